@@ -1,0 +1,160 @@
+#include "engine/collection_access.h"
+#include "engine/navmark_cpp.h"
+#include "engine/owned_bstr.h"
+
+const std::array<WideString, 13> NavmarkCpp::m_arrayTextBoxValues = {
+    OLESTR("str_a"), OLESTR("str_b"), OLESTR("str_c"), OLESTR("str_d"), OLESTR("str_e"),
+    OLESTR("str_f"), OLESTR("str_g"), OLESTR("str_h"), OLESTR("str_s"), OLESTR("str_q"),
+    OLESTR("str_z"), OLESTR("str_x"), OLESTR("str_w"),
+};
+const int NavmarkCpp::m_nArrayTextBoxValuesLength = 13;
+
+namespace {
+
+WideString Prefixed(WideStringView wstrPrefix, WideStringView wstrValue) {
+    WideString wstr;
+    wstr.reserve(wstrPrefix.size() + wstrValue.size());
+    wstr.append(wstrPrefix).append(wstrValue);
+    return wstr;
+}
+
+} // namespace
+
+void NavmarkCpp::AddForms(IHTMLElementCollection* pForms, int nDoc) {
+    const LONG nForms = ReadLength(pForms);
+    for (LONG iForm = 0; iForm < nForms; ++iForm) {
+        CollectForm(pForms, iForm, nDoc);
+        PerformProgressStep();
+    }
+}
+
+// One form: every entry of its all-collection takes a progress step, and its input fields and
+// drop-down lists become items.
+void NavmarkCpp::CollectForm(IHTMLElementCollection* pForms, LONG nFormIndex, int nDoc) {
+    const ComPtr<IDispatch> pFormItem = FetchItem(pForms, nFormIndex);
+    const ComPtr<IHTMLElement> pFormElement =
+        QueryAs<IHTMLElement>(pFormItem.Get(), IID_IHTMLElement);
+    if (!pFormElement) {
+        return;
+    }
+    m_bRadioButtonAdded = false;
+    ComPtr<IDispatch> pAllDispatch;
+    if (!Obtained(pFormElement->get_all(pAllDispatch.Put()), pAllDispatch)) {
+        return;
+    }
+    const ComPtr<IHTMLElementCollection> pAll =
+        QueryAs<IHTMLElementCollection>(pAllDispatch.Get(), IID_IHTMLElementCollection);
+    if (!pAll) {
+        return;
+    }
+    const LONG nElements = ReadLength(pAll.Get());
+    for (LONG iElem = 0; iElem < nElements; ++iElem) {
+        CollectFormElement(pAll.Get(), iElem, nDoc, static_cast<int>(nFormIndex));
+        PerformProgressStep();
+    }
+}
+
+void NavmarkCpp::CollectFormElement(IHTMLElementCollection* pAll, LONG nElementIndex, int nDoc,
+                                    int nFormIndex) {
+    const ComPtr<IDispatch> pItem = FetchItem(pAll, nElementIndex);
+    if (!pItem) {
+        return;
+    }
+    const int nSubIndex = static_cast<int>(nElementIndex);
+    if (const auto pInput = QueryAs<IHTMLInputElement>(pItem.Get(), IID_IHTMLInputElement)) {
+        AddInputElement(pInput.Get(), nDoc, nFormIndex, nSubIndex);
+    }
+    if (const auto pSelect = QueryAs<IHTMLSelectElement>(pItem.Get(), IID_IHTMLSelectElement)) {
+        AddSelectElement(pSelect.Get(), nDoc, nFormIndex, nSubIndex);
+    }
+}
+
+void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormIndex,
+                                 int nFormElementIndex) {
+    OwnedBstr bstrType;
+    if (!Obtained(pInput->get_type(bstrType.Put()), bstrType)) {
+        return;
+    }
+    // Exact, case-sensitive comparisons over the whole string, in this order.
+    const WideStringView wstrType = bstrType.View();
+    if (wstrType == OLESTR("text")) {
+        AddTextBox(pInput, nDoc, nFormIndex, nFormElementIndex);
+    } else if (wstrType == OLESTR("reset") || wstrType == OLESTR("button") ||
+               wstrType == OLESTR("submit")) {
+        OwnedBstr bstrValue;
+        if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
+            AddLinkInfo(LinkKindEnum::Button, bstrValue.View(), nDoc, nFormIndex,
+                        nFormElementIndex);
+        }
+    } else if (wstrType == OLESTR("checkbox")) {
+        OwnedBstr bstrValue;
+        if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
+            AddLinkInfo(LinkKindEnum::CheckBox, Prefixed(OLESTR("cb_"), bstrValue.View()), nDoc,
+                        nFormIndex, nFormElementIndex);
+        }
+    } else if (wstrType == OLESTR("radio")) {
+        // The value is read in every case; only the first radio button of a form with a value
+        // becomes an item.
+        OwnedBstr bstrValue;
+        if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue) && !m_bRadioButtonAdded) {
+            m_bRadioButtonAdded = true;
+            AddLinkInfo(LinkKindEnum::RadioButton, Prefixed(OLESTR("rb_"), bstrValue.View()),
+                        nDoc, nFormIndex, nFormElementIndex);
+        }
+    } else if (wstrType == OLESTR("image")) {
+        OwnedBstr bstrAlt;
+        if (Obtained(pInput->get_alt(bstrAlt.Put()), bstrAlt)) {
+            AddLinkInfo(LinkKindEnum::Image, bstrAlt.View(), nDoc, nFormIndex,
+                        nFormElementIndex);
+        }
+    }
+}
+
+// A text box with a value is recorded with it; one without receives the next label, which is
+// written into the field before the item is recorded, so subscribers find it there.
+void NavmarkCpp::AddTextBox(IHTMLInputElement* pInput, int nDoc, int nFormIndex,
+                            int nFormElementIndex) {
+    OwnedBstr bstrValue;
+    if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
+        AddLinkInfo(LinkKindEnum::TextBox, bstrValue.View(), nDoc, nFormIndex,
+                    nFormElementIndex);
+        return;
+    }
+    const WideString& wstrLabel =
+        m_arrayTextBoxValues[static_cast<std::size_t>(m_nTextBoxValueIndex)];
+    const OwnedBstr bstrLabel = OwnedBstr::Alloc(wstrLabel.c_str());
+    if (bstrLabel) {
+        // The status of the write is not examined: the label is the item's text either way.
+        pInput->put_value(bstrLabel.Get());
+    }
+    m_nTextBoxValueIndex = (m_nTextBoxValueIndex + 1) % m_nArrayTextBoxValuesLength;
+    AddLinkInfo(LinkKindEnum::TextBox, wstrLabel, nDoc, nFormIndex, nFormElementIndex);
+}
+
+void NavmarkCpp::AddSelectElement(IHTMLSelectElement* pSelect, int nDoc, int nFormIndex,
+                                  int nFormElementIndex) {
+    const LONG nOptions = ReadLength(pSelect);
+    // The display text of the last selected option; each later selected option replaces it.
+    OwnedBstr bstrHeld;
+    for (LONG i = 0; i < nOptions; ++i) {
+        const ComPtr<IDispatch> pItem = FetchItem(pSelect, i);
+        const ComPtr<IHTMLOptionElement> pOption =
+            QueryAs<IHTMLOptionElement>(pItem.Get(), IID_IHTMLOptionElement);
+        if (!pOption) {
+            continue;
+        }
+        VARIANT_BOOL bSelected = VARIANT_FALSE;
+        if (FAILED(pOption->get_selected(&bSelected)) || bSelected == 0) {
+            continue;
+        }
+        OwnedBstr bstrText;
+        if (!Obtained(pOption->get_text(bstrText.Put()), bstrText)) {
+            bstrText.Reset();
+        }
+        bstrHeld = std::move(bstrText);
+    }
+    if (bstrHeld) {
+        AddLinkInfo(LinkKindEnum::ComboBox, bstrHeld.View(), nDoc, nFormIndex,
+                    nFormElementIndex);
+    }
+}

@@ -1,0 +1,24 @@
+#include "engine/navmark_cpp.h"
+#include "engine/nearer_end_walk.h"
+
+void NavmarkCpp::AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex,
+                             int nSubIndex) {
+    m_listLinkInfo.push_back(std::make_unique<LinkInfo>(kind, wstr, nDoc, nIndex, nSubIndex));
+    OnItemAdded(static_cast<int>(m_listLinkInfo.size() - 1));
+}
+
+const LinkInfo* NavmarkCpp::GetLinkInfo(int nItem) const {
+    if (m_listLinkInfo.empty() || nItem < 0 ||
+        static_cast<std::size_t>(nItem) != m_listLinkInfo.size() - 1) {
+        return nullptr;
+    }
+    return m_listLinkInfo.back().get();
+}
+
+const LinkInfo* NavmarkCpp::GetLinkInfoEx(int nItem) const {
+    const auto it = WalkFromNearerEnd(m_listLinkInfo.begin(), m_listLinkInfo.end(),
+                                      m_listLinkInfo.size(), nItem);
+    return it == m_listLinkInfo.end() ? nullptr : it->get();
+}
+
+void NavmarkCpp::ReleaseObjects() { m_listLinkInfo.clear(); }

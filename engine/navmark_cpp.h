@@ -1,0 +1,92 @@
+// The page scanner engine: walks a document and, depth first, the documents of its frames,
+// and collects their links, form fields, embeds and applets into one ordered item list.
+#pragma once
+
+#include "engine/callbacks.h"
+#include "engine/com_ptr.h"
+#include "engine/link_info.h"
+#include "engine/wide_string.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+
+class NavmarkCpp {
+public:
+    NavmarkCpp();
+    ~NavmarkCpp();
+    NavmarkCpp(const NavmarkCpp&) = delete;
+    NavmarkCpp& operator=(const NavmarkCpp&) = delete;
+
+    // Scans the document that pVoidDoc (an IUnknown) shows; pVoidBrowser (an IUnknown, may be
+    // null) is the browser whose status bar shows the progress. Always returns 0. A null
+    // document, or a scan started from inside a notification of a running scan, does nothing.
+    int ScanIEDocument(void* pVoidBrowser, void* pVoidDoc, int nMaxItems);
+
+    // The record of item nItem if it is the last item of the list, else null.
+    const LinkInfo* GetLinkInfo(int nItem) const;
+    // The record of item nItem, any position of the list, else null.
+    const LinkInfo* GetLinkInfoEx(int nItem) const;
+
+    bool AddItemCallbackFn(ItemAddedCallbackFn pfnItemAddedCallback, int nUserData);
+    bool RemoveItemCallbackFn(ItemAddedCallbackFn pfnItemAddedCallback, int nUserData);
+    bool AddProgressStepCallbackFn(ProgressStepCallbackFn pfnProgressCallback, int nUserData);
+    bool RemoveProgressStepCallbackFn(ProgressStepCallbackFn pfnProgressCallback, int nUserData);
+
+protected:
+    // The walk of one document and its frames; nDoc is the scan's document counter.
+    void RecurseFrames(IHTMLDocument2* pDocument2, int& nDoc);
+    void PerformProgressStep();
+
+    void AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex);
+    void ReleaseObjects();
+
+    void OnItemAdded(int nIndex);
+    void OnProgressStep(int nValue, int nMaxValue);
+
+    void AddLinks(IHTMLElementCollection* pLinks, int nDoc);
+    static void TrimStringLeft(WideStringView& wstr);
+
+    void AddForms(IHTMLElementCollection* pForms, int nDoc);
+    void AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormIndex,
+                         int nFormElementIndex);
+    void AddSelectElement(IHTMLSelectElement* pSelect, int nDoc, int nFormIndex,
+                          int nFormElementIndex);
+
+    void AddEmbeds(IHTMLElementCollection* pEmbeds, int nDoc);
+    void AddApplets(IHTMLElementCollection* pApplets, int nDoc);
+
+    // The labels that empty text boxes receive, in the order they are handed out.
+    static const std::array<WideString, 13> m_arrayTextBoxValues;
+    static const int m_nArrayTextBoxValuesLength;
+
+private:
+    void CollectDocument(IHTMLDocument2* pDocument2, int nDoc);
+    void WalkFrames(IHTMLDocument2* pDocument2, int& nDoc);
+    void CollectLink(IHTMLElementCollection* pLinks, LONG nPosition, int nDoc);
+    void CollectForm(IHTMLElementCollection* pForms, LONG nFormIndex, int nDoc);
+    void CollectFormElement(IHTMLElementCollection* pAll, LONG nElementIndex, int nDoc,
+                            int nFormIndex);
+    void AddTextBox(IHTMLInputElement* pInput, int nDoc, int nFormIndex, int nFormElementIndex);
+    template <class Element>
+    void AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
+                         WideStringView wstrPrefix, LinkKindEnum kind);
+    void WriteStatusText(int nPercent);
+
+    bool m_bRadioButtonAdded = false;
+    std::int32_t m_nTextBoxValueIndex = 0;
+    std::list<std::unique_ptr<LinkInfo>> m_listLinkInfo;
+    std::map<int, ItemAddedCallbackFn> m_mapItemAddedCallbacks;
+    std::map<int, ProgressStepCallbackFn> m_mapProgressStepCallbacks;
+    ComPtr<IWebBrowser2> m_pWebBrowser2;
+    // Every scan sets it before it is read; zero until the first scan.
+    std::int32_t m_nMaxItems = 0;
+    std::int32_t m_nProgressValue = 0;
+    std::int32_t m_nProgressStep = 1;
+
+    // True from the start of a scan to its end. The engine has room for one scan at a time,
+    // so a scan started from inside one of its own notifications is refused.
+    bool m_bScanRunning = false;
+};

@@ -1,0 +1,42 @@
+#include "engine/collection_access.h"
+#include "engine/navmark_cpp.h"
+#include "engine/owned_bstr.h"
+
+// Embeds and applets: one item per entry that has the element interface, its text the prefix
+// followed by the element's name.
+template <class Element>
+void NavmarkCpp::AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc,
+                                 REFIID riidElement, WideStringView wstrPrefix,
+                                 LinkKindEnum kind) {
+    LONG nEntries = 0;
+    if (FAILED(pCollection->get_length(&nEntries))) {
+        return;
+    }
+    for (LONG i = 0; i < nEntries; ++i) {
+        {
+            const ComPtr<IDispatch> pItem = FetchItem(pCollection, i);
+            const ComPtr<Element> pElement = QueryAs<Element>(pItem.Get(), riidElement);
+            if (pElement) {
+                WideString wstrText(wstrPrefix);
+                {
+                    OwnedBstr bstrName;
+                    if (Obtained(pElement->get_name(bstrName.Put()), bstrName)) {
+                        wstrText.append(bstrName.View());
+                    }
+                }
+                AddLinkInfo(kind, wstrText, nDoc, static_cast<int>(i), 0);
+            }
+        }
+        PerformProgressStep();
+    }
+}
+
+void NavmarkCpp::AddEmbeds(IHTMLElementCollection* pEmbeds, int nDoc) {
+    AddNamedObjects<IHTMLEmbedElement>(pEmbeds, nDoc, IID_IHTMLEmbedElement, OLESTR("Embed: "),
+                                       LinkKindEnum::Embed);
+}
+
+void NavmarkCpp::AddApplets(IHTMLElementCollection* pApplets, int nDoc) {
+    AddNamedObjects<IHTMLObjectElement>(pApplets, nDoc, IID_IHTMLObjectElement,
+                                        OLESTR("Applet: "), LinkKindEnum::Applet);
+}

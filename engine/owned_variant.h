@@ -1,0 +1,32 @@
+// Owner of one VARIANT: starts empty and is cleared exactly once.
+#pragma once
+
+#include "engine/browser_interfaces.h"
+
+class OwnedVariant {
+public:
+    OwnedVariant() noexcept { VariantInit(&m_var); }
+    OwnedVariant(const OwnedVariant&) = delete;
+    OwnedVariant& operator=(const OwnedVariant&) = delete;
+    ~OwnedVariant() { Clear(); }
+
+    VARIANT* Ptr() noexcept { return &m_var; }
+    const VARIANT* Ptr() const noexcept { return &m_var; }
+
+    void Clear() noexcept { VariantClear(&m_var); }
+
+    // Forgets the content without clearing it: a failed call owns nothing.
+    void Abandon() noexcept { VariantInit(&m_var); }
+
+private:
+    VARIANT m_var;
+};
+
+// A VT_I4 VARIANT holding n, as collection lookups take their positions.
+inline VARIANT MakeIndexVariant(LONG n) noexcept {
+    VARIANT var;
+    VariantInit(&var);
+    V_VT(&var) = VT_I4;
+    V_I4(&var) = n;
+    return var;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The project's test command: installs what is missing, then configures, builds and runs
+# every test suite in the normal build and in the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+for preset in default asan; do
+    echo "== $preset build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done
