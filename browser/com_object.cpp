@@ -1,9 +1,9 @@
 #include "browser/com_object.h"
 
+#include "browser/accounting.h"
+
 #include <mutex>
 #include <unordered_set>
-
-#include "browser/accounting.h"
 
 namespace NavmarkBrowser {
 
@@ -59,8 +59,8 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
     if (ppvObject == nullptr) {
         return E_POINTER;
     }
-    if (const auto fault = m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid),
-                                           m_strWhat)) {
+    if (const auto fault =
+            m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid), m_strWhat)) {
         if (!fault->bNullResult) {
             return fault->hr;
         }
@@ -95,8 +95,7 @@ HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Faul
         *p = nullptr;
         return S_OK;
     }
-    *p = optText ? SysAllocStringLen(optText->data(), static_cast<UINT>(optText->size()))
-                 : nullptr;
+    *p = optText ? SysAllocStringLen(optText->data(), static_cast<UINT>(optText->size())) : nullptr;
     return S_OK;
 }
 
@@ -106,7 +105,9 @@ std::size_t LiveObjectCount() {
     return live.setObjects.size();
 }
 
-std::size_t LiveReferenceCount() { return Live().nReferences.load(); }
+std::size_t LiveReferenceCount() {
+    return Live().nReferences.load();
+}
 
 std::vector<std::string> DescribeLiveObjects() {
     LiveObjects& live = Live();

@@ -2,6 +2,7 @@
 // object shares.
 #pragma once
 
+#include "browser/page_state.h"
 #include "engine/browser_interfaces.h"
 
 #include <atomic>
@@ -10,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-
-#include "browser/page_state.h"
 
 namespace NavmarkBrowser {
 

@@ -43,12 +43,11 @@ public:
     ULONG Release() override { return DoRelease(); }
 
     HRESULT get_body(IHTMLElement** p) override {
-        return PutObject(p, Enter(Operation::get_body, m_pDocument->faults),
-                         [&]() -> IHTMLElement* {
-                             return m_pDocument->pBody
-                                        ? NewElementObject(StatePtr(), m_pDocument->pBody)
-                                        : nullptr;
-                         });
+        return PutObject(
+            p, Enter(Operation::get_body, m_pDocument->faults), [&]() -> IHTMLElement* {
+                return m_pDocument->pBody ? NewElementObject(StatePtr(), m_pDocument->pBody)
+                                          : nullptr;
+            });
     }
     HRESULT get_links(IHTMLElementCollection** p) override {
         return Collection(Operation::get_links, m_pDocument->links, "links", p);

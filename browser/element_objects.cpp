@@ -154,10 +154,8 @@ private:
 };
 
 // The entry at the position that a collection lookup names: a VT_I4 name, index 0.
-std::optional<std::size_t> Position(const VARIANT& name, const VARIANT& index,
-                                    std::size_t nSize) {
-    if (V_VT(&name) != VT_I4 || V_I4(&name) < 0 ||
-        static_cast<std::size_t>(V_I4(&name)) >= nSize) {
+std::optional<std::size_t> Position(const VARIANT& name, const VARIANT& index, std::size_t nSize) {
+    if (V_VT(&name) != VT_I4 || V_I4(&name) < 0 || static_cast<std::size_t>(V_I4(&name)) >= nSize) {
         return std::nullopt;
     }
     if (V_VT(&index) != VT_I4 || V_I4(&index) != 0) {
@@ -191,10 +189,9 @@ HRESULT ElementObject::item(VARIANT name, VARIANT index, IDispatch** pdisp) {
 
 class CollectionObject final : public IHTMLElementCollection, private ComObject {
 public:
-    CollectionObject(std::shared_ptr<PageState> pState,
-                     std::shared_ptr<CollectionNode> pCollection, std::string strWhat)
-        : ComObject(std::move(pState), std::move(strWhat)),
-          m_pCollection(std::move(pCollection)) {}
+    CollectionObject(std::shared_ptr<PageState> pState, std::shared_ptr<CollectionNode> pCollection,
+                     std::string strWhat)
+        : ComObject(std::move(pState), std::move(strWhat)), m_pCollection(std::move(pCollection)) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, m_pCollection->faults,

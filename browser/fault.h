@@ -1,12 +1,11 @@
 // What an injected fault makes a browser operation do.
 #pragma once
 
+#include "browser/operation.h"
 #include "engine/browser_interfaces.h"
 
 #include <map>
 #include <optional>
-
-#include "browser/operation.h"
 
 namespace NavmarkBrowser {
 

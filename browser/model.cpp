@@ -5,8 +5,7 @@ namespace NavmarkBrowser {
 namespace {
 
 ElementNode& Append(CollectionNode& collection, ElementKind kind, WideStringView tag) {
-    return *collection.vecItems.emplace_back(
-        std::make_shared<ElementNode>(kind, WideString(tag)));
+    return *collection.vecItems.emplace_back(std::make_shared<ElementNode>(kind, WideString(tag)));
 }
 
 std::string Narrow(WideStringView wstr) {
@@ -27,7 +26,9 @@ ElementNode& ElementNode::AddInput(WideStringView type, OptionalText value, Opti
     return input;
 }
 
-ElementNode& ElementNode::AddSelect() { return Append(all, ElementKind::Select, u"SELECT"); }
+ElementNode& ElementNode::AddSelect() {
+    return Append(all, ElementKind::Select, u"SELECT");
+}
 
 ElementNode& ElementNode::AddElement(WideStringView tag) {
     return Append(all, ElementKind::Generic, tag);
@@ -51,9 +52,12 @@ std::string ElementNode::Describe() const {
     return str;
 }
 
-DocumentNode::DocumentNode() : pBody(std::make_shared<ElementNode>(ElementKind::Generic, u"BODY")) {}
+DocumentNode::DocumentNode()
+    : pBody(std::make_shared<ElementNode>(ElementKind::Generic, u"BODY")) {}
 
-void DocumentNode::SetBodyTagName(WideStringView tag) { pBody->strTagName = WideString(tag); }
+void DocumentNode::SetBodyTagName(WideStringView tag) {
+    pBody->strTagName = WideString(tag);
+}
 
 ElementNode& DocumentNode::AddLink(OptionalText innerText, OptionalText href) {
     ElementNode& link = Append(links, ElementKind::Anchor, u"A");
@@ -68,7 +72,9 @@ ElementNode& DocumentNode::AddLinkEntry(WideStringView tag, OptionalText innerTe
     return entry;
 }
 
-ElementNode& DocumentNode::AddForm() { return Append(forms, ElementKind::Form, u"FORM"); }
+ElementNode& DocumentNode::AddForm() {
+    return Append(forms, ElementKind::Form, u"FORM");
+}
 
 ElementNode& DocumentNode::AddEmbed(OptionalText name) {
     ElementNode& embed = Append(embeds, ElementKind::Embed, u"EMBED");

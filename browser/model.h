@@ -2,14 +2,13 @@
 // the browser objects (objects.h) read and write. Tests build pages with the Add... helpers.
 #pragma once
 
+#include "browser/fault.h"
 #include "engine/wide_string.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "browser/fault.h"
 
 namespace NavmarkBrowser {
 
@@ -32,12 +31,12 @@ struct ElementNode {
     ElementKind kind;
     WideString strTagName;
     OptionalText optInnerText;
-    OptionalText optHref;  // anchors
-    OptionalText optType;  // inputs
-    OptionalText optValue; // inputs
-    OptionalText optAlt;   // inputs
-    OptionalText optName;  // embeds and objects
-    OptionalText optText;  // options
+    OptionalText optHref;   // anchors
+    OptionalText optType;   // inputs
+    OptionalText optValue;  // inputs
+    OptionalText optAlt;    // inputs
+    OptionalText optName;   // embeds and objects
+    OptionalText optText;   // options
     bool bSelected = false; // options
     CollectionNode all;     // forms: every element inside, in tree order
     CollectionNode options; // selects

@@ -2,11 +2,10 @@
 // reference, which the caller owns.
 #pragma once
 
+#include "browser/page_state.h"
 #include "engine/browser_interfaces.h"
 
 #include <memory>
-
-#include "browser/page_state.h"
 
 namespace NavmarkBrowser {
 
@@ -20,8 +19,7 @@ IHTMLElementCollection* NewCollectionObject(std::shared_ptr<PageState> pState,
                                             std::string strWhat);
 IHTMLFramesCollection2* NewFramesObject(std::shared_ptr<PageState> pState,
                                         std::shared_ptr<DocumentNode> pDocument);
-IHTMLWindow2* NewWindowObject(std::shared_ptr<PageState> pState,
-                              std::shared_ptr<FrameNode> pFrame);
+IHTMLWindow2* NewWindowObject(std::shared_ptr<PageState> pState, std::shared_ptr<FrameNode> pFrame);
 // An object that answers IUnknown and IDispatch only.
 IDispatch* NewPlainObject(std::shared_ptr<PageState> pState);
 

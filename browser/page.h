@@ -7,13 +7,12 @@
 //   engine.ScanIEDocument(page.Browser().Get(), page.Document().Get(), 10);
 #pragma once
 
+#include "browser/page_state.h"
 #include "engine/com_ptr.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "browser/page_state.h"
 
 namespace NavmarkBrowser {
 

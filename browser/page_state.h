@@ -2,14 +2,14 @@
 // record of what the engine wrote.
 #pragma once
 
+#include "browser/model.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "browser/model.h"
 
 namespace NavmarkBrowser {
 

@@ -7,10 +7,10 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
 #include <exdisp.h>
 #include <mshtml.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #else
 

@@ -34,8 +34,7 @@ bool NavmarkCpp::AddItemCallbackFn(ItemAddedCallbackFn pfnItemAddedCallback, int
     return AddCallback(m_mapItemAddedCallbacks, pfnItemAddedCallback, nUserData);
 }
 
-bool NavmarkCpp::RemoveItemCallbackFn(ItemAddedCallbackFn /*pfnItemAddedCallback*/,
-                                      int nUserData) {
+bool NavmarkCpp::RemoveItemCallbackFn(ItemAddedCallbackFn /*pfnItemAddedCallback*/, int nUserData) {
     return RemoveCallback(m_mapItemAddedCallbacks, nUserData);
 }
 
@@ -49,7 +48,9 @@ bool NavmarkCpp::RemoveProgressStepCallbackFn(ProgressStepCallbackFn /*pfnProgre
     return RemoveCallback(m_mapProgressStepCallbacks, nUserData);
 }
 
-void NavmarkCpp::OnItemAdded(int nIndex) { NotifyAll(m_mapItemAddedCallbacks, nIndex); }
+void NavmarkCpp::OnItemAdded(int nIndex) {
+    NotifyAll(m_mapItemAddedCallbacks, nIndex);
+}
 
 void NavmarkCpp::OnProgressStep(int nValue, int nMaxValue) {
     NotifyAll(m_mapProgressStepCallbacks, nValue, nMaxValue);

@@ -98,14 +98,13 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue) && !m_bRadioButtonAdded) {
             m_bRadioButtonAdded = true;
-            AddLinkInfo(LinkKindEnum::RadioButton, Prefixed(OLESTR("rb_"), bstrValue.View()),
-                        nDoc, nFormIndex, nFormElementIndex);
+            AddLinkInfo(LinkKindEnum::RadioButton, Prefixed(OLESTR("rb_"), bstrValue.View()), nDoc,
+                        nFormIndex, nFormElementIndex);
         }
     } else if (wstrType == OLESTR("image")) {
         OwnedBstr bstrAlt;
         if (Obtained(pInput->get_alt(bstrAlt.Put()), bstrAlt)) {
-            AddLinkInfo(LinkKindEnum::Image, bstrAlt.View(), nDoc, nFormIndex,
-                        nFormElementIndex);
+            AddLinkInfo(LinkKindEnum::Image, bstrAlt.View(), nDoc, nFormIndex, nFormElementIndex);
         }
     }
 }
@@ -116,8 +115,7 @@ void NavmarkCpp::AddTextBox(IHTMLInputElement* pInput, int nDoc, int nFormIndex,
                             int nFormElementIndex) {
     OwnedBstr bstrValue;
     if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
-        AddLinkInfo(LinkKindEnum::TextBox, bstrValue.View(), nDoc, nFormIndex,
-                    nFormElementIndex);
+        AddLinkInfo(LinkKindEnum::TextBox, bstrValue.View(), nDoc, nFormIndex, nFormElementIndex);
         return;
     }
     const WideString& wstrLabel =
@@ -154,7 +152,6 @@ void NavmarkCpp::AddSelectElement(IHTMLSelectElement* pSelect, int nDoc, int nFo
         bstrHeld = std::move(bstrText);
     }
     if (bstrHeld) {
-        AddLinkInfo(LinkKindEnum::ComboBox, bstrHeld.View(), nDoc, nFormIndex,
-                    nFormElementIndex);
+        AddLinkInfo(LinkKindEnum::ComboBox, bstrHeld.View(), nDoc, nFormIndex, nFormElementIndex);
     }
 }

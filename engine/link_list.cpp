@@ -21,4 +21,6 @@ const LinkInfo* NavmarkCpp::GetLinkInfoEx(int nItem) const {
     return it == m_listLinkInfo.end() ? nullptr : it->get();
 }
 
-void NavmarkCpp::ReleaseObjects() { m_listLinkInfo.clear(); }
+void NavmarkCpp::ReleaseObjects() {
+    m_listLinkInfo.clear();
+}

@@ -1,4 +1,5 @@
 #include "engine/navmark_cpp.h"
+
 #include "engine/owned_bstr.h"
 #include "engine/owned_variant.h"
 
@@ -53,8 +54,8 @@ int NavmarkCpp::ScanIEDocument(void* pVoidBrowser, void* pVoidDoc, int nMaxItems
 
     ScanScope scope(m_bScanRunning, m_pWebBrowser2);
     if (pVoidBrowser != nullptr) {
-        m_pWebBrowser2 = QueryAs<IWebBrowser2>(static_cast<IUnknown*>(pVoidBrowser),
-                                               IID_IWebBrowser2);
+        m_pWebBrowser2 =
+            QueryAs<IWebBrowser2>(static_cast<IUnknown*>(pVoidBrowser), IID_IWebBrowser2);
     }
     m_nProgressValue = 0;
     m_nMaxItems = nMaxItems;

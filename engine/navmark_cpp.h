@@ -75,6 +75,7 @@ private:
                          WideStringView wstrPrefix, LinkKindEnum kind);
     void WriteStatusText(int nPercent);
 
+protected:
     bool m_bRadioButtonAdded = false;
     std::int32_t m_nTextBoxValueIndex = 0;
     std::list<std::unique_ptr<LinkInfo>> m_listLinkInfo;
@@ -86,6 +87,7 @@ private:
     std::int32_t m_nProgressValue = 0;
     std::int32_t m_nProgressStep = 1;
 
+private:
     // True from the start of a scan to its end. The engine has room for one scan at a time,
     // so a scan started from inside one of its own notifications is refused.
     bool m_bScanRunning = false;

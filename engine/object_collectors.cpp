@@ -5,9 +5,8 @@
 // Embeds and applets: one item per entry that has the element interface, its text the prefix
 // followed by the element's name.
 template <class Element>
-void NavmarkCpp::AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc,
-                                 REFIID riidElement, WideStringView wstrPrefix,
-                                 LinkKindEnum kind) {
+void NavmarkCpp::AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
+                                 WideStringView wstrPrefix, LinkKindEnum kind) {
     LONG nEntries = 0;
     if (FAILED(pCollection->get_length(&nEntries))) {
         return;
@@ -37,6 +36,6 @@ void NavmarkCpp::AddEmbeds(IHTMLElementCollection* pEmbeds, int nDoc) {
 }
 
 void NavmarkCpp::AddApplets(IHTMLElementCollection* pApplets, int nDoc) {
-    AddNamedObjects<IHTMLObjectElement>(pApplets, nDoc, IID_IHTMLObjectElement,
-                                        OLESTR("Applet: "), LinkKindEnum::Applet);
+    AddNamedObjects<IHTMLObjectElement>(pApplets, nDoc, IID_IHTMLObjectElement, OLESTR("Applet: "),
+                                        LinkKindEnum::Applet);
 }

@@ -1,5 +1,6 @@
-#include "navmark_platform/bstr_account.h"
 #include "navmark_platform/oleauto.h"
+
+#include "navmark_platform/bstr_account.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,10 +159,16 @@ HRESULT VariantClear(VARIANTARG* pvarg) {
 
 namespace NavmarkPlatform {
 
-BstrAccountState GetBstrAccount() { return BstrAccount::Instance().State(); }
+BstrAccountState GetBstrAccount() {
+    return BstrAccount::Instance().State();
+}
 
-std::vector<std::string> TakeBadFreeReports() { return BstrAccount::Instance().TakeReports(); }
+std::vector<std::string> TakeBadFreeReports() {
+    return BstrAccount::Instance().TakeReports();
+}
 
-bool IsLiveBstr(const void* p) { return BstrAccount::Instance().IsLive(p); }
+bool IsLiveBstr(const void* p) {
+    return BstrAccount::Instance().IsLive(p);
+}
 
 } // namespace NavmarkPlatform

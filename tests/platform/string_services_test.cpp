@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "navmark_platform/bstr_account.h"
 #include "navmark_platform/oleauto.h"
 
+#include <gtest/gtest.h>
 #include <string_view>
 
 namespace {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "browser/accounting.h"
 #include "navmark_platform/bstr_account.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

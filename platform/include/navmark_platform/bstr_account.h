@@ -11,10 +11,10 @@
 namespace NavmarkPlatform {
 
 struct BstrAccountState {
-    std::size_t nLive = 0;           // strings allocated and not yet freed
-    std::uint64_t nAllocated = 0;    // strings allocated since the process started
-    std::uint64_t nFreed = 0;        // strings freed since the process started
-    std::uint64_t nBadFrees = 0;     // frees of a pointer that was no live BSTR
+    std::size_t nLive = 0;        // strings allocated and not yet freed
+    std::uint64_t nAllocated = 0; // strings allocated since the process started
+    std::uint64_t nFreed = 0;     // strings freed since the process started
+    std::uint64_t nBadFrees = 0;  // frees of a pointer that was no live BSTR
 };
 
 NAVMARK_PLATFORM_API BstrAccountState GetBstrAccount();

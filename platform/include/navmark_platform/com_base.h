@@ -48,7 +48,9 @@ using CLSID = GUID;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
-inline constexpr bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
+inline constexpr bool IsEqualIID(REFIID a, REFIID b) {
+    return a == b;
+}
 
 inline constexpr IID IID_IUnknown = {
     0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -1,0 +1,82 @@
+#include "engine_test_support.h"
+
+namespace EngineTest {
+
+namespace {
+
+Recorder* g_pRecorder = nullptr;
+
+void OnItem(int nItem, int /*nUserData*/) {
+    g_pRecorder->vecItems.push_back(nItem);
+    if (g_pRecorder->onItem) {
+        g_pRecorder->onItem(nItem);
+    }
+}
+
+void OnProgress(int nCurrent, int nMax, int /*nUserData*/) {
+    g_pRecorder->vecProgress.emplace_back(nCurrent, nMax);
+    if (g_pRecorder->onProgress) {
+        g_pRecorder->onProgress(nCurrent, nMax);
+    }
+}
+
+const char* KindName(LinkKindEnum kind) {
+    static const char* const names[] = {"Link",   "Ref",      "Applet",   "Form",
+                                        "Button", "TextBox",  "CheckBox", "RadioButton",
+                                        "Image",  "ComboBox", "Embed"};
+    const auto n = static_cast<std::size_t>(kind);
+    return n < std::size(names) ? names[n] : "?";
+}
+
+} // namespace
+
+std::string Narrow(std::u16string_view wstr) {
+    std::string str;
+    for (const char16_t ch : wstr) {
+        if (ch == u'\r') {
+            str += "\\r";
+        } else if (ch == u'\n') {
+            str += "\\n";
+        } else {
+            str.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+        }
+    }
+    return str;
+}
+
+void PrintTo(const Item& item, std::ostream* pOut) {
+    *pOut << "{" << KindName(item.kind) << " \"" << Narrow(item.strText) << "\" doc " << item.nDoc
+          << " main " << item.nMain << " sub " << item.nSub << "}";
+}
+
+std::vector<Item> Items(const NavmarkCpp& engine) {
+    std::vector<Item> vecItems;
+    for (int i = 0;; ++i) {
+        const LinkInfo* pInfo = engine.GetLinkInfoEx(i);
+        if (pInfo == nullptr) {
+            return vecItems;
+        }
+        vecItems.push_back(Item{pInfo->m_kind, pInfo->m_strText, pInfo->m_nDocIndex,
+                                pInfo->m_nMainIndex, pInfo->m_nSubIndex});
+    }
+}
+
+void Scan(NavmarkCpp& engine, const NavmarkBrowser::Page& page, int nMaxItems) {
+    const auto pBrowser = page.Browser();
+    const auto pDocument = page.Document();
+    EXPECT_EQ(engine.ScanIEDocument(pBrowser.Get(), pDocument.Get(), nMaxItems), 0);
+}
+
+Recorder::Recorder(NavmarkCpp& engine) : m_engine(engine) {
+    g_pRecorder = this;
+    m_engine.AddItemCallbackFn(OnItem, 0);
+    m_engine.AddProgressStepCallbackFn(OnProgress, 1);
+}
+
+Recorder::~Recorder() {
+    m_engine.RemoveItemCallbackFn(OnItem, 0);
+    m_engine.RemoveProgressStepCallbackFn(OnProgress, 1);
+    g_pRecorder = nullptr;
+}
+
+} // namespace EngineTest
