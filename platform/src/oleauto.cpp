@@ -123,7 +123,7 @@ UINT SysStringLen(BSTR pbstr) {
     if (pbstr == nullptr) {
         return 0;
     }
-    return ByteLength(pbstr) / sizeof(OLECHAR);
+    return static_cast<UINT>(ByteLength(pbstr) / sizeof(OLECHAR));
 }
 
 void VariantInit(VARIANTARG* pvarg) {
