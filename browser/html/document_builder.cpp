@@ -1,0 +1,224 @@
+#include "browser/html/document_builder.h"
+
+#include "browser/html/option_state.h"
+#include "browser/html/rendered_text.h"
+#include "browser/html/uri_text.h"
+#include "browser/html/wide_text.h"
+
+#include <array>
+#include <cctype>
+#include <map>
+
+namespace NavmarkBrowser {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> kInputTypes{"text",   "password", "checkbox", "radio",
+                                                       "submit", "reset",    "file",     "hidden",
+                                                       "image",  "button"};
+
+std::string InputType(const GumboNode& input) {
+    const char* pszType = AttributeValue(input, "type");
+    if (pszType == nullptr) {
+        return "text";
+    }
+    const std::string strType = AsciiLower(pszType);
+    for (const std::string_view strKnown : kInputTypes) {
+        if (strType == strKnown) {
+            return strType;
+        }
+    }
+    return "text";
+}
+
+OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
+    const char* pszValue = AttributeValue(element, pszName);
+    if (pszValue == nullptr) {
+        return std::nullopt;
+    }
+    return WideFromUtf8(pszValue);
+}
+
+ElementKind KindOf(const GumboNode& element) {
+    if (element.v.element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+        return ElementKind::Generic;
+    }
+    switch (element.v.element.tag) {
+    case GUMBO_TAG_A:
+        return ElementKind::Anchor;
+    case GUMBO_TAG_FORM:
+        return ElementKind::Form;
+    case GUMBO_TAG_INPUT:
+        return ElementKind::Input;
+    case GUMBO_TAG_SELECT:
+        return ElementKind::Select;
+    case GUMBO_TAG_OPTION:
+        return ElementKind::Option;
+    case GUMBO_TAG_EMBED:
+        return ElementKind::Embed;
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_APPLET:
+        return ElementKind::Object;
+    default:
+        return ElementKind::Generic;
+    }
+}
+
+class DocumentBuilder {
+public:
+    DocumentBuilder(const ParsedHtml& html, const std::string& strAddress)
+        : m_html(html), m_strBaseAddress(BaseAddress(html, strAddress)) {}
+
+    BuiltDocument Build() {
+        BuiltDocument built;
+        built.pDocument = std::make_shared<DocumentNode>();
+        DocumentNode& document = *built.pDocument;
+        document.pBody->strTagName = u"BODY";
+        ForEachElementBelow(m_html.Root(), [&](const GumboNode& element) {
+            if (IsElement(element, GUMBO_TAG_FRAMESET) && element.parent == &m_html.Root()) {
+                document.pBody->strTagName = u"FRAMESET";
+            }
+            return Descend::Over;
+        });
+
+        ForEachElementBelow(m_html.Document(), [&](const GumboNode& element) {
+            if ((IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) &&
+                HasAttribute(element, "href")) {
+                document.links.vecItems.push_back(NodeFor(element));
+            } else if (IsElement(element, GUMBO_TAG_FORM)) {
+                auto pForm = NodeFor(element);
+                ForEachElementBelow(element, [&](const GumboNode& inner) {
+                    pForm->all.vecItems.push_back(NodeFor(inner));
+                    return Descend::Into;
+                });
+                document.forms.vecItems.push_back(std::move(pForm));
+            } else if (IsElement(element, GUMBO_TAG_EMBED)) {
+                document.embeds.vecItems.push_back(NodeFor(element));
+            } else if (IsElement(element, GUMBO_TAG_APPLET) ||
+                       IsElement(element, GUMBO_TAG_OBJECT)) {
+                document.applets.vecItems.push_back(NodeFor(element));
+            } else if (IsElement(element, GUMBO_TAG_FRAME) ||
+                       IsElement(element, GUMBO_TAG_IFRAME)) {
+                const char* pszSrc = AttributeValue(element, "src");
+                built.vecFrames.push_back(
+                    {UpperTagName(element),
+                     pszSrc == nullptr ? std::nullopt : std::optional<std::string>(pszSrc)});
+            } else if (IsElement(element, GUMBO_TAG_INPUT)) {
+                AddInputSource(element, built.vecInputs);
+            }
+            return Descend::Into;
+        });
+        built.strBaseAddress = m_strBaseAddress;
+        return built;
+    }
+
+private:
+    // The address of the first base element with an href, or the document's own.
+    static std::string BaseAddress(const ParsedHtml& html, const std::string& strAddress) {
+        std::string strBase = strAddress;
+        bool bFound = false;
+        ForEachElementBelow(html.Document(), [&](const GumboNode& element) {
+            if (!bFound && IsElement(element, GUMBO_TAG_BASE) && HasAttribute(element, "href")) {
+                bFound = true;
+                strBase = ResolveAddress(strAddress, AttributeValue(element, "href"))
+                              .value_or(strAddress);
+            }
+            return bFound ? Descend::Over : Descend::Into;
+        });
+        return strBase;
+    }
+
+    // One model node per element, shared by every collection that holds the element.
+    std::shared_ptr<ElementNode> NodeFor(const GumboNode& element) {
+        auto& pNode = m_mapNodes[&element];
+        if (pNode) {
+            return pNode;
+        }
+        pNode = std::make_shared<ElementNode>(KindOf(element), WideFromUtf8(UpperTagName(element)));
+        Describe(element, *pNode);
+        return pNode;
+    }
+
+    void Describe(const GumboNode& element, ElementNode& node) {
+        if (IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) {
+            if (const char* pszHref = AttributeValue(element, "href")) {
+                node.optHref = WideFromUtf8(
+                    ResolveAddress(m_strBaseAddress, pszHref).value_or(std::string(pszHref)));
+            }
+            node.optInnerText = RenderedText(element);
+            return;
+        }
+        switch (node.kind) {
+        case ElementKind::Input: {
+            const std::string strType = InputType(element);
+            node.optType = WideFromUtf8(strType);
+            node.optValue = OptionalAttribute(element, "value");
+            if (!node.optValue && (strType == "checkbox" || strType == "radio")) {
+                node.optValue = u"on";
+            }
+            node.optAlt = OptionalAttribute(element, "alt");
+            break;
+        }
+        case ElementKind::Select:
+            for (OptionState& option : SelectOptions(element)) {
+                auto pOption = NodeFor(*option.pOption);
+                pOption->optText = std::move(option.strText);
+                pOption->bSelected = option.bSelected;
+                node.options.vecItems.push_back(std::move(pOption));
+            }
+            break;
+        case ElementKind::Option:
+            node.optText = OptionText(element);
+            node.bSelected = HasAttribute(element, "selected");
+            break;
+        case ElementKind::Embed:
+        case ElementKind::Object:
+            node.optName = OptionalAttribute(element, "name");
+            break;
+        case ElementKind::Generic:
+        case ElementKind::Anchor:
+        case ElementKind::Form:
+            break;
+        }
+    }
+
+    void AddInputSource(const GumboNode& input, std::vector<InputSource>& vecInputs) {
+        const GumboStringPiece& tag = input.v.element.original_tag;
+        if (tag.length == 0 || tag.data == nullptr) {
+            return; // made by the parser, not written in the source
+        }
+        InputSource source;
+        source.pInput = NodeFor(input);
+        source.optInitialValue = source.pInput->optValue;
+        const char* pszSource = m_html.Source().data();
+        const GumboAttribute* pValue = gumbo_get_attribute(&input.v.element.attributes, "value");
+        if (pValue != nullptr && pValue->original_name.data != nullptr) {
+            const GumboStringPiece& end =
+                pValue->original_value.length > 0 ? pValue->original_value : pValue->original_name;
+            source.nReplaceBegin = static_cast<std::size_t>(pValue->original_name.data - pszSource);
+            source.nReplaceEnd = static_cast<std::size_t>(end.data + end.length - pszSource);
+        } else {
+            std::size_t nNameEnd = static_cast<std::size_t>(tag.data - pszSource) + 1;
+            const std::string& strSource = m_html.Source();
+            while (nNameEnd < strSource.size() &&
+                   std::isalnum(static_cast<unsigned char>(strSource[nNameEnd])) != 0) {
+                ++nNameEnd;
+            }
+            source.nReplaceBegin = nNameEnd;
+            source.nReplaceEnd = nNameEnd;
+        }
+        vecInputs.push_back(std::move(source));
+    }
+
+    const ParsedHtml& m_html;
+    std::string m_strBaseAddress;
+    std::map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;
+};
+
+} // namespace
+
+BuiltDocument BuildDocument(const ParsedHtml& html, const std::string& strAddress) {
+    return DocumentBuilder(html, strAddress).Build();
+}
+
+} // namespace NavmarkBrowser

@@ -1,0 +1,101 @@
+#include "browser/html/parsed_html.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace NavmarkBrowser {
+
+namespace {
+
+const GumboVector kNoChildren{nullptr, 0, 0};
+
+} // namespace
+
+ParsedHtml::ParsedHtml(std::string strUtf8) : m_strSource(std::move(strUtf8)) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0; // the loader reads no parse errors; do not keep them
+    m_pOutput.reset(gumbo_parse_with_options(&options, m_strSource.data(), m_strSource.size()));
+    if (!m_pOutput) {
+        throw std::runtime_error("the HTML parser could not parse the document");
+    }
+}
+
+std::string ParsedHtml::TakeSource() && {
+    m_pOutput.reset();
+    return std::move(m_strSource);
+}
+
+void ParsedHtml::OutputDeleter::operator()(GumboOutput* pOutput) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, pOutput);
+}
+
+bool IsElement(const GumboNode& node) {
+    return node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE;
+}
+
+bool IsElement(const GumboNode& node, GumboTag tag) {
+    return IsElement(node) && node.v.element.tag == tag &&
+           node.v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+}
+
+const char* AttributeValue(const GumboNode& element, const char* pszName) {
+    const GumboAttribute* pAttribute = gumbo_get_attribute(&element.v.element.attributes, pszName);
+    return pAttribute == nullptr ? nullptr : pAttribute->value;
+}
+
+bool HasAttribute(const GumboNode& element, const char* pszName) {
+    return AttributeValue(element, pszName) != nullptr;
+}
+
+std::string UpperTagName(const GumboNode& element) {
+    std::string strName;
+    if (element.v.element.tag != GUMBO_TAG_UNKNOWN) {
+        strName = gumbo_normalized_tagname(element.v.element.tag);
+    } else {
+        GumboStringPiece piece = element.v.element.original_tag;
+        gumbo_tag_from_original_text(&piece);
+        strName.assign(piece.data == nullptr ? "" : piece.data, piece.length);
+    }
+    std::transform(strName.begin(), strName.end(), strName.begin(), [](char ch) {
+        return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    });
+    return strName;
+}
+
+const GumboVector& ChildrenOf(const GumboNode& node) {
+    if (node.type == GUMBO_NODE_DOCUMENT) {
+        return node.v.document.children;
+    }
+    if (node.type == GUMBO_NODE_ELEMENT) {
+        return node.v.element.children;
+    }
+    return kNoChildren; // text, comments, and a template, whose contents are no descendants
+}
+
+const GumboNode& ChildAt(const GumboVector& children, unsigned int nIndex) {
+    return *static_cast<const GumboNode*>(children.data[nIndex]);
+}
+
+std::string AsciiLower(std::string_view str) {
+    std::string strLower(str);
+    std::transform(strLower.begin(), strLower.end(), strLower.begin(), [](char ch) {
+        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    });
+    return strLower;
+}
+
+bool IsAsciiWhitespace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
+}
+
+std::string_view TrimAsciiWhitespace(std::string_view str) {
+    while (!str.empty() && IsAsciiWhitespace(str.front())) {
+        str.remove_prefix(1);
+    }
+    while (!str.empty() && IsAsciiWhitespace(str.back())) {
+        str.remove_suffix(1);
+    }
+    return str;
+}
+
+} // namespace NavmarkBrowser

@@ -1,0 +1,74 @@
+// One HTML document parsed by gumbo, with the helpers the loader walks its tree with.
+#pragma once
+
+#include <gumbo.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NavmarkBrowser {
+
+// Owns the UTF-8 source and gumbo's tree over it (the tree points into the source, so the
+// two live and die together; the object neither copies nor moves).
+class ParsedHtml {
+public:
+    explicit ParsedHtml(std::string strUtf8);
+    ParsedHtml(const ParsedHtml&) = delete;
+    ParsedHtml& operator=(const ParsedHtml&) = delete;
+
+    const GumboNode& Document() const { return *m_pOutput->document; }
+    const GumboNode& Root() const { return *m_pOutput->root; }
+    const std::string& Source() const { return m_strSource; }
+    // Frees the tree and hands over the source.
+    std::string TakeSource() &&;
+
+private:
+    struct OutputDeleter {
+        void operator()(GumboOutput* pOutput) const;
+    };
+
+    std::string m_strSource;
+    std::unique_ptr<GumboOutput, OutputDeleter> m_pOutput;
+};
+
+bool IsElement(const GumboNode& node);
+bool IsElement(const GumboNode& node, GumboTag tag);
+// The attribute's value, or null when the element has no such attribute.
+const char* AttributeValue(const GumboNode& element, const char* pszName);
+bool HasAttribute(const GumboNode& element, const char* pszName);
+// The tag name in upper case, as the browser reports it; also for elements gumbo does not know.
+std::string UpperTagName(const GumboNode& element);
+// The element's children that take part in the document: a template's contents do not.
+const GumboVector& ChildrenOf(const GumboNode& node);
+const GumboNode& ChildAt(const GumboVector& children, unsigned int nIndex);
+
+std::string AsciiLower(std::string_view str);
+bool IsAsciiWhitespace(char ch);
+std::string_view TrimAsciiWhitespace(std::string_view str);
+
+enum class Descend { Into, Over };
+
+// Calls fnVisit(element) for every element below node, in tree order; returning Descend::Over
+// skips the element's descendants. Iterative, so deep trees cannot exhaust the stack.
+template <class Visit>
+void ForEachElementBelow(const GumboNode& node, Visit fnVisit) {
+    struct Level {
+        const GumboVector* pChildren;
+        unsigned int nNext;
+    };
+    std::vector<Level> vecStack{{&ChildrenOf(node), 0}};
+    while (!vecStack.empty()) {
+        Level& level = vecStack.back();
+        if (level.nNext == level.pChildren->length) {
+            vecStack.pop_back();
+            continue;
+        }
+        const GumboNode& child = ChildAt(*level.pChildren, level.nNext++);
+        if (IsElement(child) && fnVisit(child) == Descend::Into) {
+            vecStack.push_back({&ChildrenOf(child), 0});
+        }
+    }
+}
+
+} // namespace NavmarkBrowser

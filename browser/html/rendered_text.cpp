@@ -1,0 +1,218 @@
+#include "browser/html/rendered_text.h"
+
+#include "browser/html/parsed_html.h"
+#include "browser/html/wide_text.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NavmarkBrowser {
+
+namespace {
+
+// Elements that render none of their content.
+constexpr std::array kUnrendered{
+    GUMBO_TAG_HEAD,     GUMBO_TAG_TITLE,    GUMBO_TAG_SCRIPT,   GUMBO_TAG_STYLE, GUMBO_TAG_NOSCRIPT,
+    GUMBO_TAG_NOFRAMES, GUMBO_TAG_TEMPLATE, GUMBO_TAG_IFRAME,   GUMBO_TAG_FRAME, GUMBO_TAG_FRAMESET,
+    GUMBO_TAG_OBJECT,   GUMBO_TAG_EMBED,    GUMBO_TAG_APPLET,   GUMBO_TAG_IMG,   GUMBO_TAG_IMAGE,
+    GUMBO_TAG_INPUT,    GUMBO_TAG_SELECT,   GUMBO_TAG_TEXTAREA, GUMBO_TAG_AREA,  GUMBO_TAG_PARAM,
+    GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK,    GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO, GUMBO_TAG_CANVAS,
+    GUMBO_TAG_DATALIST, GUMBO_TAG_META,     GUMBO_TAG_LINK,     GUMBO_TAG_BASE,  GUMBO_TAG_NOEMBED};
+
+// Elements that stand on lines of their own.
+constexpr std::array kBlocks{
+    GUMBO_TAG_ADDRESS,  GUMBO_TAG_ARTICLE,    GUMBO_TAG_ASIDE,     GUMBO_TAG_BLOCKQUOTE,
+    GUMBO_TAG_BODY,     GUMBO_TAG_CENTER,     GUMBO_TAG_DD,        GUMBO_TAG_DETAILS,
+    GUMBO_TAG_DIR,      GUMBO_TAG_DIV,        GUMBO_TAG_DL,        GUMBO_TAG_DT,
+    GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,    GUMBO_TAG_FOOTER,
+    GUMBO_TAG_FORM,     GUMBO_TAG_H1,         GUMBO_TAG_H2,        GUMBO_TAG_H3,
+    GUMBO_TAG_H4,       GUMBO_TAG_H5,         GUMBO_TAG_H6,        GUMBO_TAG_HEADER,
+    GUMBO_TAG_HGROUP,   GUMBO_TAG_HR,         GUMBO_TAG_LEGEND,    GUMBO_TAG_LI,
+    GUMBO_TAG_LISTING,  GUMBO_TAG_MAIN,       GUMBO_TAG_MENU,      GUMBO_TAG_NAV,
+    GUMBO_TAG_OL,       GUMBO_TAG_P,          GUMBO_TAG_PLAINTEXT, GUMBO_TAG_PRE,
+    GUMBO_TAG_SECTION,  GUMBO_TAG_SUMMARY,    GUMBO_TAG_TABLE,     GUMBO_TAG_CAPTION,
+    GUMBO_TAG_TR,       GUMBO_TAG_UL,         GUMBO_TAG_XMP};
+
+constexpr std::array kPreformatted{GUMBO_TAG_PRE, GUMBO_TAG_LISTING, GUMBO_TAG_XMP,
+                                   GUMBO_TAG_PLAINTEXT};
+
+template <std::size_t N>
+bool IsOneOf(const GumboNode& element, const std::array<GumboTag, N>& arrayTags) {
+    return element.v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+           std::find(arrayTags.begin(), arrayTags.end(), element.v.element.tag) != arrayTags.end();
+}
+
+// display:none or visibility:hidden among the declarations of an inline style.
+bool StyleHides(std::string_view strStyle) {
+    while (!strStyle.empty()) {
+        const std::size_t nEnd = std::min(strStyle.find(';'), strStyle.size());
+        const std::string_view strDeclaration = strStyle.substr(0, nEnd);
+        strStyle.remove_prefix(std::min(nEnd + 1, strStyle.size()));
+        const std::size_t nColon = strDeclaration.find(':');
+        if (nColon == std::string_view::npos) {
+            continue;
+        }
+        const std::string strProperty =
+            AsciiLower(TrimAsciiWhitespace(strDeclaration.substr(0, nColon)));
+        std::string strValue = AsciiLower(TrimAsciiWhitespace(strDeclaration.substr(nColon + 1)));
+        if (const std::size_t nImportant = strValue.find("!important");
+            nImportant != std::string::npos) {
+            strValue = std::string(TrimAsciiWhitespace(strValue.substr(0, nImportant)));
+        }
+        if ((strProperty == "display" && strValue == "none") ||
+            (strProperty == "visibility" && (strValue == "hidden" || strValue == "collapse"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Inside preformatted text: the element itself or one of its ancestors keeps white space.
+bool InPreformatted(const GumboNode& element) {
+    for (const GumboNode* pNode = &element; pNode != nullptr; pNode = pNode->parent) {
+        if (IsElement(*pNode) && IsOneOf(*pNode, kPreformatted)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsCell(const GumboNode& element) {
+    return IsElement(element, GUMBO_TAG_TD) || IsElement(element, GUMBO_TAG_TH);
+}
+
+// Builds the rendered text from the walk's events, in UTF-8.
+class TextLines {
+public:
+    void Text(std::string_view str, bool bPreformatted) {
+        for (const char ch : str) {
+            if (bPreformatted) {
+                if (ch == '\n') {
+                    LineBreak();
+                } else {
+                    Visible(ch);
+                }
+            } else if (IsAsciiWhitespace(ch)) {
+                m_bSpace = true;
+            } else {
+                Visible(ch);
+            }
+        }
+    }
+
+    void LineBreak() {
+        FlushBlockEdge();
+        m_strText += "\r\n";
+        m_bSpace = false;
+        m_bTab = false;
+    }
+
+    // The edge of a block: a line break between content before it and content after it.
+    void BlockEdge() {
+        m_bBlockEdge = true;
+        m_bSpace = false;
+        m_bTab = false;
+    }
+
+    void CellEnd() {
+        m_bTab = true;
+        m_bSpace = false;
+    }
+
+    std::string Finish() {
+        if (m_bSpace && !m_strText.empty() && !AtLineStart()) {
+            m_strText += ' ';
+        }
+        return std::move(m_strText);
+    }
+
+private:
+    bool AtLineStart() const {
+        return m_strText.size() >= 2 && m_strText.compare(m_strText.size() - 2, 2, "\r\n") == 0;
+    }
+
+    void FlushBlockEdge() {
+        if (m_bBlockEdge && !m_strText.empty() && !AtLineStart()) {
+            m_strText += "\r\n";
+            m_bSpace = false;
+            m_bTab = false;
+        }
+        m_bBlockEdge = false;
+    }
+
+    void Visible(char ch) {
+        FlushBlockEdge();
+        if (m_bTab && !m_strText.empty() && !AtLineStart()) {
+            m_strText += '\t';
+            m_bSpace = false;
+        }
+        m_bTab = false;
+        if (m_bSpace && !AtLineStart()) {
+            m_strText += ' ';
+        }
+        m_bSpace = false;
+        m_strText += ch;
+    }
+
+    std::string m_strText;
+    bool m_bSpace = false;
+    bool m_bBlockEdge = false;
+    bool m_bTab = false;
+};
+
+} // namespace
+
+bool IsHiddenElement(const GumboNode& element) {
+    if (IsOneOf(element, kUnrendered) || HasAttribute(element, "hidden")) {
+        return true;
+    }
+    const char* pszStyle = AttributeValue(element, "style");
+    return pszStyle != nullptr && StyleHides(pszStyle);
+}
+
+OptionalText RenderedText(const GumboNode& element) {
+    struct Level {
+        const GumboNode* pElement;
+        unsigned int nNext;
+        bool bPreformatted;
+    };
+    TextLines lines;
+    std::vector<Level> vecStack{{&element, 0, InPreformatted(element)}};
+    while (!vecStack.empty()) {
+        Level& level = vecStack.back();
+        const GumboVector& children = ChildrenOf(*level.pElement);
+        if (level.nNext == children.length) {
+            const GumboNode& done = *level.pElement;
+            vecStack.pop_back();
+            if (&done != &element && IsOneOf(done, kBlocks)) {
+                lines.BlockEdge();
+            } else if (&done != &element && IsCell(done)) {
+                lines.CellEnd();
+            }
+            continue;
+        }
+        const bool bPreformatted = level.bPreformatted;
+        const GumboNode& child = ChildAt(children, level.nNext++);
+        if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
+            child.type == GUMBO_NODE_CDATA) {
+            lines.Text(child.v.text.text, bPreformatted);
+        } else if (IsElement(child, GUMBO_TAG_BR)) {
+            lines.LineBreak();
+        } else if (IsElement(child) && !IsHiddenElement(child)) {
+            if (IsOneOf(child, kBlocks)) {
+                lines.BlockEdge();
+            }
+            vecStack.push_back({&child, 0, bPreformatted || IsOneOf(child, kPreformatted)});
+        }
+    }
+    std::string strText = lines.Finish();
+    if (strText.empty()) {
+        return std::nullopt;
+    }
+    return WideFromUtf8(strText);
+}
+
+} // namespace NavmarkBrowser

@@ -1,0 +1,81 @@
+// Loads an HTML page and, depth first, the documents of its frames into an in-memory browser
+// page, as the browser would show them to the scanner.
+#pragma once
+
+#include "browser/html/document_builder.h"
+#include "browser/html/file_source.h"
+#include "browser/page.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace NavmarkBrowser {
+
+// The top page cannot be loaded: the message says why, in one line.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LoadedDocument {
+    enum class Content {
+        File,        // read from pathFile
+        Blank,       // no src, or about:blank
+        MissingFile, // the frame's file could not be read (see the warnings)
+        NotHtml,     // the frame's file holds no HTML
+        Ancestor,    // the frame's address is one of its ancestors': an empty document
+    };
+
+    int nDocIndex = 0;   // the number the scan gives the document
+    int nParentDoc = -1; // the document whose frame shows it; -1 for the top document
+    std::string strAddress;
+    Content content = Content::File;
+    std::filesystem::path pathFile; // Content::File: the file's real path
+    std::string strEncoding;        // Content::File: what decided its characters
+    std::shared_ptr<DocumentNode> pDocument;
+    std::shared_ptr<const std::string> pSource; // Content::File: the UTF-8 source
+    std::vector<InputSource> vecInputs;         // Content::File: where its inputs stand
+};
+
+struct RefusedFrame {
+    int nParentDoc = 0;
+    std::string strAddress;
+    std::string strReason;
+};
+
+struct LoadedSite {
+    Page page;
+    // Every document the scan enters, in the order and with the indices it gives them.
+    std::vector<LoadedDocument> vecDocuments;
+    std::vector<RefusedFrame> vecRefusedFrames;
+    std::vector<std::string> vecWarnings;
+    std::filesystem::path pathRoot; // the real path of the root folder
+
+    // The progress steps a scan of the page takes: for every document whose body is a body,
+    // one per link, one per form plus one per element of it, one per embed and per applet.
+    int ProgressSteps() const;
+};
+
+struct LoadOptions {
+    // The folder that frames may read from; empty: the page's own folder.
+    std::filesystem::path pathRoot;
+    // Where files are read; null: the machine's file system.
+    FileSource* pFiles = nullptr;
+    // Called with each warning as it arises (warnings are also kept in the result).
+    std::function<void(const std::string&)> fnWarning;
+};
+
+// Loads the page and its frames. A frame whose address leaves the root folder (another
+// scheme or host, an absolute path elsewhere, ".." out of it, a symbolic link out of it) is
+// another domain: its window refuses its document, and nothing outside the root is opened.
+// A frame whose file cannot be read, or holds no HTML, shows an empty document and gives one
+// warning per file. A frame whose file is that of one of its ancestors shows an empty
+// document, so that a page that frames itself ends. Throws LoadError when the page itself
+// cannot be read, holds no HTML, or lies outside the root folder.
+LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});
+
+} // namespace NavmarkBrowser

@@ -1,0 +1,34 @@
+// Web addresses, resolved and taken apart with uriparser.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NavmarkBrowser {
+
+// The reference (an attribute's value) resolved against an absolute base address, as the
+// browser reports it: dot segments removed, scheme and host in lower case, "/" as the path of
+// a bare web or file host, characters that addresses cannot hold (blanks, non-ASCII)
+// percent-encoded. Null when the base or the reference is no address.
+std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference);
+
+// The file: address of an absolute path.
+std::string FileAddressOf(const std::filesystem::path& pathAbsolute);
+
+struct AddressParts {
+    std::string strScheme; // lower case
+    std::string strHost;   // empty when there is none
+    // The path's segments, percent-decoding undone.
+    std::vector<std::string> vecSegments;
+};
+
+// The parts of an absolute address, or null when it is none.
+std::optional<AddressParts> SplitAddress(std::string_view strAddress);
+
+// The address without its fragment ("#...").
+std::string_view WithoutFragment(std::string_view strAddress);
+
+} // namespace NavmarkBrowser
