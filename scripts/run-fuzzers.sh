@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs every fuzzer of the fuzz build on its seed corpus for a bounded time each, and prints one
+# summary line per fuzzer ("fuzzer NAME: N inputs in S s"). A failing input is kept in
+# build/fuzz/artifacts/ and makes the script fail.
+#
+#   scripts/run-fuzzers.sh            # 60 seconds each, as CI runs them
+#   scripts/run-fuzzers.sh 3600       # a longer run: an hour each
+#
+# Build the fuzzers first: cmake --preset fuzz && cmake --build --preset fuzz
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+build=build/fuzz
+# Each fuzzer and the folder of its seed inputs.
+fuzzers=(
+    "navmark_page_shape_fuzzer tests/fuzz/corpus/page_shape"
+)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$build/artifacts"
+
+status=0
+for entry in "${fuzzers[@]}"; do
+    read -r name seeds <<<"$entry"
+    exe="$build/tests/fuzz/$name"
+    if [[ ! -x "$exe" ]]; then
+        echo "run-fuzzers: $exe is not built" >&2
+        exit 1
+    fi
+    # New inputs go to a scratch folder; the checked-in seeds are only read.
+    mkdir -p "$work/$name"
+    log="$work/$name.log"
+    if "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$name-" "$work/$name" "$seeds" >"$log" 2>&1; then
+        runs=$(grep -oE 'Done [0-9]+ runs' "$log" | tail -1 | grep -oE '[0-9]+' || echo 0)
+        echo "fuzzer $name: $runs inputs in $seconds s"
+    else
+        echo "fuzzer $name: FAILED, the input is in $build/artifacts/; the end of its log:" >&2
+        tail -40 "$log" >&2
+        status=1
+    fi
+done
+exit $status
