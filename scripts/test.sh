@@ -13,6 +13,12 @@ for preset in default asan; do
     ctest --preset "$preset"
 done
 
+# The threaded suites (label threads) once more, under ThreadSanitizer.
+echo "== tsan build"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan
+
 # The fuzzers, built with clang, run for a minute each on their seed corpus.
 echo "== fuzz build"
 cmake --preset fuzz >/dev/null

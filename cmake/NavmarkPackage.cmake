@@ -1,0 +1,48 @@
+# Installation of the deliverable library as a CMake package: a client says
+# find_package(Navmark) and links Navmark::NavmarkManagedCpp. The in-memory browser, for a
+# client's own tests and for the example, is the optional component Browser; it is installed
+# only on request (cmake --install <build> --component Browser).
+include(CMakePackageConfigHelpers)
+
+set(NAVMARK_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Navmark)
+
+install(TARGETS NavmarkManagedCpp EXPORT NavmarkTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark)
+if(TARGET navmark_platform)
+    # The library needs the platform stand-in at run time and its headers to compile against.
+    set_target_properties(navmark_platform PROPERTIES EXPORT_NAME platform)
+    install(TARGETS navmark_platform EXPORT NavmarkTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/navmark_platform
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
+install(EXPORT NavmarkTargets NAMESPACE Navmark:: DESTINATION ${NAVMARK_CMAKE_INSTALL_DIR})
+
+if(TARGET navmark_browser)
+    set_target_properties(navmark_browser PROPERTIES EXPORT_NAME browser)
+    install(TARGETS navmark_browser EXPORT NavmarkBrowserTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Browser EXCLUDE_FROM_ALL
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark)
+    # The in-memory browser's own headers; its HTML loader below it stays with the tools.
+    file(GLOB NAVMARK_BROWSER_HEADERS ${PROJECT_SOURCE_DIR}/browser/*.h)
+    install(FILES ${NAVMARK_BROWSER_HEADERS}
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser
+        COMPONENT Browser EXCLUDE_FROM_ALL)
+    install(FILES ${PROJECT_SOURCE_DIR}/engine/com_ptr.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/engine
+        COMPONENT Browser EXCLUDE_FROM_ALL)
+    install(EXPORT NavmarkBrowserTargets NAMESPACE Navmark::
+        DESTINATION ${NAVMARK_CMAKE_INSTALL_DIR} COMPONENT Browser EXCLUDE_FROM_ALL)
+endif()
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/NavmarkConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/NavmarkConfig.cmake
+    INSTALL_DESTINATION ${NAVMARK_CMAKE_INSTALL_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/NavmarkConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/NavmarkConfig.cmake
+    ${PROJECT_BINARY_DIR}/NavmarkConfigVersion.cmake
+    DESTINATION ${NAVMARK_CMAKE_INSTALL_DIR})
