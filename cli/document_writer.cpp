@@ -1,0 +1,171 @@
+#include "cli/document_writer.h"
+
+#include "browser/html/frame_target.h"
+#include "browser/html/labelled_html.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace NavmarkCli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlannedFile {
+    fs::path pathTarget;
+    std::string strHtml;
+    fs::path pathTemporary; // set once written
+};
+
+std::string Reason(int nErrno) {
+    return std::strerror(nErrno);
+}
+
+// Owns one file descriptor.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int nFd) : m_nFd(nFd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int Get() const { return m_nFd; }
+    int Close() {
+        const int nResult = m_nFd >= 0 ? ::close(m_nFd) : 0;
+        m_nFd = -1;
+        return nResult;
+    }
+
+private:
+    int m_nFd;
+};
+
+// Removes the temporary files of a write that did not finish.
+class TemporaryFiles {
+public:
+    explicit TemporaryFiles(std::vector<PlannedFile>& vecFiles) : m_vecFiles(vecFiles) {}
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    ~TemporaryFiles() {
+        for (const PlannedFile& file : m_vecFiles) {
+            if (!file.pathTemporary.empty()) {
+                ::unlink(file.pathTemporary.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<PlannedFile>& m_vecFiles;
+};
+
+fs::path TargetFor(const NavmarkBrowser::LoadedDocument& document, const fs::path& pathRoot,
+                   const fs::path& pathDir, std::set<fs::path>& setTaken) {
+    fs::path pathRelative = document.pathFile.lexically_relative(pathRoot);
+    fs::path pathTarget = pathDir / pathRelative;
+    if (!setTaken.insert(pathTarget).second) {
+        fs::path pathCopy = pathRelative;
+        pathCopy.replace_filename(pathRelative.stem().string() + ".doc" +
+                                  std::to_string(document.nDocIndex) +
+                                  pathRelative.extension().string());
+        pathTarget = pathDir / pathCopy;
+        setTaken.insert(pathTarget);
+    }
+    return pathTarget;
+}
+
+// The folder for the file, made if need be, and checked to lie inside the output folder once
+// symbolic links are followed.
+void PrepareFolder(const fs::path& pathTarget, const fs::path& pathRealDir) {
+    std::error_code error;
+    fs::create_directories(pathTarget.parent_path(), error);
+    if (error) {
+        throw WriteError("cannot make the folder " + pathTarget.parent_path().string() + ": " +
+                         error.message());
+    }
+    const fs::path pathRealParent = fs::canonical(pathTarget.parent_path(), error);
+    if (error || !NavmarkBrowser::IsInsideFolder(pathRealParent, pathRealDir)) {
+        throw WriteError("refusing to write " + pathTarget.string() +
+                         ": its folder leads outside the output folder");
+    }
+}
+
+void WriteTemporary(PlannedFile& file) {
+    std::string strTemplate = (file.pathTarget.parent_path() / ".navmark-XXXXXX").string();
+    FileDescriptor out(::mkstemp(strTemplate.data()));
+    if (out.Get() < 0) {
+        throw WriteError("cannot write in " + file.pathTarget.parent_path().string() + ": " +
+                         Reason(errno));
+    }
+    file.pathTemporary = strTemplate;
+    std::string_view strRest = file.strHtml;
+    while (!strRest.empty()) {
+        const ssize_t nWritten = ::write(out.Get(), strRest.data(), strRest.size());
+        if (nWritten < 0 && errno == EINTR) {
+            continue;
+        }
+        if (nWritten < 0) {
+            throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
+        }
+        strRest.remove_prefix(static_cast<std::size_t>(nWritten));
+    }
+    if (::fchmod(out.Get(), 0644) != 0 || out.Close() != 0) {
+        throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
+    }
+}
+
+} // namespace
+
+std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
+                                     const fs::path& pathDir) {
+    std::error_code error;
+    fs::create_directories(pathDir, error);
+    if (error || !fs::is_directory(pathDir)) {
+        throw WriteError("cannot make the output folder " + pathDir.string() +
+                         (error ? ": " + error.message() : ": not a folder"));
+    }
+    const fs::path pathRealDir = fs::canonical(pathDir);
+
+    std::set<fs::path> setInputs;
+    for (const auto& document : site.vecDocuments) {
+        if (document.content == NavmarkBrowser::LoadedDocument::Content::File) {
+            setInputs.insert(document.pathFile);
+        }
+    }
+    std::vector<PlannedFile> vecFiles;
+    std::set<fs::path> setTaken;
+    for (const auto& document : site.vecDocuments) {
+        if (document.content != NavmarkBrowser::LoadedDocument::Content::File) {
+            continue;
+        }
+        PlannedFile file;
+        file.pathTarget = TargetFor(document, site.pathRoot, pathRealDir, setTaken);
+        const fs::path pathReal = fs::weakly_canonical(file.pathTarget, error);
+        if (setInputs.contains(file.pathTarget) || (!error && setInputs.contains(pathReal))) {
+            throw OverwriteError("--write " + pathDir.string() +
+                                 " would overwrite the input file " + document.pathFile.string());
+        }
+        file.strHtml = NavmarkBrowser::HtmlWithCurrentValues(document);
+        vecFiles.push_back(std::move(file));
+    }
+
+    const TemporaryFiles temporaries(vecFiles);
+    for (PlannedFile& file : vecFiles) {
+        PrepareFolder(file.pathTarget, pathRealDir);
+        WriteTemporary(file);
+    }
+    std::vector<fs::path> vecWritten;
+    for (PlannedFile& file : vecFiles) {
+        if (::rename(file.pathTemporary.c_str(), file.pathTarget.c_str()) != 0) {
+            throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
+        }
+        file.pathTemporary.clear();
+        vecWritten.push_back(file.pathTarget);
+    }
+    return vecWritten;
+}
+
+} // namespace NavmarkCli

@@ -1,0 +1,83 @@
+#include "cli/navmark_scan.h"
+
+#include "cli/document_writer.h"
+#include "cli/page_scan.h"
+#include "cli/progress_bar.h"
+#include "cli/report_output.h"
+#include "cli/scan_options.h"
+
+#include <string>
+
+namespace NavmarkCli {
+
+namespace {
+
+constexpr const char* kProgram = "navmark-scan";
+
+std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
+    NavmarkBrowser::LoadOptions loadOptions;
+    loadOptions.pathRoot = options.pathRoot;
+    loadOptions.fnWarning = [&err](const std::string& strWarning) {
+        err << kProgram << ": warning: " << strWarning << "\n";
+    };
+    const NavmarkBrowser::LoadedSite site = NavmarkBrowser::LoadSite(options.pathPage, loadOptions);
+
+    const int nMaxItems = options.optMaxItems.value_or(site.ProgressSteps());
+    ScanReport report;
+    {
+        ProgressBar bar(err, bErrTerminal);
+        report =
+            ScanPage(site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); });
+    }
+
+    ScanResult result{site, report, {}};
+    if (!options.pathWriteDir.empty()) {
+        result.vecWrittenFiles = WriteDocuments(site, options.pathWriteDir);
+    }
+    switch (options.format) {
+    case OutputFormat::Json:
+        return FormatJson(result);
+    case OutputFormat::Tsv:
+        return FormatTsv(result, options.bStatus);
+    case OutputFormat::Table:
+        break;
+    }
+    return FormatTable(result, options.bStatus);
+}
+
+} // namespace
+
+int RunNavmarkScan(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                   bool bErrTerminal) {
+    try {
+        const ParsedCommand command = ParseScanOptions(argc, argv);
+        if (!command.optOptions) {
+            out << command.strOutput << std::flush;
+            return kExitOk;
+        }
+        const std::string strOutput = Run(*command.optOptions, err, bErrTerminal);
+        out << strOutput << std::flush;
+        if (!out) {
+            err << kProgram << ": error: cannot write the output\n";
+            return kExitInputError;
+        }
+        return kExitOk;
+    } catch (const UsageError& error) {
+        err << kProgram << ": " << error.what() << " (see " << kProgram << " --help)\n";
+        return kExitUsageError;
+    } catch (const OverwriteError& error) {
+        err << kProgram << ": " << error.what() << "\n";
+        return kExitUsageError;
+    } catch (const NavmarkBrowser::LoadError& error) {
+        err << kProgram << ": error: " << error.what() << "\n";
+        return kExitInputError;
+    } catch (const WriteError& error) {
+        err << kProgram << ": error: " << error.what() << "\n";
+        return kExitInputError;
+    } catch (const std::exception& error) {
+        err << kProgram << ": error: " << error.what() << "\n";
+        return kExitInputError;
+    }
+}
+
+} // namespace NavmarkCli

@@ -1,0 +1,109 @@
+#include "cli/page_scan.h"
+
+#include "browser/html/wide_text.h"
+#include "facade/navmark_managed_cpp.h"
+
+#include <stdexcept>
+
+namespace NavmarkCli {
+
+namespace {
+
+using NavmarkIEHelper::NavmarkManagedCpp;
+
+// Subscribes to the facade's events for the length of one scan and keeps what they report.
+class ScanListener {
+public:
+    ScanListener(NavmarkManagedCpp& facade, ScanReport& report, const ProgressObserver& fnProgress)
+        : m_facade(facade), m_report(report), m_fnProgress(fnProgress),
+          m_itemHandler(this, &ScanListener::OnItemAdded),
+          m_progressHandler(this, &ScanListener::OnProgressStep) {
+        m_facade.add_AddItemEvent(m_itemHandler);
+        m_facade.add_ProgressStepEvent(m_progressHandler);
+    }
+    ScanListener(const ScanListener&) = delete;
+    ScanListener& operator=(const ScanListener&) = delete;
+    ~ScanListener() {
+        m_facade.remove_ProgressStepEvent(m_progressHandler);
+        m_facade.remove_AddItemEvent(m_itemHandler);
+    }
+
+private:
+    void OnItemAdded(NavmarkManagedCpp& sender, NavmarkManagedCpp::AddItemEventArgs& args) {
+        const int nItem = args.ItemIndex();
+        const auto pInfo = sender.GetLinkInfo(nItem);
+        const auto optText = sender.GetLinkString(nItem);
+        if (!pInfo || !optText) {
+            throw std::logic_error("the facade does not answer for the item just added");
+        }
+        m_report.vecItems.push_back({nItem, pInfo->LinkKind(), pInfo->DocIndex(),
+                                     pInfo->MainIndex(), pInfo->SubIndex(),
+                                     NavmarkBrowser::Utf8FromWide(*optText)});
+    }
+
+    void OnProgressStep(NavmarkManagedCpp&, NavmarkManagedCpp::ProgressStepEventArgs& args) {
+        m_report.nProgressSteps = args.Value();
+        if (m_fnProgress) {
+            m_fnProgress(args.Value(), args.ValueMax());
+        }
+    }
+
+    NavmarkManagedCpp& m_facade;
+    ScanReport& m_report;
+    const ProgressObserver& m_fnProgress;
+    NavmarkManagedCpp::AddItemEventHandler m_itemHandler;
+    NavmarkManagedCpp::ProgressStepEventHandler m_progressHandler;
+};
+
+// Where the element the label went into stands: document, form and position in the form.
+WrittenLabel Locate(const NavmarkBrowser::LoadedSite& site,
+                    const NavmarkBrowser::WrittenValue& written) {
+    WrittenLabel label;
+    label.strLabel = NavmarkBrowser::Utf8FromWide(written.strValue);
+    for (const auto& document : site.vecDocuments) {
+        const auto& vecForms = document.pDocument->forms.vecItems;
+        for (std::size_t nForm = 0; nForm < vecForms.size(); ++nForm) {
+            const auto& vecAll = vecForms[nForm]->all.vecItems;
+            for (std::size_t nElement = 0; nElement < vecAll.size(); ++nElement) {
+                if (vecAll[nElement] == written.pElement) {
+                    label.nDocIndex = document.nDocIndex;
+                    label.nFormIndex = static_cast<int>(nForm);
+                    label.nElementIndex = static_cast<int>(nElement);
+                    return label;
+                }
+            }
+        }
+    }
+    return label;
+}
+
+} // namespace
+
+ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
+                    const ProgressObserver& fnProgress) {
+    ScanReport report;
+    report.nMaxItems = nMaxItems;
+    NavmarkManagedCpp facade;
+    {
+        const ScanListener listener(facade, report, fnProgress);
+        const auto pBrowser = site.page.Browser();
+        const auto pDocument = site.page.Document();
+        facade.ScanIEDocument(pBrowser.Get(), pDocument.Get(), nMaxItems);
+    }
+    // Every item the events reported is in the list after the scan, and nothing else is.
+    const auto nItems = static_cast<int>(report.vecItems.size());
+    if ((nItems > 0 && !facade.GetLinkInfoEx(nItems - 1)) || facade.GetLinkInfoEx(nItems)) {
+        throw std::logic_error("the facade's item list differs from its item-added events");
+    }
+    facade.Dispose();
+
+    for (const auto& strStatus : site.page.StatusTexts()) {
+        report.vecStatusTexts.push_back(NavmarkBrowser::Utf8FromWide(strStatus));
+    }
+    for (const auto& written : site.page.WrittenValues()) {
+        report.vecLabels.push_back(Locate(site, written));
+    }
+    return report;
+}
+
+} // namespace NavmarkCli

@@ -1,0 +1,195 @@
+#include "cli/report_output.h"
+
+#include "cli/item_kinds.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace NavmarkCli {
+
+namespace {
+
+using NavmarkBrowser::LoadedDocument;
+
+std::string_view ContentName(LoadedDocument::Content content) {
+    switch (content) {
+    case LoadedDocument::Content::File:
+        return "file";
+    case LoadedDocument::Content::Blank:
+        return "blank";
+    case LoadedDocument::Content::MissingFile:
+        return "empty: file missing or unreadable";
+    case LoadedDocument::Content::NotHtml:
+        return "empty: file is no HTML";
+    case LoadedDocument::Content::Ancestor:
+        return "empty: frames one of its ancestors";
+    }
+    return "unknown";
+}
+
+// Control characters as escapes, so that every item stays on one line.
+std::string Escaped(std::string_view str, bool bEscapeBackslash) {
+    std::string strEscaped;
+    for (const char ch : str) {
+        switch (ch) {
+        case '\r':
+            strEscaped += "\\r";
+            break;
+        case '\n':
+            strEscaped += "\\n";
+            break;
+        case '\t':
+            strEscaped += "\\t";
+            break;
+        case '\\':
+            strEscaped += bEscapeBackslash ? "\\\\" : "\\";
+            break;
+        default:
+            strEscaped += ch;
+        }
+    }
+    return strEscaped;
+}
+
+std::string PadLeft(const std::string& str, std::size_t nWidth) {
+    return std::string(nWidth > str.size() ? nWidth - str.size() : 0, ' ') + str;
+}
+
+std::string PadRight(const std::string& str, std::size_t nWidth) {
+    return str + std::string(nWidth > str.size() ? nWidth - str.size() : 0, ' ');
+}
+
+} // namespace
+
+std::string FormatTable(const ScanResult& result, bool bStatus) {
+    const std::vector<std::string> vecHeader{"#", "kind", "doc", "main", "sub", "text"};
+    std::vector<std::vector<std::string>> vecRows;
+    for (const ScannedItem& item : result.report.vecItems) {
+        vecRows.push_back({std::to_string(item.nIndex), std::string(KindName(item.kind)),
+                           std::to_string(item.nDocIndex), std::to_string(item.nMainIndex),
+                           std::to_string(item.nSubIndex), Escaped(item.strText, false)});
+    }
+    std::vector<std::size_t> vecWidths;
+    for (const std::string& strTitle : vecHeader) {
+        vecWidths.push_back(strTitle.size());
+    }
+    for (const auto& vecRow : vecRows) {
+        for (std::size_t i = 0; i + 1 < vecRow.size(); ++i) {
+            vecWidths[i] = std::max(vecWidths[i], vecRow[i].size());
+        }
+    }
+    const auto formatRow = [&](const std::vector<std::string>& vecRow) {
+        std::string strLine =
+            PadLeft(vecRow[0], vecWidths[0]) + "  " + PadRight(vecRow[1], vecWidths[1]);
+        for (std::size_t i = 2; i < 5; ++i) {
+            strLine += "  " + PadLeft(vecRow[i], vecWidths[i]);
+        }
+        return strLine + "  " + vecRow[5] + "\n";
+    };
+
+    std::string strOut = formatRow(vecHeader);
+    for (const auto& vecRow : vecRows) {
+        strOut += formatRow(vecRow);
+    }
+    const auto& site = result.site;
+    strOut += "\n" + std::to_string(result.report.vecItems.size()) + " items in " +
+              std::to_string(site.vecDocuments.size()) + " documents (" +
+              std::to_string(result.report.nProgressSteps) + " progress steps of " +
+              std::to_string(result.report.nMaxItems) + ")\n";
+    for (const LoadedDocument& document : site.vecDocuments) {
+        strOut += "  document " + std::to_string(document.nDocIndex) + ": " + document.strAddress;
+        if (document.content != LoadedDocument::Content::File) {
+            strOut += " (" + std::string(ContentName(document.content)) + ")";
+        }
+        strOut += "\n";
+    }
+    for (const auto& refused : site.vecRefusedFrames) {
+        strOut += "  frame refused in document " + std::to_string(refused.nParentDoc) + ": " +
+                  refused.strAddress + " (" + refused.strReason + ")\n";
+    }
+    for (const auto& path : result.vecWrittenFiles) {
+        strOut += "  written: " + path.string() + "\n";
+    }
+    if (bStatus) {
+        strOut += "\nStatus texts:\n";
+        for (const std::string& strStatus : result.report.vecStatusTexts) {
+            strOut += "  " + strStatus + "\n";
+        }
+    }
+    return strOut;
+}
+
+std::string FormatTsv(const ScanResult& result, bool bStatus) {
+    std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext\n";
+    for (const ScannedItem& item : result.report.vecItems) {
+        strOut += std::to_string(item.nIndex) + "\t" + std::string(KindName(item.kind)) + "\t" +
+                  std::to_string(item.nDocIndex) + "\t" + std::to_string(item.nMainIndex) + "\t" +
+                  std::to_string(item.nSubIndex) + "\t" + Escaped(item.strText, true) + "\n";
+    }
+    if (bStatus) {
+        strOut += "\n";
+        for (const std::string& strStatus : result.report.vecStatusTexts) {
+            strOut += strStatus + "\n";
+        }
+    }
+    return strOut;
+}
+
+std::string FormatJson(const ScanResult& result) {
+    using json = nlohmann::ordered_json;
+    const auto& site = result.site;
+    json items = json::array();
+    for (const ScannedItem& item : result.report.vecItems) {
+        items.push_back({{"index", item.nIndex},
+                         {"kind", KindName(item.kind)},
+                         {"kind_value", static_cast<int>(item.kind)},
+                         {"document", item.nDocIndex},
+                         {"main_index", item.nMainIndex},
+                         {"sub_index", item.nSubIndex},
+                         {"text", item.strText}});
+    }
+    json documents = json::array();
+    for (const LoadedDocument& document : site.vecDocuments) {
+        json entry = {
+            {"index", document.nDocIndex},
+            {"address", document.strAddress},
+            {"parent", document.nParentDoc < 0 ? json(nullptr) : json(document.nParentDoc)},
+            {"content", ContentName(document.content)}};
+        if (document.content == LoadedDocument::Content::File) {
+            entry["file"] = document.pathFile.string();
+            entry["encoding"] = document.strEncoding;
+        }
+        documents.push_back(std::move(entry));
+    }
+    json refused = json::array();
+    for (const auto& frame : site.vecRefusedFrames) {
+        refused.push_back({{"document", frame.nParentDoc},
+                           {"address", frame.strAddress},
+                           {"reason", frame.strReason}});
+    }
+    json labels = json::array();
+    for (const WrittenLabel& label : result.report.vecLabels) {
+        labels.push_back({{"document", label.nDocIndex},
+                          {"form", label.nFormIndex},
+                          {"element", label.nElementIndex},
+                          {"label", label.strLabel}});
+    }
+    json written = json::array();
+    for (const auto& path : result.vecWrittenFiles) {
+        written.push_back(path.string());
+    }
+    const json output = {{"page", site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress},
+                         {"root", site.pathRoot.string()},
+                         {"max_items", result.report.nMaxItems},
+                         {"progress_steps", result.report.nProgressSteps},
+                         {"items", std::move(items)},
+                         {"documents", std::move(documents)},
+                         {"refused_frames", std::move(refused)},
+                         {"status_texts", result.report.vecStatusTexts},
+                         {"labels_written", std::move(labels)},
+                         {"warnings", site.vecWarnings},
+                         {"written_files", std::move(written)}};
+    return output.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+} // namespace NavmarkCli

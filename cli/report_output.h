@@ -1,0 +1,29 @@
+// The scan's results as text: a readable table, tab-separated values, or one JSON document.
+#pragma once
+
+#include "browser/html/site_loader.h"
+#include "cli/page_scan.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace NavmarkCli {
+
+struct ScanResult {
+    const NavmarkBrowser::LoadedSite& site;
+    const ScanReport& report;
+    std::vector<std::filesystem::path> vecWrittenFiles; // --write
+};
+
+// Index, kind, document, main index, sub index and text of every item (control characters
+// in texts shown as \r, \n, \t), then the documents scanned and the frames refused; with
+// bStatus, the status texts.
+std::string FormatTable(const ScanResult& result, bool bStatus);
+// A header row and one row per item; texts escaped (\\, \t, \r, \n); with bStatus, an empty
+// line and the status texts.
+std::string FormatTsv(const ScanResult& result, bool bStatus);
+// Items, documents, refused frames, status texts, labels written, warnings, files written.
+std::string FormatJson(const ScanResult& result);
+
+} // namespace NavmarkCli

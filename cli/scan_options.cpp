@@ -1,0 +1,93 @@
+#include "cli/scan_options.h"
+
+#include <CLI/CLI.hpp>
+#include <climits>
+
+namespace NavmarkCli {
+
+namespace {
+
+constexpr const char* kDescription =
+    "Scans an HTML page and, depth first, the documents of its frames as the browser shows "
+    "them, and prints every item found: links, form fields, embeds and applets, each with its "
+    "kind, document, main index, sub index and text. Empty text boxes receive labels "
+    "(str_a, str_b, ...). Frames may read only from the root folder; a frame that leaves it "
+    "is treated as another domain and not read.";
+
+constexpr const char* kFooter =
+    "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
+    "written, 2 for a command line that cannot be used.";
+
+} // namespace
+
+ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
+    CLI::App app(kDescription, "navmark-scan");
+    app.footer(kFooter);
+    app.get_formatter()->column_width(24);
+
+    std::string strPage;
+    std::string strRoot;
+    std::string strWriteDir;
+    int nMaxItems = 0;
+    bool bJson = false;
+    bool bTsv = false;
+    ParsedCommand command;
+    ScanOptions options;
+
+    app.add_option("PAGE", strPage, "the HTML page to scan")->required();
+    CLI::Option* pJson = app.add_flag("--json", bJson,
+                                      "print one JSON document: items, documents, refused "
+                                      "frames, status texts, labels written");
+    CLI::Option* pTsv = app.add_flag("--tsv", bTsv, "print the items as tab-separated values");
+    pJson->excludes(pTsv);
+    pTsv->excludes(pJson);
+    CLI::Option* pMaxItems =
+        app.add_option("--max-items", nMaxItems,
+                       "the item total of the progress percentage (default: the progress steps "
+                       "the scan will take, so that it ends at 100 %)")
+            ->check(CLI::Range(0, INT_MAX))
+            ->type_name("N");
+    app.add_flag("--status", options.bStatus,
+                 "print the status texts that the browser's status bar shows");
+    app.add_option("--write", strWriteDir,
+                   "save each scanned document as HTML, with the labels in its text boxes, "
+                   "under DIR (never over an input file)")
+        ->type_name("DIR");
+    app.add_option("--root", strRoot,
+                   "the folder that frames may read from (default: the page's own folder)")
+        ->type_name("DIR");
+    app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        command.strOutput = app.help();
+        return command;
+    } catch (const CLI::CallForVersion& version) {
+        command.strOutput = std::string(version.what()) + "\n";
+        return command;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+
+    if (strPage.empty()) {
+        throw UsageError("PAGE is empty");
+    }
+    if (pMaxItems->count() > 0) {
+        options.optMaxItems = nMaxItems;
+    }
+    if (app.count("--root") > 0 && strRoot.empty()) {
+        throw UsageError("--root: the folder name is empty");
+    }
+    if (app.count("--write") > 0 && strWriteDir.empty()) {
+        throw UsageError("--write: the folder name is empty");
+    }
+    options.pathPage = strPage;
+    options.pathRoot = strRoot;
+    options.pathWriteDir = strWriteDir;
+    options.format = bJson ? OutputFormat::Json : bTsv ? OutputFormat::Tsv : OutputFormat::Table;
+    command.optOptions = std::move(options);
+    return command;
+}
+
+} // namespace NavmarkCli

@@ -1,0 +1,37 @@
+// The command line of navmark-scan.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace NavmarkCli {
+
+enum class OutputFormat { Table, Json, Tsv };
+
+struct ScanOptions {
+    std::filesystem::path pathPage;
+    std::filesystem::path pathRoot;     // empty: the page's own folder
+    std::filesystem::path pathWriteDir; // empty: write nothing
+    std::optional<int> optMaxItems;     // empty: the progress steps the scan will take
+    OutputFormat format = OutputFormat::Table;
+    bool bStatus = false;
+};
+
+// A command line that cannot be used; the message is one line without the program's name.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Options to scan with, or the text that --help or --version asks for.
+struct ParsedCommand {
+    std::optional<ScanOptions> optOptions;
+    std::string strOutput;
+};
+
+// Throws UsageError.
+ParsedCommand ParseScanOptions(int argc, const char* const* argv);
+
+} // namespace NavmarkCli
