@@ -1,0 +1,85 @@
+// A browser window backed by a real, running Chromium: its objects implement every browser
+// interface the engine uses, over the page the browser parsed, laid out and rendered.
+//
+//   NavmarkChromium::ChromiumBrowser browser;          // starts Chromium headless
+//   browser.Open("site/index.html");                   // or "http://127.0.0.1:8000/"
+//   engine.ScanIEDocument(browser.Browser().Get(), browser.Document().Get(), 100);
+//
+// Each document's model is read from the page in one round trip when the engine first asks
+// about the document; the engine's calls are answered from it, and its writes (field values,
+// status texts) reach the live page as they happen. Use the objects from the thread that made
+// the browser. The browser process ends with this object, and with the thread that made it.
+#pragma once
+
+#include "browser/chromium/browser_process.h"
+#include "browser/chromium/devtools_connection.h"
+#include "browser/chromium/page_session.h"
+#include "engine/com_ptr.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace NavmarkChromium {
+
+struct ChromiumOptions {
+    // The browser's program: a name looked up on PATH, or a path; empty: "chromium", then
+    // "chromium-browser".
+    std::string strExecutable;
+    // The longest wait for the browser to start, a page to load, or one call to be answered.
+    std::chrono::milliseconds timeout{30'000};
+};
+
+class ChromiumBrowser {
+public:
+    // Starts the browser; throws ChromiumError when none is found or it fails to start.
+    explicit ChromiumBrowser(const ChromiumOptions& options = {});
+    ~ChromiumBrowser();
+    ChromiumBrowser(const ChromiumBrowser&) = delete;
+    ChromiumBrowser& operator=(const ChromiumBrowser&) = delete;
+
+    // Shows a page: an http: or https: address, a file: address, or the path of a file. The
+    // frames of a file page may show files in pathRoot (empty: the page's own folder) as of
+    // one origin with it. Throws ChromiumError when the page cannot be opened.
+    void Open(const std::string& strPage, const std::filesystem::path& pathRoot = {});
+
+    // A new reference to the browser object, and to a new object for the top document (each
+    // one reads the page afresh) that also clears the walk record below.
+    ComPtr<IUnknown> Browser() const;
+    ComPtr<IUnknown> Document();
+
+    // What the objects saw and did since the last Document(): the status texts shown, the
+    // values written into fields, the addresses of the documents read in the order they were
+    // read, the frames that refused their document, and the browser calls that failed.
+    const std::vector<WideString>& StatusTexts() const { return m_pSession->StatusTexts(); }
+    const std::vector<WrittenValue>& WrittenValues() const { return m_pSession->WrittenValues(); }
+    const std::vector<std::string>& Documents() const { return m_pSession->Documents(); }
+    const std::vector<RefusedFrame>& RefusedFrames() const { return m_pSession->RefusedFrames(); }
+    const std::vector<std::string>& Failures() const { return m_pSession->Failures(); }
+
+    // Evaluates an expression in the top document's own world and returns its value as JSON
+    // (null for undefined). Throws ChromiumError.
+    nlohmann::json Evaluate(const std::string& strExpression);
+
+    // The address of the page shown, the browser's product and version, its process.
+    const std::string& Address() const { return m_pSession->TopAddress(); }
+    const std::string& Product() const { return m_strProduct; }
+    pid_t ProcessId() const { return m_pProcess->Pid(); }
+    const std::filesystem::path& ProfileFolder() const { return m_pProcess->Folder(); }
+    // False once the browser has ended or stopped answering.
+    bool IsConnected() const { return m_pSession->IsOpen(); }
+    // DevTools calls answered so far.
+    std::uint64_t RoundTrips() const { return m_pSession->RoundTrips(); }
+
+private:
+    ChromiumOptions m_options;
+    std::unique_ptr<BrowserProcess> m_pProcess;
+    std::unique_ptr<DevToolsConnection> m_pConnection;
+    std::shared_ptr<PageSession> m_pSession;
+    std::string m_strProduct;
+};
+
+} // namespace NavmarkChromium

@@ -1,0 +1,231 @@
+#include "browser/chromium/devtools_connection.h"
+
+#include "browser/chromium/chromium_error.h"
+#include "browser/chromium/termination_signals.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <utility>
+
+namespace NavmarkChromium {
+
+namespace {
+
+int RemainingMilliseconds(std::chrono::steady_clock::time_point deadline) {
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<std::int64_t>(remaining.count(), 0, 60'000));
+}
+
+std::string ErrorText(const nlohmann::json& error) {
+    std::string strText = error.value("message", std::string("unknown error"));
+    if (const auto it = error.find("data"); it != error.end() && it->is_string()) {
+        strText += ": " + it->get<std::string>();
+    }
+    return strText;
+}
+
+} // namespace
+
+DevToolsConnection::DevToolsConnection(int fd) : m_fd(fd) {
+    const int nFlags = ::fcntl(m_fd, F_GETFL);
+    if (nFlags < 0 || ::fcntl(m_fd, F_SETFL, nFlags | O_NONBLOCK) != 0) {
+        throw ChromiumError(std::string("cannot use the DevTools connection: ") +
+                            std::strerror(errno));
+    }
+}
+
+nlohmann::json DevToolsConnection::Call(const std::string& strMethod, nlohmann::json params,
+                                        const std::string& strSession,
+                                        std::chrono::milliseconds timeout) {
+    const Deadline deadline = std::chrono::steady_clock::now() + timeout;
+    const std::int64_t nId = Send(strMethod, std::move(params), strSession, deadline);
+    m_optAwaited = nId;
+    m_optAnswer.reset();
+    ++m_nRoundTrips;
+    struct Forget {
+        DevToolsConnection& self;
+        ~Forget() { self.m_optAwaited.reset(); }
+    } forget{*this};
+    Dispatch();
+    while (!m_optAnswer) {
+        Wait(false, deadline, "the answer to " + strMethod);
+        Dispatch();
+    }
+    nlohmann::json answer = std::move(*m_optAnswer);
+    m_optAnswer.reset();
+    if (const auto it = answer.find("error"); it != answer.end()) {
+        throw ChromiumError(strMethod + " failed: " + ErrorText(*it));
+    }
+    if (const auto it = answer.find("result"); it != answer.end()) {
+        return std::move(*it);
+    }
+    return nlohmann::json::object();
+}
+
+void DevToolsConnection::Post(const std::string& strMethod, nlohmann::json params,
+                              const std::string& strSession, std::chrono::milliseconds timeout) {
+    const std::int64_t nId =
+        Send(strMethod, std::move(params), strSession, std::chrono::steady_clock::now() + timeout);
+    m_setPosted.insert(nId);
+}
+
+void DevToolsConnection::PumpUntil(const std::function<bool()>& fnDone,
+                                   std::chrono::milliseconds timeout, const std::string& strWhat) {
+    const Deadline deadline = std::chrono::steady_clock::now() + timeout;
+    Dispatch();
+    while (!fnDone()) {
+        Wait(false, deadline, strWhat);
+        Dispatch();
+    }
+}
+
+std::int64_t DevToolsConnection::Send(const std::string& strMethod, nlohmann::json params,
+                                      const std::string& strSession, Deadline deadline) {
+    if (!m_bOpen) {
+        Fail("the DevTools connection to the browser is closed");
+    }
+    const std::int64_t nId = m_nNextId++;
+    nlohmann::json message{{"id", nId}, {"method", strMethod}, {"params", std::move(params)}};
+    if (!strSession.empty()) {
+        message["sessionId"] = strSession;
+    }
+    std::string strBytes = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    strBytes.push_back('\0');
+    std::size_t nSent = 0;
+    while (nSent < strBytes.size()) {
+        if (!Wait(true, deadline, "sending " + strMethod)) {
+            continue;
+        }
+        const ssize_t n = ::send(m_fd, strBytes.data() + nSent, strBytes.size() - nSent,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            nSent += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            Fail(std::string("the browser's DevTools connection broke: ") + std::strerror(errno),
+                 true);
+        }
+    }
+    return nId;
+}
+
+bool DevToolsConnection::Wait(bool bWrite, Deadline deadline, const std::string& strWhat) {
+    for (;;) {
+        if (!m_bOpen) {
+            Fail("the DevTools connection to the browser is closed");
+        }
+        if (m_bPeerGone) {
+            Fail("the browser closed its DevTools connection (it has ended)", true);
+        }
+        if (const int nSignal = TerminationSignal(); nSignal != 0) {
+            Fail("interrupted by signal " + std::to_string(nSignal));
+        }
+        pollfd entry{m_fd, static_cast<short>(POLLIN | (bWrite ? POLLOUT : 0)), 0};
+        const int nTimeout = RemainingMilliseconds(deadline);
+        const int nReady = ::poll(&entry, 1, nTimeout);
+        if (nReady < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail(std::string("cannot wait for the browser: ") + std::strerror(errno));
+        }
+        if (nReady == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                Fail("the browser did not answer in time (waiting for " + strWhat + ")");
+            }
+            continue;
+        }
+        if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            ReadAvailable();
+            if (m_bPeerGone) {
+                return false;
+            }
+        }
+        if (bWrite && (entry.revents & POLLOUT) != 0) {
+            return true;
+        }
+        if (!bWrite) {
+            return false;
+        }
+    }
+}
+
+void DevToolsConnection::ReadAvailable() {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            m_strInbox.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0) {
+            // Messages read before the end are still handled; the next wait fails.
+            m_bPeerGone = true;
+            return;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return;
+        }
+        Fail(std::string("the browser's DevTools connection broke: ") + std::strerror(errno), true);
+    }
+}
+
+void DevToolsConnection::Dispatch() {
+    std::size_t nStart = 0;
+    try {
+        for (;;) {
+            const std::size_t nEnd = m_strInbox.find('\0', std::max(nStart, m_nScanned));
+            if (nEnd == std::string::npos) {
+                break;
+            }
+            const std::size_t nBegin = std::exchange(nStart, nEnd + 1);
+            Handle(m_strInbox.data() + nBegin, m_strInbox.data() + nEnd);
+        }
+    } catch (...) {
+        // What was handled stays handled, also when an event handler throws.
+        m_strInbox.erase(0, nStart);
+        m_nScanned = 0;
+        throw;
+    }
+    m_strInbox.erase(0, nStart);
+    m_nScanned = m_strInbox.size();
+}
+
+void DevToolsConnection::Handle(const char* pBegin, const char* pEnd) {
+    nlohmann::json message = nlohmann::json::parse(pBegin, pEnd, nullptr, false);
+    if (message.is_discarded() || !message.is_object()) {
+        Fail("the browser sent a message that is no JSON object", true);
+    }
+    const auto itId = message.find("id");
+    if (itId == message.end()) {
+        if (m_fnEventHandler) {
+            m_fnEventHandler(message);
+        }
+        return;
+    }
+    if (!itId->is_number_integer()) {
+        return;
+    }
+    const std::int64_t nId = itId->get<std::int64_t>();
+    if (m_optAwaited && *m_optAwaited == nId) {
+        m_optAnswer = std::move(message);
+    } else if (m_setPosted.erase(nId) != 0 && message.contains("error")) {
+        ++m_nFailedPosts;
+    }
+}
+
+void DevToolsConnection::Fail(const std::string& strWhy, bool bBroken) {
+    if (bBroken) {
+        m_bOpen = false;
+    }
+    throw ChromiumError(strWhy);
+}
+
+} // namespace NavmarkChromium

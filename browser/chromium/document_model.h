@@ -1,0 +1,69 @@
+// What the Chromium-backed browser knows of one document: the model that its objects answer
+// the engine's calls from, read from the live page in one round trip.
+#pragma once
+
+#include "engine/wide_string.h"
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace NavmarkChromium {
+
+using OptionalText = std::optional<WideString>;
+
+// Which element interfaces an element answers besides IHTMLElement.
+enum class ElementKind { Generic, Anchor, Form, Input, Select, Option, Embed, Object };
+
+struct ElementModel;
+using ElementList = std::vector<std::shared_ptr<ElementModel>>;
+
+struct ElementModel {
+    ElementKind kind = ElementKind::Generic;
+    WideString strTagName;
+    // The element's number in its document's registry in the page, for live reads and writes.
+    std::int64_t nId = -1;
+    // The rendered text, when it came with the model (links); else it is read when asked.
+    std::optional<OptionalText> optInnerText;
+    OptionalText optHref;   // anchors
+    OptionalText optType;   // inputs
+    OptionalText optValue;  // inputs
+    OptionalText optAlt;    // inputs
+    OptionalText optName;   // embeds and objects
+    OptionalText optText;   // options
+    bool bSelected = false; // options
+    // Every element inside, in tree order: with the model for forms, else read when asked.
+    std::shared_ptr<const ElementList> pAll;
+    ElementList vecOptions; // selects
+};
+
+struct FrameModel {
+    // The parent's script may reach the frame's document: the browser counts both as one
+    // origin.
+    bool bAccessible = false;
+    std::string strAddress; // of the frame's document when accessible, else the frame's src
+};
+
+struct DocumentModel {
+    std::string strAddress;
+    std::shared_ptr<ElementModel> pBody; // null: the document has no body
+    std::shared_ptr<const ElementList> pLinks;
+    std::shared_ptr<const ElementList> pForms;
+    std::shared_ptr<const ElementList> pEmbeds;
+    std::shared_ptr<const ElementList> pApplets;
+    std::vector<FrameModel> vecFrames;
+};
+
+// The input types that the scanned browser knows; any other type reads as "text".
+std::string KnownInputType(std::string_view strType);
+
+// Build the model from the JSON that the page script returns; throw ChromiumError when it
+// has the wrong shape.
+DocumentModel ParseDocumentModel(const nlohmann::json& json);
+std::shared_ptr<ElementModel> ParseElement(const nlohmann::json& json);
+ElementList ParseElementList(const nlohmann::json& json);
+
+} // namespace NavmarkChromium

@@ -1,0 +1,157 @@
+#include "browser/chromium/document_state.h"
+
+#include "browser/chromium/chromium_error.h"
+#include "browser/chromium/file_address.h"
+#include "browser/chromium/text_conversion.h"
+
+namespace NavmarkChromium {
+
+DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
+                             DocumentLocator locator)
+    : m_pSession(std::move(pSession)), m_nWorld(nWorld), m_locator(locator),
+      m_nKey(m_pSession->NewKey()) {}
+
+DocumentState::~DocumentState() {
+    if (m_bRead && m_pSession->IsOpen()) {
+        try {
+            m_pSession->Post(m_nWorld, PageScript::Forget(m_nKey));
+        } catch (const std::exception&) {
+            // The page keeps the element list a little longer; nothing else depends on it.
+        }
+    }
+}
+
+const DocumentModel* DocumentState::Model() {
+    if (!m_bRead) {
+        m_bRead = true;
+        try {
+            const nlohmann::json json =
+                m_pSession->Evaluate(m_nWorld, PageScript::ReadDocument(m_locator, m_nKey));
+            if (json.is_null()) {
+                throw ChromiumError("the document is gone from the page");
+            }
+            m_optModel = ParseDocumentModel(json);
+            m_vecFrames.resize(m_optModel->vecFrames.size());
+            m_pSession->RecordDocument(m_optModel->strAddress);
+        } catch (const std::exception& error) {
+            NoteFailure("reading a document", error);
+        }
+    }
+    return m_optModel ? &*m_optModel : nullptr;
+}
+
+HRESULT DocumentState::FrameDocument(std::size_t nFrame,
+                                     std::shared_ptr<DocumentState>& pDocument) {
+    pDocument.reset();
+    if (Model() == nullptr) {
+        return E_FAIL;
+    }
+    if (nFrame >= m_vecFrames.size()) {
+        return E_INVALIDARG;
+    }
+    if (!m_vecFrames[nFrame]) {
+        m_vecFrames[nFrame] = ResolveFrame(nFrame);
+    }
+    pDocument = m_vecFrames[nFrame]->pDocument;
+    return m_vecFrames[nFrame]->hr;
+}
+
+// The browser's own origins decide: a frame whose document the parent's script may reach
+// shares its origin. File pages are each an origin of their own to the browser; here those
+// inside the root folder count as one, so a file page's frame that shows a file inside the
+// root is read in an isolated world of its own.
+DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
+    const FrameModel& frame = m_optModel->vecFrames[nFrame];
+    if (frame.bAccessible) {
+        return {S_OK, std::make_shared<DocumentState>(m_pSession, m_nWorld,
+                                                      DocumentLocator::FrameOf(m_nKey, nFrame))};
+    }
+    const auto& optRoot = m_pSession->Root();
+    if (!FilePathOf(m_optModel->strAddress)) {
+        return Refuse(frame, "another origin");
+    }
+    if (!optRoot) {
+        return Refuse(frame, "another origin: no root folder for file pages");
+    }
+    try {
+        const PageSession::FrameIdentity identity =
+            m_pSession->IdentifyFrame(m_nWorld, PageScript::FrameElement(m_nKey, nFrame));
+        const std::string strAddress = identity.optAddress.value_or(frame.strAddress);
+        const auto optPath = FilePathOf(strAddress);
+        if (!optPath) {
+            return Refuse(frame, "another origin");
+        }
+        if (!IsInsideFolder(*optPath, *optRoot)) {
+            return Refuse(frame, "another origin: outside the root folder");
+        }
+        if (identity.strFrameId.empty()) {
+            return Refuse(frame, "the frame shows no document");
+        }
+        const int nWorld = m_pSession->MakeWorld(identity.strFrameId);
+        return {S_OK, std::make_shared<DocumentState>(m_pSession, nWorld, DocumentLocator::Own())};
+    } catch (const std::exception& error) {
+        NoteFailure("reaching a frame's document", error);
+        return {E_FAIL, nullptr};
+    }
+}
+
+DocumentState::FrameOutcome DocumentState::Refuse(const FrameModel& frame, std::string strReason) {
+    m_pSession->RecordRefusedFrame(
+        RefusedFrame{m_optModel->strAddress, frame.strAddress, std::move(strReason)});
+    return {E_ACCESSDENIED, nullptr};
+}
+
+std::optional<OptionalText> DocumentState::ReadInnerText(const ElementModel& element) {
+    try {
+        const nlohmann::json json =
+            m_pSession->Evaluate(m_nWorld, PageScript::ReadInnerText(m_nKey, element.nId));
+        if (json.is_null()) {
+            return OptionalText();
+        }
+        return OptionalText(WideFromUtf8(json.get<std::string>()));
+    } catch (const std::exception& error) {
+        NoteFailure("reading an element's text", error);
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<const ElementList> DocumentState::ReadAll(const ElementModel& element) {
+    try {
+        const nlohmann::json json =
+            m_pSession->Evaluate(m_nWorld, PageScript::ReadAll(m_nKey, element.nId));
+        if (json.is_null()) {
+            throw ChromiumError("the element is gone from the page");
+        }
+        return std::make_shared<const ElementList>(ParseElementList(json));
+    } catch (const std::exception& error) {
+        NoteFailure("reading the elements inside an element", error);
+        return nullptr;
+    }
+}
+
+HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValue) {
+    try {
+        const nlohmann::json json = m_pSession->Evaluate(
+            m_nWorld, PageScript::WriteValue(m_nKey, element.nId, Utf8FromWide(wstrValue)));
+        if (!json.is_string()) {
+            throw ChromiumError("the field is gone from the page");
+        }
+        // What the field holds now, as the browser may have adjusted it.
+        element.optValue = WideFromUtf8(json.get<std::string>());
+        m_pSession->RecordWrittenValue(WrittenValue{Describe(), WideString(wstrValue)});
+        return S_OK;
+    } catch (const std::exception& error) {
+        NoteFailure("writing a field's value", error);
+        return E_FAIL;
+    }
+}
+
+std::string DocumentState::Describe() const {
+    return m_optModel ? m_optModel->strAddress : std::string("a document not read yet");
+}
+
+void DocumentState::NoteFailure(const std::string& strWhat, const std::exception& error) {
+    m_pSession->RecordFailure(strWhat + " of " + Describe() + ": " + error.what());
+}
+
+} // namespace NavmarkChromium

@@ -1,0 +1,132 @@
+#include "browser/chromium/page_script.h"
+
+#include <nlohmann/json.hpp>
+
+namespace NavmarkChromium::PageScript {
+
+namespace {
+
+// Defines globalThis.__navmark once per world and yields it. Elements are kept per document
+// key, so that later reads and writes reach the very element that the model describes.
+constexpr std::string_view kPrelude = R"js((() => {
+if (globalThis.__navmark) return globalThis.__navmark;
+const docs = new Map();
+const html = 'http://www.w3.org/1999/xhtml';
+const blank = /^[ \t\n\f\r]*$/;
+const well = (s) => (s == null ? null : String(s).toWellFormed());
+// The browser's inner text, line breaks as CR LF; none when it is white space only.
+const text = (el) => {
+  const s = el.innerText;
+  if (s == null || blank.test(s)) return null;
+  return well(s).replace(/\r\n|\r|\n/g, '\r\n');
+};
+const attribute = (el, name) => well(el.getAttribute(name));
+// An input's value: null while it has neither a value attribute nor a value of its own.
+const value = (el) => (el.hasAttribute('value') || el.value !== '' ? well(el.value) : null);
+const describe = (entry, el) => {
+  const m = { i: entry.elements.push(el) - 1, t: well(el.tagName).toUpperCase() };
+  if (el.namespaceURI !== html) { m.g = true; return m; }
+  switch (m.t) {
+    case 'A': case 'AREA': if (el.hasAttribute('href')) m.h = well(el.href); break;
+    case 'INPUT': m.y = String(el.type).toLowerCase(); m.v = value(el); m.l = attribute(el, 'alt'); break;
+    case 'SELECT': m.o = Array.from(el.options, (o) => describe(entry, o)); break;
+    case 'OPTION': m.x = well(el.text); m.s = el.selected; break;
+    case 'EMBED': case 'OBJECT': case 'APPLET': m.n = attribute(el, 'name'); break;
+  }
+  return m;
+};
+const element = (key, id) => docs.get(key)?.elements[id] ?? null;
+const read = (doc, key) => {
+  if (!doc) return null;
+  const entry = { elements: [], frames: [] };
+  docs.set(key, entry);
+  const d = (el) => describe(entry, el);
+  return {
+    u: well(doc.URL),
+    b: doc.body ? d(doc.body) : null,
+    l: Array.from(doc.links, (el) => { const m = d(el); m.x = text(el); return m; }),
+    f: Array.from(doc.forms, (form) => {
+      const m = d(form); m.a = Array.from(form.getElementsByTagName('*'), d); return m; }),
+    e: Array.from(doc.embeds, d),
+    p: Array.from(doc.querySelectorAll('applet, object'), d),
+    r: Array.from(doc.querySelectorAll('frame, iframe'), (el) => {
+      entry.frames.push(el);
+      const inner = el.contentDocument;
+      return inner ? { a: true, u: well(inner.URL) } : { a: false, u: well(el.src) };
+    }),
+  };
+};
+return (globalThis.__navmark = {
+  read,
+  text: (key, id) => { const el = element(key, id); return el ? text(el) : undefined; },
+  all: (key, id) => {
+    const el = element(key, id);
+    return el ? Array.from(el.getElementsByTagName('*'), (e) => describe(docs.get(key), e)) : undefined;
+  },
+  write: (key, id, v) => {
+    const el = element(key, id);
+    if (!el || !('value' in el)) return undefined;
+    el.value = v;
+    return well(el.value);
+  },
+  frame: (key, i) => docs.get(key)?.frames[i]?.contentDocument ?? null,
+  frameElement: (key, i) => docs.get(key)?.frames[i] ?? null,
+  forget: (key) => { docs.delete(key); return true; },
+});
+})())js";
+
+std::string Call(std::string_view strBody) {
+    std::string str = "JSON.stringify(globalThis.__navmark.";
+    str.append(strBody);
+    str.append(")");
+    return str;
+}
+
+std::string Quoted(std::string_view strUtf8) {
+    return nlohmann::json(std::string(strUtf8))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
+std::string ReadDocument(const DocumentLocator& locator, std::int64_t nKey) {
+    std::string str = "(() => { const nm = ";
+    str.append(kPrelude);
+    str.append("; return JSON.stringify(nm.read(");
+    if (locator.bInFrame) {
+        str += "nm.frame(" + std::to_string(locator.nParentKey) + ", " +
+               std::to_string(locator.nFrame) + ")";
+    } else {
+        str += "document";
+    }
+    str += ", " + std::to_string(nKey) + ")); })()";
+    return str;
+}
+
+std::string ReadInnerText(std::int64_t nKey, std::int64_t nId) {
+    return Call("text(" + std::to_string(nKey) + ", " + std::to_string(nId) + ")");
+}
+
+std::string ReadAll(std::int64_t nKey, std::int64_t nId) {
+    return Call("all(" + std::to_string(nKey) + ", " + std::to_string(nId) + ")");
+}
+
+std::string WriteValue(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value) {
+    return Call("write(" + std::to_string(nKey) + ", " + std::to_string(nId) + ", " +
+                Quoted(strUtf8Value) + ")");
+}
+
+std::string FrameElement(std::int64_t nKey, std::size_t nFrame) {
+    return "globalThis.__navmark.frameElement(" + std::to_string(nKey) + ", " +
+           std::to_string(nFrame) + ")";
+}
+
+std::string Forget(std::int64_t nKey) {
+    return Call("forget(" + std::to_string(nKey) + ")");
+}
+
+std::string SetStatusText(std::string_view strUtf8Text) {
+    return "JSON.stringify(window.status = " + Quoted(strUtf8Text) + ")";
+}
+
+} // namespace NavmarkChromium::PageScript

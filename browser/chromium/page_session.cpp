@@ -1,0 +1,186 @@
+#include "browser/chromium/page_session.h"
+
+#include "browser/chromium/chromium_error.h"
+
+namespace NavmarkChromium {
+
+namespace {
+
+constexpr std::size_t kMaxFailuresKept = 100;
+
+} // namespace
+
+PageSession::PageSession(DevToolsConnection& connection, std::chrono::milliseconds timeout)
+    : m_pConnection(&connection), m_timeout(timeout) {
+    m_pConnection->SetEventHandler([this](const nlohmann::json& message) { OnEvent(message); });
+    m_strTarget =
+        Call("Target.createTarget", {{"url", "about:blank"}}).at("targetId").get<std::string>();
+    m_strSession = Call("Target.attachToTarget", {{"targetId", m_strTarget}, {"flatten", true}})
+                       .at("sessionId")
+                       .get<std::string>();
+    Call("Page.enable", nlohmann::json::object());
+}
+
+void PageSession::Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot) {
+    m_nLoadEvents = 0;
+    m_strTopAddress.clear();
+    m_nTopWorld = 0;
+    const nlohmann::json result = Call("Page.navigate", {{"url", strAddress}});
+    if (const auto it = result.find("errorText");
+        it != result.end() && !it->get<std::string>().empty()) {
+        throw ChromiumError("cannot open " + strAddress + ": " + it->get<std::string>());
+    }
+    const std::string strFrame = result.at("frameId").get<std::string>();
+    Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_bTargetGone; }, m_timeout,
+                           "the page " + strAddress + " to load");
+    if (m_bTargetGone) {
+        throw ChromiumError("the browser tab closed or crashed while loading " + strAddress);
+    }
+    m_nTopWorld = MakeWorld(strFrame);
+    m_strTopAddress = strAddress;
+    m_optRoot.reset();
+    if (!pathRoot.empty()) {
+        m_optRoot = pathRoot;
+    }
+}
+
+nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpression) {
+    nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
+    if (nWorld != 0) {
+        params["contextId"] = nWorld;
+    }
+    const nlohmann::json result = Call("Runtime.evaluate", std::move(params));
+    if (const auto it = result.find("exceptionDetails"); it != result.end()) {
+        std::string strText = it->value("text", std::string("exception"));
+        if (const auto itException = it->find("exception"); itException != it->end()) {
+            strText = itException->value("description", strText);
+        }
+        throw ChromiumError("a page script failed: " + strText.substr(0, strText.find('\n')));
+    }
+    const nlohmann::json& value = result.at("result");
+    if (!value.contains("value") || !value.at("value").is_string()) {
+        return nullptr;
+    }
+    nlohmann::json parsed =
+        nlohmann::json::parse(value.at("value").get_ref<const std::string&>(), nullptr, false);
+    if (parsed.is_discarded()) {
+        throw ChromiumError("a page script gave text that is no JSON");
+    }
+    return parsed;
+}
+
+void PageSession::Post(int nWorld, const std::string& strExpression) {
+    nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
+    if (nWorld != 0) {
+        params["contextId"] = nWorld;
+    }
+    Connection().Post("Runtime.evaluate", std::move(params), m_strSession, m_timeout);
+}
+
+PageSession::FrameIdentity PageSession::IdentifyFrame(int nWorld,
+                                                      const std::string& strElementExpression) {
+    const nlohmann::json result =
+        Call("Runtime.evaluate", {{"expression", strElementExpression}, {"contextId", nWorld}});
+    const nlohmann::json& object = result.at("result");
+    const auto itObject = object.find("objectId");
+    if (result.contains("exceptionDetails") || itObject == object.end()) {
+        throw ChromiumError("the frame element is gone from the page");
+    }
+    const std::string strObject = itObject->get<std::string>();
+    nlohmann::json node;
+    try {
+        node = Call("DOM.describeNode", {{"objectId", strObject}}).at("node");
+    } catch (...) {
+        Connection().Post("Runtime.releaseObject", {{"objectId", strObject}}, m_strSession,
+                          m_timeout);
+        throw;
+    }
+    Connection().Post("Runtime.releaseObject", {{"objectId", strObject}}, m_strSession, m_timeout);
+    FrameIdentity identity;
+    if (const auto it = node.find("frameId"); it != node.end()) {
+        identity.strFrameId = it->get<std::string>();
+    }
+    if (const auto it = node.find("contentDocument"); it != node.end()) {
+        if (const auto itUrl = it->find("documentURL"); itUrl != it->end()) {
+            identity.optAddress = itUrl->get<std::string>();
+        }
+    }
+    return identity;
+}
+
+int PageSession::MakeWorld(const std::string& strFrameId) {
+    return Call("Page.createIsolatedWorld", {{"frameId", strFrameId}, {"worldName", "navmark"}})
+        .at("executionContextId")
+        .get<int>();
+}
+
+void PageSession::RecordFailure(const std::string& strWhat) {
+    if (m_vecFailures.size() < kMaxFailuresKept) {
+        m_vecFailures.push_back(strWhat);
+    }
+}
+
+void PageSession::ClearWalkRecord() {
+    m_vecStatusTexts.clear();
+    m_vecWrittenValues.clear();
+    m_vecDocuments.clear();
+    m_vecRefusedFrames.clear();
+    m_vecFailures.clear();
+}
+
+bool PageSession::IsOpen() const noexcept {
+    return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_bTargetGone;
+}
+
+std::uint64_t PageSession::RoundTrips() const noexcept {
+    return m_pConnection != nullptr ? m_pConnection->RoundTrips() : 0;
+}
+
+DevToolsConnection& PageSession::Connection() {
+    if (m_pConnection == nullptr) {
+        throw ChromiumError("the browser has been closed");
+    }
+    if (m_bTargetGone) {
+        throw ChromiumError("the browser tab closed or crashed");
+    }
+    return *m_pConnection;
+}
+
+nlohmann::json PageSession::Call(const std::string& strMethod, nlohmann::json params) {
+    DevToolsConnection& connection = Connection();
+    // The target's own calls go through its session; creating and attaching it do not.
+    const bool bBrowserLevel = strMethod.rfind("Target.", 0) == 0;
+    try {
+        return connection.Call(strMethod, std::move(params), bBrowserLevel ? "" : m_strSession,
+                               m_timeout);
+    } catch (const nlohmann::json::exception& error) {
+        throw ChromiumError(strMethod + " gave an answer of the wrong shape: " + error.what());
+    }
+}
+
+void PageSession::OnEvent(const nlohmann::json& message) {
+    const std::string strMethod = message.value("method", std::string());
+    const std::string strSession = message.value("sessionId", std::string());
+    const nlohmann::json params = message.value("params", nlohmann::json::object());
+    if (strMethod == "Target.detachedFromTarget" &&
+        params.value("sessionId", std::string()) == m_strSession) {
+        m_bTargetGone = true;
+        return;
+    }
+    if (strSession != m_strSession) {
+        return;
+    }
+    if (strMethod == "Page.loadEventFired") {
+        ++m_nLoadEvents;
+    } else if (strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") {
+        m_bTargetGone = true;
+    } else if (strMethod == "Page.javascriptDialogOpening") {
+        // A dialog would stop the page's scripts, ours too: dismiss it.
+        if (m_pConnection != nullptr) {
+            m_pConnection->Post("Page.handleJavaScriptDialog", {{"accept", false}}, m_strSession,
+                                m_timeout);
+        }
+    }
+}
+
+} // namespace NavmarkChromium

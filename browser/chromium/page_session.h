@@ -1,0 +1,108 @@
+// One browser tab, attached over the DevTools connection: opens pages, evaluates expressions in
+// the isolated worlds of its frames, and keeps the record of what the engine wrote into the
+// page. The browser objects share it; once it is closed, every call on it throws.
+#pragma once
+
+#include "browser/chromium/devtools_connection.h"
+#include "engine/wide_string.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace NavmarkChromium {
+
+struct WrittenValue {
+    std::string strDocumentAddress;
+    WideString strValue;
+};
+
+struct RefusedFrame {
+    std::string strParentAddress;
+    std::string strAddress; // the frame's src as the browser resolved it; may be empty
+    std::string strReason;
+};
+
+class PageSession {
+public:
+    // Opens a new tab and attaches to it.
+    PageSession(DevToolsConnection& connection, std::chrono::milliseconds timeout);
+    PageSession(const PageSession&) = delete;
+    PageSession& operator=(const PageSession&) = delete;
+
+    // Shows the page at the address and waits until it and its frames have loaded. File pages
+    // inside pathRoot count as one origin (empty: none do). Throws ChromiumError.
+    void Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot);
+
+    // The isolated world of the top document, made when the page was opened.
+    int TopWorld() const noexcept { return m_nTopWorld; }
+    const std::string& TopAddress() const noexcept { return m_strTopAddress; }
+    const std::optional<std::filesystem::path>& Root() const noexcept { return m_optRoot; }
+
+    // Evaluates an expression that yields JSON text in the world; returns the parsed JSON, or
+    // null when the expression yields nothing. nWorld 0: the page's own world of the top
+    // document. Throws ChromiumError, also when the script throws.
+    nlohmann::json Evaluate(int nWorld, const std::string& strExpression);
+    // Sends an evaluation without waiting for its end.
+    void Post(int nWorld, const std::string& strExpression);
+
+    // The frame that an element expression of the world (a frame or iframe) shows: its id,
+    // and the address of its document when the browser tells it.
+    struct FrameIdentity {
+        std::string strFrameId;
+        std::optional<std::string> optAddress;
+    };
+    FrameIdentity IdentifyFrame(int nWorld, const std::string& strElementExpression);
+    // A new isolated world in the frame; returns its id.
+    int MakeWorld(const std::string& strFrameId);
+
+    // A key under which one document's elements are kept in the page, unique in the tab.
+    std::int64_t NewKey() noexcept { return m_nNextKey++; }
+
+    // The engine's writes and the walk's record, as the objects report them.
+    void RecordStatusText(WideString strText) { m_vecStatusTexts.push_back(std::move(strText)); }
+    void RecordWrittenValue(WrittenValue value) { m_vecWrittenValues.push_back(std::move(value)); }
+    void RecordDocument(const std::string& strAddress) { m_vecDocuments.push_back(strAddress); }
+    void RecordRefusedFrame(RefusedFrame frame) { m_vecRefusedFrames.push_back(std::move(frame)); }
+    void RecordFailure(const std::string& strWhat);
+    void ClearWalkRecord();
+
+    const std::vector<WideString>& StatusTexts() const noexcept { return m_vecStatusTexts; }
+    const std::vector<WrittenValue>& WrittenValues() const noexcept { return m_vecWrittenValues; }
+    const std::vector<std::string>& Documents() const noexcept { return m_vecDocuments; }
+    const std::vector<RefusedFrame>& RefusedFrames() const noexcept { return m_vecRefusedFrames; }
+    const std::vector<std::string>& Failures() const noexcept { return m_vecFailures; }
+
+    bool IsOpen() const noexcept;
+    // Detaches from the connection: every later call throws.
+    void Close() noexcept { m_pConnection = nullptr; }
+    std::uint64_t RoundTrips() const noexcept;
+
+private:
+    DevToolsConnection& Connection();
+    nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
+    void OnEvent(const nlohmann::json& message);
+
+    DevToolsConnection* m_pConnection;
+    std::chrono::milliseconds m_timeout;
+    std::string m_strTarget;
+    std::string m_strSession;
+    int m_nTopWorld = 0;
+    std::string m_strTopAddress;
+    std::optional<std::filesystem::path> m_optRoot;
+    std::uint64_t m_nLoadEvents = 0;
+    bool m_bTargetGone = false;
+    std::int64_t m_nNextKey = 1;
+
+    std::vector<WideString> m_vecStatusTexts;
+    std::vector<WrittenValue> m_vecWrittenValues;
+    std::vector<std::string> m_vecDocuments;
+    std::vector<RefusedFrame> m_vecRefusedFrames;
+    std::vector<std::string> m_vecFailures;
+};
+
+} // namespace NavmarkChromium

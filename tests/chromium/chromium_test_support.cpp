@@ -1,0 +1,114 @@
+#include "chromium_test_support.h"
+
+#include "browser/chromium/accounting.h"
+#include "browser/chromium/browser_process.h"
+#include "browser/chromium/chromium_error.h"
+#include "browser/chromium/text_conversion.h"
+#include "engine/navmark_cpp.h"
+
+namespace NavmarkChromiumTest {
+
+std::vector<ScannedItem> ScanItems(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
+    NavmarkCpp engine;
+    engine.ScanIEDocument(pBrowser, pDocument, nMaxItems);
+    std::vector<ScannedItem> vecItems;
+    for (int i = 0;; ++i) {
+        const LinkInfo* pInfo = engine.GetLinkInfoEx(i);
+        if (pInfo == nullptr) {
+            break;
+        }
+        vecItems.push_back(ScannedItem{pInfo->m_kind, pInfo->m_nDocIndex, pInfo->m_nMainIndex,
+                                       pInfo->m_nSubIndex, pInfo->m_strText});
+    }
+    return vecItems;
+}
+
+WideString Folded(WideStringView wstr) {
+    WideString wstrFolded;
+    bool bBlank = false;
+    for (const char16_t c : wstr) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\u00A0') {
+            bBlank = !wstrFolded.empty();
+            continue;
+        }
+        if (bBlank) {
+            wstrFolded.push_back(u' ');
+            bBlank = false;
+        }
+        wstrFolded.push_back(c);
+    }
+    return wstrFolded;
+}
+
+std::string Narrow(WideStringView wstr) {
+    return NavmarkChromium::Utf8FromWide(wstr);
+}
+
+std::string KindName(LinkKindEnum kind) {
+    switch (kind) {
+    case LinkKindEnum::Link:
+        return "Link";
+    case LinkKindEnum::Ref:
+        return "Ref";
+    case LinkKindEnum::Applet:
+        return "Applet";
+    case LinkKindEnum::Form:
+        return "Form";
+    case LinkKindEnum::Button:
+        return "Button";
+    case LinkKindEnum::TextBox:
+        return "TextBox";
+    case LinkKindEnum::CheckBox:
+        return "CheckBox";
+    case LinkKindEnum::RadioButton:
+        return "RadioButton";
+    case LinkKindEnum::Image:
+        return "Image";
+    case LinkKindEnum::ComboBox:
+        return "ComboBox";
+    case LinkKindEnum::Embed:
+        return "Embed";
+    }
+    return "kind " + std::to_string(static_cast<int>(kind));
+}
+
+std::string Describe(const ScannedItem& item) {
+    return KindName(item.kind) + " " + std::to_string(item.nDoc) + " " +
+           std::to_string(item.nMain) + " " + std::to_string(item.nSub) + " |" +
+           Narrow(item.strText) + "|";
+}
+
+std::filesystem::path PagesFolder() {
+    return std::filesystem::path(NAVMARK_CHROMIUM_PAGES);
+}
+
+std::filesystem::path ExamplesFolder() {
+    return std::filesystem::path(NAVMARK_EXAMPLE_PAGES);
+}
+
+void ChromiumTest::SetUp() {
+    try {
+        NavmarkChromium::FindBrowserExecutable("");
+    } catch (const NavmarkChromium::ChromiumError& error) {
+        GTEST_SKIP() << error.what();
+    }
+    m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>();
+}
+
+void ChromiumTest::TearDown() {
+    m_pBrowser.reset();
+    EXPECT_EQ(NavmarkChromium::LiveObjectCount(), 0u) << "Chromium-backed browser objects alive";
+    for (const std::string& strObject : NavmarkChromium::DescribeLiveObjects()) {
+        ADD_FAILURE() << "still alive: " << strObject;
+    }
+}
+
+std::vector<ScannedItem> ChromiumTest::OpenAndScan(const std::string& strPage,
+                                                   const std::filesystem::path& pathRoot) {
+    m_pBrowser->Open(strPage, pathRoot);
+    const ComPtr<IUnknown> pBrowser = m_pBrowser->Browser();
+    const ComPtr<IUnknown> pDocument = m_pBrowser->Document();
+    return ScanItems(pBrowser.Get(), pDocument.Get(), 100);
+}
+
+} // namespace NavmarkChromiumTest

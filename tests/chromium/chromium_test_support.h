@@ -1,0 +1,53 @@
+// What the Chromium suites share: a browser per test (skipped where none is installed), scans
+// through the engine, and text folding for comparisons.
+#pragma once
+
+#include "browser/chromium/chromium_browser.h"
+#include "engine/link_info.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace NavmarkChromiumTest {
+
+struct ScannedItem {
+    LinkKindEnum kind;
+    int nDoc;
+    int nMain;
+    int nSub;
+    WideString strText;
+};
+
+// Scans through the engine and returns the whole item list.
+std::vector<ScannedItem> ScanItems(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems);
+
+// White space runs (blanks, tabs, line breaks, no-break spaces) as one blank, none at the ends.
+WideString Folded(WideStringView wstr);
+std::string Narrow(WideStringView wstr);
+std::string KindName(LinkKindEnum kind);
+// One line per item: "kind doc main sub |text|".
+std::string Describe(const ScannedItem& item);
+
+// The folder of the pages of these suites, and of the example site.
+std::filesystem::path PagesFolder();
+std::filesystem::path ExamplesFolder();
+
+// A test with a running browser; skipped when no browser is installed. After the test every
+// browser object must be released.
+class ChromiumTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    NavmarkChromium::ChromiumBrowser& Browser() { return *m_pBrowser; }
+    // Opens the page and scans it through the browser's objects.
+    std::vector<ScannedItem> OpenAndScan(const std::string& strPage,
+                                         const std::filesystem::path& pathRoot = {});
+
+    std::unique_ptr<NavmarkChromium::ChromiumBrowser> m_pBrowser;
+};
+
+} // namespace NavmarkChromiumTest

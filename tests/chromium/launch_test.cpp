@@ -1,0 +1,212 @@
+// Starting and ending the browser: clear errors when there is none or it fails to start, and a
+// browser process (with all of its children) that never outlives its owner, also when the
+// owner is killed or interrupted.
+#include "browser/chromium/browser_process.h"
+#include "browser/chromium/chromium_error.h"
+#include "chromium_test_support.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace NavmarkChromiumTest {
+namespace {
+
+using NavmarkChromium::ChromiumBrowser;
+using NavmarkChromium::ChromiumError;
+using NavmarkChromium::ChromiumOptions;
+
+// Processes of the group that are still alive (zombies count as ended).
+int LivingMembers(pid_t nGroup) {
+    int nLiving = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stream(entry.path() / "stat");
+        std::string strStat;
+        if (!std::getline(stream, strStat)) {
+            continue;
+        }
+        // pid (comm) state ppid pgrp ...; comm may hold blanks, so read after the last ')'.
+        const std::size_t nClose = strStat.rfind(')');
+        if (nClose == std::string::npos) {
+            continue;
+        }
+        char cState = 0;
+        long nParent = 0;
+        long nGroupOf = 0;
+        if (std::sscanf(strStat.c_str() + nClose + 1, " %c %ld %ld", &cState, &nParent,
+                        &nGroupOf) == 3 &&
+            nGroupOf == nGroup && cState != 'Z' && cState != 'X') {
+            ++nLiving;
+        }
+    }
+    return nLiving;
+}
+
+bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (LivingMembers(nGroup) > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool HasBrowser() {
+    try {
+        NavmarkChromium::FindBrowserExecutable("");
+        return true;
+    } catch (const ChromiumError&) {
+        return false;
+    }
+}
+
+std::string StartError(const std::string& strExecutable) {
+    ChromiumOptions options;
+    options.strExecutable = strExecutable;
+    options.timeout = std::chrono::milliseconds(5'000);
+    try {
+        ChromiumBrowser browser(options);
+    } catch (const ChromiumError& error) {
+        return error.what();
+    }
+    return "started";
+}
+
+struct StartFailure {
+    const char* pszName;
+    std::string strExecutable;
+    std::string strMessagePart;
+};
+
+class StartFailureTest : public testing::TestWithParam<StartFailure> {};
+
+TEST_P(StartFailureTest, GivesAClearError) {
+    EXPECT_THAT(StartError(GetParam().strExecutable),
+                testing::HasSubstr(GetParam().strMessagePart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, StartFailureTest,
+    testing::Values(
+        StartFailure{"NameNotOnPath", "navmark-no-such-browser",
+                     "no Chromium browser found: looked for navmark-no-such-browser on PATH"},
+        StartFailure{"MissingPath", "/nonexistent/chromium",
+                     "no browser at /nonexistent/chromium: not an executable file"},
+        StartFailure{"NotExecutable", (PagesFolder() / "rules.html").string(),
+                     "not an executable file"},
+        StartFailure{"ProgramThatEndsAtOnce", "/bin/true", "failed to start (exit status 0)"},
+        StartFailure{"ProgramThatFails", "/bin/false", "failed to start (exit status 1)"}),
+    [](const testing::TestParamInfo<StartFailure>& param) { return param.param.pszName; });
+
+TEST(LaunchTest, FailedStartLeavesNoProfileFolder) {
+    // A folder of this test's own for the browser's profile folder, so that other tests
+    // running at the same time do not count.
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "launch-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(strTemplate.data()), nullptr);
+    const std::filesystem::path pathTemp = strTemplate;
+    const char* pszOld = std::getenv("TMPDIR");
+    const std::string strOld = pszOld != nullptr ? pszOld : "";
+    ::setenv("TMPDIR", pathTemp.c_str(), 1);
+    const std::string strError = StartError("/bin/false");
+    if (pszOld != nullptr) {
+        ::setenv("TMPDIR", strOld.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_THAT(strError, testing::HasSubstr("failed to start"));
+    EXPECT_TRUE(std::filesystem::is_empty(pathTemp));
+    std::filesystem::remove_all(pathTemp);
+}
+
+class BrowserLifetimeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasBrowser()) {
+            GTEST_SKIP() << "no Chromium browser installed";
+        }
+    }
+
+    // Starts the holder program; returns its process id and what it printed.
+    pid_t StartHolder(bool bHandleSignals, pid_t& nBrowser, std::filesystem::path& pathFolder) {
+        int arrayPipe[2];
+        EXPECT_EQ(::pipe(arrayPipe), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, arrayPipe[1], 1);
+        posix_spawn_file_actions_addclose(&actions, arrayPipe[0]);
+        std::string strProgram = NAVMARK_CHROMIUM_HOLDER;
+        std::string strFlag = "--handle-signals";
+        char* argv[] = {strProgram.data(), bHandleSignals ? strFlag.data() : nullptr, nullptr};
+        pid_t nHolder = 0;
+        EXPECT_EQ(posix_spawn(&nHolder, strProgram.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(arrayPipe[1]);
+        std::string strLine;
+        char c = 0;
+        while (::read(arrayPipe[0], &c, 1) == 1 && c != '\n') {
+            strLine.push_back(c);
+        }
+        ::close(arrayPipe[0]);
+        const std::size_t nBlank = strLine.find(' ');
+        EXPECT_NE(nBlank, std::string::npos) << "holder printed: " << strLine;
+        nBrowser = static_cast<pid_t>(std::stol(strLine.substr(0, nBlank)));
+        pathFolder = strLine.substr(nBlank + 1);
+        return nHolder;
+    }
+};
+
+TEST_F(BrowserLifetimeTest, BrowserEndsWithItsOwnerAndLeavesNoFolder) {
+    pid_t nBrowser = 0;
+    std::filesystem::path pathFolder;
+    {
+        ChromiumBrowser browser;
+        nBrowser = browser.ProcessId();
+        pathFolder = browser.ProfileFolder();
+        ASSERT_GT(LivingMembers(nBrowser), 0);
+        EXPECT_TRUE(std::filesystem::exists(pathFolder / "profile"));
+    }
+    EXPECT_EQ(LivingMembers(nBrowser), 0);
+    EXPECT_FALSE(std::filesystem::exists(pathFolder));
+}
+
+TEST_F(BrowserLifetimeTest, BrowserDiesWhenItsOwnerIsKilled) {
+    pid_t nBrowser = 0;
+    std::filesystem::path pathFolder;
+    const pid_t nHolder = StartHolder(false, nBrowser, pathFolder);
+    ASSERT_GT(LivingMembers(nBrowser), 0);
+    ::kill(nHolder, SIGKILL);
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(nHolder, &nStatus, 0), nHolder);
+    EXPECT_TRUE(GroupEndsWithin(nBrowser, std::chrono::seconds(10)));
+    // Killed without a chance to clean up, the holder leaves its folder behind.
+    std::error_code error;
+    std::filesystem::remove_all(pathFolder, error);
+}
+
+TEST_F(BrowserLifetimeTest, TerminationSignalEndsTheBrowserAndTheOwnerCleansUp) {
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        pid_t nBrowser = 0;
+        std::filesystem::path pathFolder;
+        const pid_t nHolder = StartHolder(true, nBrowser, pathFolder);
+        ASSERT_GT(LivingMembers(nBrowser), 0);
+        ::kill(nHolder, nSignal);
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(nHolder, &nStatus, 0), nHolder);
+        ASSERT_TRUE(WIFEXITED(nStatus)) << "signal " << nSignal;
+        EXPECT_EQ(WEXITSTATUS(nStatus), 128 + nSignal);
+        EXPECT_EQ(LivingMembers(nBrowser), 0);
+        EXPECT_FALSE(std::filesystem::exists(pathFolder));
+    }
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest

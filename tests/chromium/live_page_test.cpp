@@ -1,0 +1,71 @@
+// Writes reach the live page: the labels a scan gives empty text boxes are in the fields
+// afterwards, and the status texts are the window's; texts come as the browser renders them.
+#include "chromium_test_support.h"
+#include "loopback_server.h"
+
+namespace NavmarkChromiumTest {
+namespace {
+
+class LivePageTest : public ChromiumTest {};
+
+TEST_F(LivePageTest, LabelWrittenByAScanIsInTheLiveTextBox) {
+    LoopbackServer server(PageMap{
+        {"/form.html", "<form><input id='empty'><input id='filled' value='kept'>"
+                       "<input id='second'></form>"
+                       "<iframe src='/frame.html'></iframe>"},
+        {"/frame.html", "<form><input id='inner'></form>"},
+    });
+    const auto vecItems = OpenAndScan(server.Address("/form.html"));
+    ASSERT_EQ(vecItems.size(), 4u);
+
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('empty').value"), "str_a");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('filled').value"), "kept");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('second').value"), "str_b");
+    EXPECT_EQ(Browser().Evaluate(
+                  "document.querySelector('iframe').contentDocument.getElementById('inner').value"),
+              "str_c");
+    ASSERT_EQ(Browser().WrittenValues().size(), 3u);
+    EXPECT_EQ(Narrow(Browser().WrittenValues()[2].strValue), "str_c");
+    EXPECT_EQ(Browser().WrittenValues()[2].strDocumentAddress, server.Address("/frame.html"));
+}
+
+TEST_F(LivePageTest, StatusTextsAreShownAsTheWindowsStatus) {
+    Browser().Open((PagesFolder() / "rules.html").string());
+    {
+        const ComPtr<IUnknown> pBrowser = Browser().Browser();
+        const ComPtr<IUnknown> pDocument = Browser().Document();
+        ScanItems(pBrowser.Get(), pDocument.Get(), 10);
+    }
+    ASSERT_FALSE(Browser().StatusTexts().empty());
+    EXPECT_EQ(Narrow(Browser().StatusTexts().front()), "Navmark : 10 % of 10 items processed.");
+    EXPECT_EQ(Browser().Evaluate("window.status"), Narrow(Browser().StatusTexts().back()));
+}
+
+TEST_F(LivePageTest, TextsAreTheRenderedTextWithLineBreaksAsCrLf) {
+    const auto vecItems = OpenAndScan((PagesFolder() / "text.html").string());
+    ASSERT_GE(vecItems.size(), 16u);
+    EXPECT_EQ(vecItems[0].strText, u"Tabs and newlines collapse");
+    EXPECT_EQ(vecItems[2].strText, u"Block one\r\nBlock two");
+    EXPECT_EQ(vecItems[4].strText, u"BeforeAfter");
+    EXPECT_EQ(vecItems[14].strText, u"x\r\ny\r\n\r\nz");
+    EXPECT_EQ(KindName(vecItems[12].kind), "Ref");
+}
+
+TEST_F(LivePageTest, PageScriptsCannotSeeTheScannersElementRegistry) {
+    OpenAndScan((PagesFolder() / "rules.html").string());
+    EXPECT_EQ(Browser().Evaluate("typeof globalThis.__navmark"), "undefined");
+}
+
+TEST_F(LivePageTest, ADialogOfThePageDoesNotStopTheScan) {
+    LoopbackServer server(PageMap{
+        {"/alert.html", "<a href='x' onclick='alert(1)'>Alerting</a>"
+                        "<script>window.onload = () => setTimeout(() => alert('hello'), 0);"
+                        "</script>"},
+    });
+    const auto vecItems = OpenAndScan(server.Address("/alert.html"));
+    ASSERT_EQ(vecItems.size(), 1u);
+    EXPECT_EQ(Narrow(vecItems[0].strText), "Alerting");
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest
