@@ -12,9 +12,10 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=build/fuzz
-# Each fuzzer and the folder of its seed inputs.
+# Each fuzzer, the folder of its seed inputs and, for some, a dictionary of useful words.
 fuzzers=(
     "navmark_page_shape_fuzzer tests/fuzz/corpus/page_shape"
+    "navmark_html_fuzzer tests/fuzz/corpus/html tests/fuzz/html.dict"
 )
 
 work=$(mktemp -d)
@@ -23,7 +24,7 @@ mkdir -p "$build/artifacts"
 
 status=0
 for entry in "${fuzzers[@]}"; do
-    read -r name seeds <<<"$entry"
+    read -r name seeds dict <<<"$entry"
     exe="$build/tests/fuzz/$name"
     if [[ ! -x "$exe" ]]; then
         echo "run-fuzzers: $exe is not built" >&2
@@ -32,8 +33,10 @@ for entry in "${fuzzers[@]}"; do
     # New inputs go to a scratch folder; the checked-in seeds are only read.
     mkdir -p "$work/$name"
     log="$work/$name.log"
-    if "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$name-" "$work/$name" "$seeds" >"$log" 2>&1; then
+    options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+        -artifact_prefix="$build/artifacts/$name-")
+    [[ -n "$dict" ]] && options+=(-dict="$dict")
+    if "$exe" "${options[@]}" "$work/$name" "$seeds" >"$log" 2>&1; then
         runs=$(grep -oE 'Done [0-9]+ runs' "$log" | tail -1 | grep -oE '[0-9]+' || echo 0)
         echo "fuzzer $name: $runs inputs in $seconds s"
     else

@@ -1,9 +1,11 @@
 // Every browser call of every reference page's scan, faulted in turn, and every notification
-// with a throwing subscriber: the scan survives each and leaves exactly what the rules say.
+// with a throwing subscriber, through the engine and through the facade: the scan survives
+// each and leaves exactly what the rules say.
 #include "tests/reliability/sweep.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace NavmarkReliability {
 namespace {
@@ -23,25 +25,42 @@ void ExpectClean(const SweepTally& tally) {
     EXPECT_EQ(tally.nStringsLeft, 0);
 }
 
-struct CallFaultCase {
-    const ReferencePage* pPage;
-    FaultKind kind;
+struct ScannerKind {
+    const char* pszName;
+    ScannerFactory makeScanner;
 };
 
-std::vector<CallFaultCase> CallFaultCases() {
-    std::vector<CallFaultCase> vecCases;
-    for (const auto& page : ReferencePages()) {
-        for (const FaultKind kind : {FaultKind::FailureResult, FaultKind::NullResult}) {
-            vecCases.push_back(CallFaultCase{&page, kind});
-        }
+const ScannerKind g_arrayScanners[] = {
+    {"engine", MakeEngineScanner},
+    {"facade", MakeFacadeScanner},
+};
+
+enum class SweepKind { FailureResult, NullResult, ThrowingSubscriber };
+
+struct SweepCase {
+    const ScannerKind* pScanner;
+    const ReferencePage* pPage;
+    SweepKind kind;
+};
+
+const char* SweepKindName(SweepKind kind) {
+    switch (kind) {
+    case SweepKind::FailureResult:
+        return "failure result";
+    case SweepKind::NullResult:
+        return "null result";
+    case SweepKind::ThrowingSubscriber:
+        break;
     }
-    return vecCases;
+    return "throwing subscriber";
 }
 
-std::string CaseName(const std::string& strPage, const char* pszSuffix) {
+// "FacadeEveryKindNullResult"
+std::string CaseName(const SweepCase& sweepCase) {
     std::string str;
     bool bUpper = true;
-    for (const char ch : strPage + " " + pszSuffix) {
+    for (const char ch : std::string(sweepCase.pScanner->pszName) + " " + sweepCase.pPage->strName +
+                             " " + SweepKindName(sweepCase.kind)) {
         if (ch == ' ') {
             bUpper = true;
         } else {
@@ -52,41 +71,42 @@ std::string CaseName(const std::string& strPage, const char* pszSuffix) {
     return str;
 }
 
-class EngineCallFaultSweep : public testing::TestWithParam<CallFaultCase> {};
-
-TEST_P(EngineCallFaultSweep, EveryFaultedCallIsSurvived) {
-    const SweepTally tally =
-        SweepCallFaults(SourceOf(*GetParam().pPage), MakeEngineScanner, GetParam().kind);
-    EXPECT_GT(tally.nCleanCalls, 50u);
-    ExpectClean(tally);
+void PrintTo(const SweepCase& sweepCase, std::ostream* pOut) {
+    *pOut << CaseName(sweepCase);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReferencePages, EngineCallFaultSweep, testing::ValuesIn(CallFaultCases()),
-                         [](const auto& paramInfo) {
-                             return CaseName(paramInfo.param.pPage->strName,
-                                             FaultKindName(paramInfo.param.kind));
-                         });
+std::vector<SweepCase> SweepCases() {
+    std::vector<SweepCase> vecCases;
+    for (const auto& scanner : g_arrayScanners) {
+        for (const auto& page : ReferencePages()) {
+            for (const SweepKind kind :
+                 {SweepKind::FailureResult, SweepKind::NullResult, SweepKind::ThrowingSubscriber}) {
+                vecCases.push_back(SweepCase{&scanner, &page, kind});
+            }
+        }
+    }
+    return vecCases;
+}
 
-class EngineThrowingSubscriberSweep : public testing::TestWithParam<const ReferencePage*> {};
+class FaultSweep : public testing::TestWithParam<SweepCase> {};
 
-TEST_P(EngineThrowingSubscriberSweep, EveryThrowLeavesNothingBehind) {
-    const SweepTally tally = SweepThrowingSubscriber(SourceOf(*GetParam()), MakeEngineScanner);
+TEST_P(FaultSweep, EveryFaultIsSurvivedAndLeavesWhatTheRulesSay) {
+    const SweepCase& sweepCase = GetParam();
+    const PageSource source = SourceOf(*sweepCase.pPage);
+    const SweepTally tally =
+        sweepCase.kind == SweepKind::ThrowingSubscriber
+            ? SweepThrowingSubscriber(source, sweepCase.pScanner->makeScanner)
+            : SweepCallFaults(source, sweepCase.pScanner->makeScanner,
+                              sweepCase.kind == SweepKind::FailureResult ? FaultKind::FailureResult
+                                                                         : FaultKind::NullResult);
+    // The reference pages are large enough for the sweep to mean something.
+    EXPECT_GT(tally.nCleanCalls, 100u);
     EXPECT_GT(tally.nCleanEvents, 10u);
     ExpectClean(tally);
 }
 
-std::vector<const ReferencePage*> PagePointers() {
-    std::vector<const ReferencePage*> vecPages;
-    for (const auto& page : ReferencePages()) {
-        vecPages.push_back(&page);
-    }
-    return vecPages;
-}
-
-INSTANTIATE_TEST_SUITE_P(ReferencePages, EngineThrowingSubscriberSweep,
-                         testing::ValuesIn(PagePointers()), [](const auto& paramInfo) {
-                             return CaseName(paramInfo.param->strName, "");
-                         });
+INSTANTIATE_TEST_SUITE_P(ReferencePages, FaultSweep, testing::ValuesIn(SweepCases()),
+                         [](const auto& paramInfo) { return CaseName(paramInfo.param); });
 
 } // namespace
 } // namespace NavmarkReliability

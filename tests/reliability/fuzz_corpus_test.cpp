@@ -1,31 +1,12 @@
 // The fuzzers' seed inputs, replayed through the same checks the fuzzers make, so that the
 // normal and sanitizer builds run them too.
 #include "tests/reliability/page_shape_decoder.h"
+#include "tests/reliability/seed_files.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace NavmarkReliability {
 namespace {
-
-std::vector<std::filesystem::path> SeedFiles(const char* pszFolder) {
-    std::vector<std::filesystem::path> vecFiles;
-    const std::filesystem::path folder = std::filesystem::path(NAVMARK_FUZZ_CORPUS_DIR) / pszFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            vecFiles.push_back(entry.path());
-        }
-    }
-    std::sort(vecFiles.begin(), vecFiles.end());
-    return vecFiles;
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(PageShapeSeeds, EverySeedKeepsEveryPromise) {
     const auto vecFiles = SeedFiles("page_shape");
@@ -33,7 +14,7 @@ TEST(PageShapeSeeds, EverySeedKeepsEveryPromise) {
     for (const auto& path : vecFiles) {
         const auto vecBytes = ReadBytes(path);
         for (const auto& strProblem :
-             CheckPageShapeInput(vecBytes.data(), vecBytes.size(), MakeEngineScanner)) {
+             CheckPageShapeInput(vecBytes.data(), vecBytes.size(), MakeFacadeScanner)) {
             ADD_FAILURE() << path.filename() << ": " << strProblem;
         }
     }
@@ -73,7 +54,7 @@ TEST(PageShapeDecoder, PseudoRandomInputsKeepEveryPromise) {
             b = static_cast<std::uint8_t>(nState >> 24);
         }
         for (const auto& strProblem :
-             CheckPageShapeInput(vecBytes.data(), vecBytes.size(), MakeEngineScanner)) {
+             CheckPageShapeInput(vecBytes.data(), vecBytes.size(), MakeFacadeScanner)) {
             ADD_FAILURE() << "round " << nRound << ": " << strProblem;
         }
     }

@@ -45,11 +45,11 @@ const std::array<const char16_t*, 11> g_arrayInputTypes = {
 const std::array<const char16_t*, 6> g_arrayBodyTags = {
     u"BODY", u"body", u"FRAMESET", u"BODY ", u"", u"BOD",
 };
-const std::array<const IID*, 11> g_arrayQueries = {
-    &IID_IHTMLDocument2,         &IID_IHTMLWindow2,       &IID_IHTMLElement,
-    &IID_IHTMLElementCollection, &IID_IHTMLAnchorElement, &IID_IHTMLInputElement,
-    &IID_IHTMLSelectElement,     &IID_IHTMLOptionElement, &IID_IHTMLEmbedElement,
-    &IID_IHTMLObjectElement,     &IID_IWebBrowser2,
+const std::array<const IID*, 12> g_arrayQueries = {
+    &IID_IUnknown,          &IID_IHTMLDocument2,         &IID_IHTMLWindow2,
+    &IID_IHTMLElement,      &IID_IHTMLElementCollection, &IID_IHTMLAnchorElement,
+    &IID_IHTMLInputElement, &IID_IHTMLSelectElement,     &IID_IHTMLOptionElement,
+    &IID_IHTMLEmbedElement, &IID_IHTMLObjectElement,     &IID_IWebBrowser2,
 };
 const std::array<Operation, 7> g_arrayDocumentOps = {
     Operation::get_body,    Operation::get_links,  Operation::get_forms,      Operation::get_embeds,

@@ -33,6 +33,7 @@ const std::array<const char16_t*, 13> g_arrayLabels = {
 
 const char* InterfaceName(const IID& iid) {
     static const std::pair<const IID*, const char*> arrayNames[] = {
+        {&IID_IUnknown, "IUnknown"},
         {&IID_IWebBrowser2, "IWebBrowser2"},
         {&IID_IHTMLDocument2, "IHTMLDocument2"},
         {&IID_IHTMLWindow2, "IHTMLWindow2"},
@@ -67,6 +68,8 @@ public:
             m_outcome.bSubscriberThrew = true;
         }
         m_outcome.nNextLabel = m_nLabel;
+        m_outcome.nSteps = static_cast<std::uint64_t>(m_nProgress);
+        m_outcome.nDocuments = m_nDoc + 1;
         return std::move(m_outcome);
     }
 
@@ -160,11 +163,22 @@ private:
 
     void Scan() {
         const DocumentNode& top = *m_input.pTop;
+        const FaultTable* pBrowserFaults = m_input.pBrowserFaults;
+        if (m_input.bOwnReferencesFirst) {
+            // Every object answers IUnknown; one that does not is handed on as none. The
+            // engine does nothing without a document.
+            if (pBrowserFaults != nullptr && !Query(IID_IUnknown, *pBrowserFaults, true)) {
+                pBrowserFaults = nullptr;
+            }
+            if (!Query(IID_IUnknown, top.faults, true)) {
+                return;
+            }
+        }
         if (!Query(IID_IHTMLDocument2, top.faults, true)) {
             return;
         }
-        if (m_input.pBrowserFaults != nullptr) {
-            m_bBrowser = Query(IID_IWebBrowser2, *m_input.pBrowserFaults, true);
+        if (pBrowserFaults != nullptr) {
+            m_bBrowser = Query(IID_IWebBrowser2, *pBrowserFaults, true);
         }
         VisitDocument(top);
     }

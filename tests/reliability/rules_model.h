@@ -31,6 +31,9 @@ struct ModelInput {
     // from 1).
     std::optional<std::uint64_t> optThrowAtEvent;
     int nFirstLabel = 0; // the engine's label position when the scan starts
+    // The scan is made through a caller that first takes its own IUnknown of the browser
+    // (when there is one) and of the document, and hands those to the engine.
+    bool bOwnReferencesFirst = false;
 };
 
 // One browser call the rules call for; a query also names the interface it asks for.
@@ -43,6 +46,8 @@ struct ModelOutcome {
     ScanRecord record;
     std::vector<ModelCall> vecCalls; // every browser call, in order
     std::uint64_t nEvents = 0;       // notifications delivered
+    std::uint64_t nSteps = 0;        // progress steps taken
+    int nDocuments = 0;              // documents entered, each given an index
     bool bSubscriberThrew = false;
     int nNextLabel = 0; // the label position after the scan
 };

@@ -109,9 +109,11 @@ void AddIfAny(std::vector<std::string>& vecProblems, std::string str) {
 ScanVerdict CheckedScan(Page& page, const PageSource& source, Scanner& scanner,
                         const ScanPlan& plan) {
     ScanVerdict verdict;
-    verdict.model = PredictScan(
-        ModelInput{page.TopPtr(), source.bWithBrowser ? &page.BrowserFaults() : nullptr,
-                   source.nMaxItems, plan.optCallFault, plan.optThrowAtEvent, plan.nFirstLabel});
+    ModelInput input{page.TopPtr(),        source.bWithBrowser ? &page.BrowserFaults() : nullptr,
+                     source.nMaxItems,     plan.optCallFault,
+                     plan.optThrowAtEvent, plan.nFirstLabel};
+    input.bOwnReferencesFirst = scanner.TakesOwnReferences();
+    verdict.model = PredictScan(input);
 
     NavmarkPlatform::TakeBadFreeReports();
     const Leftovers before = Leftovers::Now();
@@ -176,8 +178,16 @@ ScanVerdict CheckedScan(Page& page, const PageSource& source, Scanner& scanner,
                                       " events, the rules give " +
                                       std::to_string(verdict.model.nEvents));
     }
+    verdict.vecProblems.insert(verdict.vecProblems.end(), outcome.vecProblems.begin(),
+                               outcome.vecProblems.end());
     CompareCalls(verdict);
-    AddIfAny(verdict.vecProblems, CompareItems(verdict.model.record.vecItems, outcome.vecItems));
+    std::vector<ScanItem> vecExpected = verdict.model.record.vecItems;
+    if (scanner.TextsEndAtFirstNul()) {
+        for (auto& item : vecExpected) {
+            item.strText.resize(std::min(item.strText.size(), item.strText.find(u'\0')));
+        }
+    }
+    AddIfAny(verdict.vecProblems, CompareItems(vecExpected, outcome.vecItems));
     AddIfAny(verdict.vecProblems,
              CompareTexts("status texts", verdict.model.record.vecStatusTexts, page.StatusTexts()));
     std::vector<WrittenField> vecWritten;
