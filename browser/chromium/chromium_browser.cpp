@@ -121,7 +121,7 @@ ComPtr<IUnknown> ChromiumBrowser::Document() {
     }
     m_pSession->ClearWalkRecord();
     IHTMLDocument2* pDocument = NewDocumentObject(std::make_shared<DocumentState>(
-        m_pSession, m_pSession->TopWorld(), DocumentLocator::Own()));
+        m_pSession, m_pSession->TopWorld(), DocumentLocator::Own(), -1));
     return ComPtr<IUnknown>::Adopt(pDocument);
 }
 

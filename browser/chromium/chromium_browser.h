@@ -56,7 +56,7 @@ public:
     // read, the frames that refused their document, and the browser calls that failed.
     const std::vector<WideString>& StatusTexts() const { return m_pSession->StatusTexts(); }
     const std::vector<WrittenValue>& WrittenValues() const { return m_pSession->WrittenValues(); }
-    const std::vector<std::string>& Documents() const { return m_pSession->Documents(); }
+    const std::vector<DocumentRecord>& Documents() const { return m_pSession->Documents(); }
     const std::vector<RefusedFrame>& RefusedFrames() const { return m_pSession->RefusedFrames(); }
     const std::vector<std::string>& Failures() const { return m_pSession->Failures(); }
 

@@ -118,11 +118,20 @@ DocumentModel ParseDocumentModel(const nlohmann::json& json) {
     try {
         DocumentModel model;
         model.strAddress = json.at("u").get<std::string>();
+        model.strCharacterSet = json.value("c", std::string());
         if (const auto& body = json.at("b"); !body.is_null()) {
             model.pBody = ParseElement(body);
         }
         model.pLinks = SharedList(json, "l");
         model.pForms = SharedList(json, "f");
+        for (std::size_t nForm = 0; nForm < model.pForms->size(); ++nForm) {
+            if (const auto& pAll = (*model.pForms)[nForm]->pAll) {
+                for (std::size_t nElement = 0; nElement < pAll->size(); ++nElement) {
+                    (*pAll)[nElement]->nForm = static_cast<int>(nForm);
+                    (*pAll)[nElement]->nFormElement = static_cast<int>(nElement);
+                }
+            }
+        }
         model.pEmbeds = SharedList(json, "e");
         model.pApplets = SharedList(json, "p");
         for (const nlohmann::json& frame : json.at("r")) {

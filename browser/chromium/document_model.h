@@ -38,6 +38,10 @@ struct ElementModel {
     // Every element inside, in tree order: with the model for forms, else read when asked.
     std::shared_ptr<const ElementList> pAll;
     ElementList vecOptions; // selects
+    // Where the element stands in its document's forms, when it came in a form's
+    // all-collection with the model.
+    int nForm = -1;
+    int nFormElement = -1;
 };
 
 struct FrameModel {
@@ -49,6 +53,7 @@ struct FrameModel {
 
 struct DocumentModel {
     std::string strAddress;
+    std::string strCharacterSet;
     std::shared_ptr<ElementModel> pBody; // null: the document has no body
     std::shared_ptr<const ElementList> pLinks;
     std::shared_ptr<const ElementList> pForms;

@@ -7,9 +7,9 @@
 namespace NavmarkChromium {
 
 DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
-                             DocumentLocator locator)
+                             DocumentLocator locator, int nParentRecord)
     : m_pSession(std::move(pSession)), m_nWorld(nWorld), m_locator(locator),
-      m_nKey(m_pSession->NewKey()) {}
+      m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord) {}
 
 DocumentState::~DocumentState() {
     if (m_bRead && m_pSession->IsOpen()) {
@@ -32,10 +32,13 @@ const DocumentModel* DocumentState::Model() {
             }
             m_optModel = ParseDocumentModel(json);
             m_vecFrames.resize(m_optModel->vecFrames.size());
-            m_pSession->RecordDocument(m_optModel->strAddress);
         } catch (const std::exception& error) {
             NoteFailure("reading a document", error);
         }
+        // The walk enters the document either way, so it counts in the documents' order.
+        m_nRecord = m_pSession->RecordDocument(
+            DocumentRecord{m_optModel ? m_optModel->strAddress : std::string(), m_nParentRecord,
+                           m_optModel ? m_optModel->strCharacterSet : std::string()});
     }
     return m_optModel ? &*m_optModel : nullptr;
 }
@@ -64,7 +67,8 @@ DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
     const FrameModel& frame = m_optModel->vecFrames[nFrame];
     if (frame.bAccessible) {
         return {S_OK, std::make_shared<DocumentState>(m_pSession, m_nWorld,
-                                                      DocumentLocator::FrameOf(m_nKey, nFrame))};
+                                                      DocumentLocator::FrameOf(m_nKey, nFrame),
+                                                      m_nRecord)};
     }
     const auto& optRoot = m_pSession->Root();
     if (!FilePathOf(m_optModel->strAddress)) {
@@ -88,7 +92,8 @@ DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
             return Refuse(frame, "the frame shows no document");
         }
         const int nWorld = m_pSession->MakeWorld(identity.strFrameId);
-        return {S_OK, std::make_shared<DocumentState>(m_pSession, nWorld, DocumentLocator::Own())};
+        return {S_OK, std::make_shared<DocumentState>(m_pSession, nWorld, DocumentLocator::Own(),
+                                                      m_nRecord)};
     } catch (const std::exception& error) {
         NoteFailure("reaching a frame's document", error);
         return {E_FAIL, nullptr};
@@ -97,7 +102,7 @@ DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
 
 DocumentState::FrameOutcome DocumentState::Refuse(const FrameModel& frame, std::string strReason) {
     m_pSession->RecordRefusedFrame(
-        RefusedFrame{m_optModel->strAddress, frame.strAddress, std::move(strReason)});
+        RefusedFrame{m_nRecord, m_optModel->strAddress, frame.strAddress, std::move(strReason)});
     return {E_ACCESSDENIED, nullptr};
 }
 
@@ -138,7 +143,8 @@ HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValu
         }
         // What the field holds now, as the browser may have adjusted it.
         element.optValue = WideFromUtf8(json.get<std::string>());
-        m_pSession->RecordWrittenValue(WrittenValue{Describe(), WideString(wstrValue)});
+        m_pSession->RecordWrittenValue(WrittenValue{m_nRecord, element.nForm, element.nFormElement,
+                                                    Describe(), WideString(wstrValue)});
         return S_OK;
     } catch (const std::exception& error) {
         NoteFailure("writing a field's value", error);

@@ -17,8 +17,10 @@ namespace NavmarkChromium {
 
 class DocumentState {
 public:
-    // The document found by locator in world nWorld of the session's tab.
-    DocumentState(std::shared_ptr<PageSession> pSession, int nWorld, DocumentLocator locator);
+    // The document found by locator in world nWorld of the session's tab; nParentRecord is the
+    // record of the document whose frame shows it (-1 for the top document).
+    DocumentState(std::shared_ptr<PageSession> pSession, int nWorld, DocumentLocator locator,
+                  int nParentRecord);
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
@@ -51,6 +53,8 @@ private:
     int m_nWorld;
     DocumentLocator m_locator;
     std::int64_t m_nKey;
+    int m_nParentRecord;
+    int m_nRecord = -1; // this document's record, once read
     bool m_bRead = false;
     std::optional<DocumentModel> m_optModel;
     std::vector<std::optional<FrameOutcome>> m_vecFrames;

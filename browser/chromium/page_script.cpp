@@ -43,6 +43,7 @@ const read = (doc, key) => {
   const d = (el) => describe(entry, el);
   return {
     u: well(doc.URL),
+    c: well(doc.characterSet),
     b: doc.body ? d(doc.body) : null,
     l: Array.from(doc.links, (el) => { const m = d(el); m.x = text(el); return m; }),
     f: Array.from(doc.forms, (form) => {

@@ -114,6 +114,11 @@ int PageSession::MakeWorld(const std::string& strFrameId) {
         .get<int>();
 }
 
+int PageSession::RecordDocument(DocumentRecord record) {
+    m_vecDocuments.push_back(std::move(record));
+    return static_cast<int>(m_vecDocuments.size()) - 1;
+}
+
 void PageSession::RecordFailure(const std::string& strWhat) {
     if (m_vecFailures.size() < kMaxFailuresKept) {
         m_vecFailures.push_back(strWhat);

@@ -16,15 +16,27 @@
 
 namespace NavmarkChromium {
 
-struct WrittenValue {
-    std::string strDocumentAddress;
-    WideString strValue;
+// A document that the objects read, in the order they read it: the walk's order. Its
+// position in that order is the document index that a scan gives it.
+struct DocumentRecord {
+    std::string strAddress; // empty when the document could not be read
+    int nParent = -1;       // the record of the document whose frame shows it
+    std::string strCharacterSet;
 };
 
 struct RefusedFrame {
+    int nParent = -1; // the record of the document whose frame it is
     std::string strParentAddress;
     std::string strAddress; // the frame's src as the browser resolved it; may be empty
     std::string strReason;
+};
+
+struct WrittenValue {
+    int nDocument = -1;
+    int nForm = -1;    // the form's position in its document's forms
+    int nElement = -1; // the field's position in the form's all-collection
+    std::string strDocumentAddress;
+    WideString strValue;
 };
 
 class PageSession {
@@ -66,14 +78,15 @@ public:
     // The engine's writes and the walk's record, as the objects report them.
     void RecordStatusText(WideString strText) { m_vecStatusTexts.push_back(std::move(strText)); }
     void RecordWrittenValue(WrittenValue value) { m_vecWrittenValues.push_back(std::move(value)); }
-    void RecordDocument(const std::string& strAddress) { m_vecDocuments.push_back(strAddress); }
+    // Returns the record's position.
+    int RecordDocument(DocumentRecord record);
     void RecordRefusedFrame(RefusedFrame frame) { m_vecRefusedFrames.push_back(std::move(frame)); }
     void RecordFailure(const std::string& strWhat);
     void ClearWalkRecord();
 
     const std::vector<WideString>& StatusTexts() const noexcept { return m_vecStatusTexts; }
     const std::vector<WrittenValue>& WrittenValues() const noexcept { return m_vecWrittenValues; }
-    const std::vector<std::string>& Documents() const noexcept { return m_vecDocuments; }
+    const std::vector<DocumentRecord>& Documents() const noexcept { return m_vecDocuments; }
     const std::vector<RefusedFrame>& RefusedFrames() const noexcept { return m_vecRefusedFrames; }
     const std::vector<std::string>& Failures() const noexcept { return m_vecFailures; }
 
@@ -100,7 +113,7 @@ private:
 
     std::vector<WideString> m_vecStatusTexts;
     std::vector<WrittenValue> m_vecWrittenValues;
-    std::vector<std::string> m_vecDocuments;
+    std::vector<DocumentRecord> m_vecDocuments;
     std::vector<RefusedFrame> m_vecRefusedFrames;
     std::vector<std::string> m_vecFailures;
 };

@@ -6,8 +6,8 @@
 #include "chromium_test_support.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <spawn.h>

@@ -37,9 +37,15 @@ TEST_F(OriginTest, FrameFromAnotherPortIsRefusedAndOneFromTheSamePortIsWalked) {
     ASSERT_EQ(Browser().RefusedFrames().size(), 1u);
     EXPECT_EQ(Browser().RefusedFrames()[0].strAddress, other.Address("/other.html"));
     EXPECT_EQ(Browser().RefusedFrames()[0].strParentAddress, server.Address("/top.html"));
-    EXPECT_EQ(Browser().Documents(),
-              (std::vector<std::string>{server.Address("/top.html"), server.Address("/same.html"),
-                                        server.Address("/deeper.html")}));
+    std::vector<std::pair<std::string, int>> vecDocuments;
+    for (const auto& document : Browser().Documents()) {
+        vecDocuments.emplace_back(document.strAddress, document.nParent);
+    }
+    EXPECT_EQ(vecDocuments,
+              (std::vector<std::pair<std::string, int>>{{server.Address("/top.html"), -1},
+                                                        {server.Address("/same.html"), 0},
+                                                        {server.Address("/deeper.html"), 1}}));
+    EXPECT_EQ(Browser().RefusedFrames()[0].nParent, 0);
 }
 
 TEST_F(OriginTest, RefusedFrameAnswersAccessDenied) {

@@ -1,0 +1,68 @@
+// Where the item lists through Chromium and through the HTML loader differ by design, each
+// difference is shown with what each side gives: the browser applies style sheets and runs
+// scripts, frames its own way, and refuses the error page of a missing frame file.
+#include "browser/html/site_loader.h"
+#include "chromium_test_support.h"
+
+namespace NavmarkChromiumTest {
+namespace {
+
+std::vector<std::string> Described(const std::vector<ScannedItem>& vecItems) {
+    std::vector<std::string> vecLines;
+    for (const ScannedItem& item : vecItems) {
+        vecLines.push_back(Describe(item));
+    }
+    return vecLines;
+}
+
+class NamedDifferencesTest : public ChromiumTest {
+protected:
+    std::vector<std::string> Loaded(const std::filesystem::path& pathPage) {
+        NavmarkBrowser::LoadedSite site = NavmarkBrowser::LoadSite(pathPage);
+        return Described(ScanItems(site.page.Browser().Get(), site.page.Document().Get(), 100));
+    }
+    std::vector<std::string> Live(const std::filesystem::path& pathPage) {
+        return Described(OpenAndScan(pathPage.string()));
+    }
+
+    const std::filesystem::path m_pathFolder = PagesFolder() / "differences";
+};
+
+TEST_F(NamedDifferencesTest, StyleSheetsShapeTheRenderedTextOnlyInTheBrowser) {
+    const auto pathPage = m_pathFolder / "styled.html";
+    // The loader reads inline styles only; the browser applies the style sheet's hiding and
+    // its text-transform.
+    EXPECT_EQ(Loaded(pathPage),
+              (std::vector<std::string>{"Link 0 0 0 |ShownStyled away|", "Link 0 1 0 |shout|"}));
+    EXPECT_EQ(Live(pathPage),
+              (std::vector<std::string>{"Link 0 0 0 |Shown|", "Link 0 1 0 |SHOUT|"}));
+}
+
+TEST_F(NamedDifferencesTest, ScriptsRunOnlyInTheBrowser) {
+    const auto pathPage = m_pathFolder / "scripted.html";
+    EXPECT_EQ(Loaded(pathPage), (std::vector<std::string>{"Link 0 0 0 |Written in the page|"}));
+    EXPECT_EQ(Live(pathPage), (std::vector<std::string>{"Link 0 0 0 |Written in the page|",
+                                                        "Link 0 1 0 |Written by a script|",
+                                                        "TextBox 0 0 0 |filled by a script|"}));
+}
+
+TEST_F(NamedDifferencesTest, FramesFollowEachBrowsersOwnRules) {
+    const auto pathPage = m_pathFolder / "self.html";
+    // The loader: a frame of the page itself shows an empty document, a missing file an empty
+    // document, srcdoc is not read. The browser: it shows the page once more one level down
+    // (and blocks the next level), a missing file's error page is of another origin, srcdoc is
+    // shown.
+    EXPECT_EQ(Loaded(pathPage), (std::vector<std::string>{"Link 0 0 0 |Self|"}));
+    EXPECT_EQ(Live(pathPage),
+              (std::vector<std::string>{"Link 0 0 0 |Self|", "Link 1 0 0 |Self|",
+                                        "Link 3 0 0 |Srcdoc|", "Link 4 0 0 |Srcdoc|"}));
+    std::vector<std::string> vecReasons;
+    for (const auto& refused : Browser().RefusedFrames()) {
+        vecReasons.push_back(refused.strReason);
+    }
+    EXPECT_EQ(vecReasons, (std::vector<std::string>{"another origin", "another origin",
+                                                    "another origin", "another origin"}));
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest
