@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are missing.
-# As root it installs them with apt-get; as any other user it names what is missing.
+# Installs the Debian packages listed in debian-packages.txt (or in the list given as argument)
+# that are missing. As root it installs them with apt-get; as any other user it names what is
+# missing. Packages of another architecture (name:i386) have it added to dpkg first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+list=${1:-$here/debian-packages.txt}
 
 missing=()
 while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done < "$here/debian-packages.txt"
+done < "$list"
 
 if ((${#missing[@]} == 0)); then
     exit 0
@@ -19,5 +21,10 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+for pkg in "${missing[@]}"; do
+    if [[ "$pkg" == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${pkg##*:}"; then
+        dpkg --add-architecture "${pkg##*:}"
+    fi
+done
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

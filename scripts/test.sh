@@ -13,6 +13,25 @@ for preset in default asan; do
     ctest --preset "$preset"
 done
 
+# The Windows build (hostgate.dll, NavmarkManagedCpp.dll) and its tests under Wine, in a Wine
+# prefix of the build's own. Where the cross compiler or Wine cannot be installed, their tests
+# are counted as skipped, and one line says why.
+echo "== windows build"
+scripts/install-deps.sh scripts/debian-packages-windows.txt ||
+    echo "windows: the cross compiler and Wine could not be installed; what is missing is skipped"
+if command -v i686-w64-mingw32-g++-posix >/dev/null; then
+    if ! command -v wine >/dev/null || [[ ! -x /usr/lib/wine/wine ]]; then
+        echo "windows: Wine for 32-bit programs is not installed: the Wine tests are skipped"
+    fi
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows
+    ctest --preset windows
+else
+    echo "windows: the i686 mingw-w64 compiler is not installed: the Windows build and its tests are skipped"
+    cmake -S cmake/windows-unavailable -B build/windows-unavailable >/dev/null
+    ctest --test-dir build/windows-unavailable
+fi
+
 # The threaded suites (label threads) once more, under ThreadSanitizer.
 echo "== tsan build"
 cmake --preset tsan >/dev/null
