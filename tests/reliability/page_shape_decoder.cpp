@@ -12,7 +12,6 @@ using NavmarkBrowser::Fault;
 using NavmarkBrowser::FaultTable;
 using NavmarkBrowser::Operation;
 using NavmarkBrowser::OptionalText;
-using NavmarkBrowser::Page;
 
 namespace {
 
@@ -25,8 +24,8 @@ public:
     std::uint8_t Byte() { return AtEnd() ? 0 : m_pData[m_nPosition++]; }
     bool Bit() { return (Byte() & 1) != 0; }
     template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& array) {
-        return array[Byte() % N];
+    const T& Pick(const std::array<T, N>& arrayChoices) {
+        return arrayChoices[Byte() % N];
     }
 
 private:

@@ -25,7 +25,7 @@ std::size_t FirstDifference(const std::vector<T>& vecA, const std::vector<T>& ve
 
 template <class T, class DescribeFn>
 std::string CompareLists(const char* pszWhat, const std::vector<T>& vecExpected,
-                         const std::vector<T>& vecActual, DescribeFn describe) {
+                         const std::vector<T>& vecActual, DescribeFn fnDescribe) {
     if (vecExpected == vecActual) {
         return {};
     }
@@ -33,9 +33,9 @@ std::string CompareLists(const char* pszWhat, const std::vector<T>& vecExpected,
     std::string str = std::string(pszWhat) + " differ from the rules at position " +
                       std::to_string(n) + " (expected " + std::to_string(vecExpected.size()) +
                       ", got " + std::to_string(vecActual.size()) + "): expected ";
-    str += n < vecExpected.size() ? describe(vecExpected[n]) : "nothing";
+    str += n < vecExpected.size() ? fnDescribe(vecExpected[n]) : "nothing";
     str += ", got ";
-    str += n < vecActual.size() ? describe(vecActual[n]) : "nothing";
+    str += n < vecActual.size() ? fnDescribe(vecActual[n]) : "nothing";
     return str;
 }
 
