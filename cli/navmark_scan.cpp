@@ -1,5 +1,6 @@
 #include "cli/navmark_scan.h"
 
+#include "cli/chromium_scan.h"
 #include "cli/document_writer.h"
 #include "cli/page_scan.h"
 #include "cli/progress_bar.h"
@@ -14,7 +15,23 @@ namespace {
 
 constexpr const char* kProgram = "navmark-scan";
 
+std::string Format(const ScanResult& result, const ScanOptions& options) {
+    switch (options.format) {
+    case OutputFormat::Json:
+        return FormatJson(result);
+    case OutputFormat::Tsv:
+        return FormatTsv(result, options.bStatus);
+    case OutputFormat::Table:
+        break;
+    }
+    return FormatTable(result, options.bStatus);
+}
+
 std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
+    if (options.browser == BrowserKind::Chromium) {
+        const ChromiumScan scan = ScanInChromium(options, err, bErrTerminal);
+        return Format(ScanResult{scan.site, scan.report, {}}, options);
+    }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;
     loadOptions.fnWarning = [&err](const std::string& strWarning) {
@@ -34,15 +51,7 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     if (!options.pathWriteDir.empty()) {
         result.vecWrittenFiles = WriteDocuments(site, options.pathWriteDir);
     }
-    switch (options.format) {
-    case OutputFormat::Json:
-        return FormatJson(result);
-    case OutputFormat::Tsv:
-        return FormatTsv(result, options.bStatus);
-    case OutputFormat::Table:
-        break;
-    }
-    return FormatTable(result, options.bStatus);
+    return Format(result, options);
 }
 
 } // namespace

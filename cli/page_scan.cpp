@@ -79,16 +79,14 @@ WrittenLabel Locate(const NavmarkBrowser::LoadedSite& site,
 
 } // namespace
 
-ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
-                    const ProgressObserver& fnProgress) {
+ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
+                       const ProgressObserver& fnProgress) {
     ScanReport report;
     report.nMaxItems = nMaxItems;
     NavmarkManagedCpp facade;
     {
         const ScanListener listener(facade, report, fnProgress);
-        const auto pBrowser = site.page.Browser();
-        const auto pDocument = site.page.Document();
-        facade.ScanIEDocument(pBrowser.Get(), pDocument.Get(), nMaxItems);
+        facade.ScanIEDocument(pBrowser, pDocument, nMaxItems);
     }
     // Every item the events reported is in the list after the scan, and nothing else is.
     const auto nItems = static_cast<int>(report.vecItems.size());
@@ -96,7 +94,13 @@ ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
         throw std::logic_error("the facade's item list differs from its item-added events");
     }
     facade.Dispose();
+    return report;
+}
 
+ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
+                    const ProgressObserver& fnProgress) {
+    ScanReport report =
+        ScanObjects(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, fnProgress);
     for (const auto& strStatus : site.page.StatusTexts()) {
         report.vecStatusTexts.push_back(NavmarkBrowser::Utf8FromWide(strStatus));
     }

@@ -38,6 +38,11 @@ struct ScanReport {
 // Called with each progress step: the steps taken so far and the item total.
 using ProgressObserver = std::function<void(int nCurrent, int nMax)>;
 
+// Runs a facade scan of the document that pDocument shows, with pBrowser's status bar and
+// nMaxItems as the item total; fills the items and the progress steps.
+ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
+                       const ProgressObserver& fnProgress);
+
 // Runs a facade scan of the page with its browser object and nMaxItems as the item total.
 // Every item is read during its item-added event (the text is there only then).
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,

@@ -156,7 +156,9 @@ std::string FormatJson(const ScanResult& result) {
             {"parent", document.nParentDoc < 0 ? json(nullptr) : json(document.nParentDoc)},
             {"content", ContentName(document.content)}};
         if (document.content == LoadedDocument::Content::File) {
-            entry["file"] = document.pathFile.string();
+            if (!document.pathFile.empty()) {
+                entry["file"] = document.pathFile.string();
+            }
             entry["encoding"] = document.strEncoding;
         }
         documents.push_back(std::move(entry));

@@ -34,7 +34,13 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     ParsedCommand command;
     ScanOptions options;
 
-    app.add_option("PAGE", strPage, "the HTML page to scan")->required();
+    std::string strBrowser = "embedded";
+    std::string strChromium;
+
+    app.add_option("PAGE", strPage,
+                   "the HTML page to scan (with --browser chromium also an http: or https: "
+                   "address)")
+        ->required();
     CLI::Option* pJson = app.add_flag("--json", bJson,
                                       "print one JSON document: items, documents, refused "
                                       "frames, status texts, labels written");
@@ -56,6 +62,15 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     app.add_option("--root", strRoot,
                    "the folder that frames may read from (default: the page's own folder)")
         ->type_name("DIR");
+    app.add_option("--browser", strBrowser,
+                   "the browser that shows the page: embedded (the HTML loader, the default) "
+                   "or chromium (a real, headless Chromium)")
+        ->check(CLI::IsMember({"embedded", "chromium"}))
+        ->type_name("NAME");
+    app.add_option("--chromium", strChromium,
+                   "with --browser chromium: the browser's program, a name on PATH or a path "
+                   "(default: chromium, then chromium-browser)")
+        ->type_name("PROGRAM");
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
 
     try {
@@ -82,6 +97,15 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     if (app.count("--write") > 0 && strWriteDir.empty()) {
         throw UsageError("--write: the folder name is empty");
     }
+    if (strBrowser == "chromium") {
+        options.browser = BrowserKind::Chromium;
+        if (app.count("--write") > 0) {
+            throw UsageError("--write: only with the embedded browser");
+        }
+    } else if (app.count("--chromium") > 0) {
+        throw UsageError("--chromium: only with --browser chromium");
+    }
+    options.strChromium = strChromium;
     options.pathPage = strPage;
     options.pathRoot = strRoot;
     options.pathWriteDir = strWriteDir;

@@ -10,6 +10,9 @@ namespace NavmarkCli {
 
 enum class OutputFormat { Table, Json, Tsv };
 
+// Which browser shows the page: the embedded HTML loader, or a real, headless Chromium.
+enum class BrowserKind { Embedded, Chromium };
+
 struct ScanOptions {
     std::filesystem::path pathPage;
     std::filesystem::path pathRoot;     // empty: the page's own folder
@@ -17,6 +20,8 @@ struct ScanOptions {
     std::optional<int> optMaxItems;     // empty: the progress steps the scan will take
     OutputFormat format = OutputFormat::Table;
     bool bStatus = false;
+    BrowserKind browser = BrowserKind::Embedded;
+    std::string strChromium; // --chromium: the browser's program; empty: found on PATH
 };
 
 // A command line that cannot be used; the message is one line without the program's name.

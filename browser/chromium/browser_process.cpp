@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace NavmarkChromium {
 
 namespace {
@@ -76,7 +78,7 @@ std::filesystem::path MakeFolder() {
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void ExecBrowser(pid_t nParent, int fdConnection, int fdNull, int fdLog, int fdReport,
-                              const char* pszPath, char* const* argv) {
+                              const char* pszPath, char* const* argv, char* const* envp) {
     // Die with the thread that started us, even if it is killed without a chance to clean up.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != nParent) {
@@ -105,7 +107,7 @@ std::filesystem::path MakeFolder() {
     sigset_t setNone;
     sigemptyset(&setNone);
     ::sigprocmask(SIG_SETMASK, &setNone, nullptr);
-    ::execv(pszPath, argv);
+    ::execve(pszPath, argv, envp);
     const int nError = errno;
     [[maybe_unused]] const ssize_t nWritten = ::write(fdReport, &nError, sizeof nError);
     ::_exit(127);
@@ -170,6 +172,22 @@ BrowserProcess::BrowserProcess(const BrowserLaunch& launch)
         }
         vecArgv.push_back(nullptr);
 
+        // The browser's own temporary files go into our folder too, so that they go with it
+        // even when the browser is killed.
+        const std::filesystem::path pathTemp = m_pathFolder / "tmp";
+        std::filesystem::create_directory(pathTemp);
+        std::vector<std::string> vecEnvironment{"TMPDIR=" + pathTemp.string()};
+        for (char** ppEntry = environ; *ppEntry != nullptr; ++ppEntry) {
+            if (std::strncmp(*ppEntry, "TMPDIR=", 7) != 0) {
+                vecEnvironment.emplace_back(*ppEntry);
+            }
+        }
+        std::vector<char*> vecEnvp;
+        for (std::string& strEntry : vecEnvironment) {
+            vecEnvp.push_back(strEntry.data());
+        }
+        vecEnvp.push_back(nullptr);
+
         int arraySockets[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, arraySockets) != 0) {
             throw ChromiumError("cannot start the browser: socketpair: " + ErrnoText(errno));
@@ -196,7 +214,7 @@ BrowserProcess::BrowserProcess(const BrowserLaunch& launch)
         }
         if (nPid == 0) {
             ExecBrowser(nParent, fdTheirs.Get(), fdNull.Get(), fdLog.Get(), fdReportWrite.Get(),
-                        vecArgv[0], vecArgv.data());
+                        vecArgv[0], vecArgv.data(), vecEnvp.data());
         }
         m_nPid = nPid;
         // Also here, so that the group exists before anyone signals it.

@@ -44,8 +44,8 @@ bool LooksLikeAddress(const std::string& strPage) {
 } // namespace
 
 ChromiumBrowser::ChromiumBrowser(const ChromiumOptions& options)
-    : m_options(options),
-      m_pProcess(std::make_unique<BrowserProcess>(BrowserLaunch{options.strExecutable, {}})),
+    : m_options(options), m_pProcess(std::make_unique<BrowserProcess>(
+                              BrowserLaunch{options.strExecutable, options.vecExtraArguments})),
       m_pConnection(std::make_unique<DevToolsConnection>(m_pProcess->ConnectionFd())) {
     try {
         m_strProduct =

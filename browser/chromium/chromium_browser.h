@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct ChromiumOptions {
     std::string strExecutable;
     // The longest wait for the browser to start, a page to load, or one call to be answered.
     std::chrono::milliseconds timeout{30'000};
+    // Passed to the browser after the standard arguments.
+    std::vector<std::string> vecExtraArguments;
 };
 
 class ChromiumBrowser {
@@ -64,8 +67,10 @@ public:
     // (null for undefined). Throws ChromiumError.
     nlohmann::json Evaluate(const std::string& strExpression);
 
-    // The address of the page shown, the browser's product and version, its process.
+    // The address of the page shown and, for a file page, the root folder of its frames.
     const std::string& Address() const { return m_pSession->TopAddress(); }
+    const std::optional<std::filesystem::path>& Root() const { return m_pSession->Root(); }
+    // The browser's product and version, its process and its profile folder.
     const std::string& Product() const { return m_strProduct; }
     pid_t ProcessId() const { return m_pProcess->Pid(); }
     const std::filesystem::path& ProfileFolder() const { return m_pProcess->Folder(); }

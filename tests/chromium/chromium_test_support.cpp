@@ -6,7 +6,16 @@
 #include "browser/chromium/text_conversion.h"
 #include "engine/navmark_cpp.h"
 
+#include <cstdlib>
+#include <stdexcept>
+
 namespace NavmarkChromiumTest {
+
+namespace {
+
+constexpr const char* kLoopbackOnly = "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1";
+
+} // namespace
 
 std::vector<ScannedItem> ScanItems(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
     NavmarkCpp engine;
@@ -78,6 +87,12 @@ std::string Describe(const ScannedItem& item) {
            Narrow(item.strText) + "|";
 }
 
+NavmarkChromium::ChromiumOptions TestOptions() {
+    NavmarkChromium::ChromiumOptions options;
+    options.vecExtraArguments.push_back(kLoopbackOnly);
+    return options;
+}
+
 std::filesystem::path PagesFolder() {
     return std::filesystem::path(NAVMARK_CHROMIUM_PAGES);
 }
@@ -86,13 +101,34 @@ std::filesystem::path ExamplesFolder() {
     return std::filesystem::path(NAVMARK_EXAMPLE_PAGES);
 }
 
-void ChromiumTest::SetUp() {
+ScratchFolder::ScratchFolder() {
+    std::string strTemplate =
+        (std::filesystem::temp_directory_path() / "navmark-test-XXXXXX").string();
+    if (::mkdtemp(strTemplate.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder");
+    }
+    m_path = strTemplate;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(m_path, error);
+}
+
+std::optional<std::string> MissingBrowser() {
     try {
         NavmarkChromium::FindBrowserExecutable("");
+        return std::nullopt;
     } catch (const NavmarkChromium::ChromiumError& error) {
-        GTEST_SKIP() << error.what();
+        return error.what();
     }
-    m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>();
+}
+
+void ChromiumTest::SetUp() {
+    if (const auto optWhy = MissingBrowser()) {
+        GTEST_SKIP() << *optWhy;
+    }
+    m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>(TestOptions());
 }
 
 void ChromiumTest::TearDown() {

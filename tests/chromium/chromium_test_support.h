@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,30 @@ std::string KindName(LinkKindEnum kind);
 // One line per item: "kind doc main sub |text|".
 std::string Describe(const ScannedItem& item);
 
+// Why no browser can be started here, or null when one is installed.
+std::optional<std::string> MissingBrowser();
+
+// Options for the browsers of the tests: host names other than the loopback address resolve
+// to nothing, so that no page of a test reaches beyond this machine.
+NavmarkChromium::ChromiumOptions TestOptions();
+
 // The folder of the pages of these suites, and of the example site.
 std::filesystem::path PagesFolder();
 std::filesystem::path ExamplesFolder();
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 // A test with a running browser; skipped when no browser is installed. After the test every
 // browser object must be released.

@@ -4,6 +4,7 @@
 #include "browser/chromium/browser_process.h"
 #include "browser/chromium/chromium_error.h"
 #include "chromium_test_support.h"
+#include "program_run.h"
 
 #include <csignal>
 #include <cstdio>
@@ -23,32 +24,6 @@ using NavmarkChromium::ChromiumBrowser;
 using NavmarkChromium::ChromiumError;
 using NavmarkChromium::ChromiumOptions;
 
-// Processes of the group that are still alive (zombies count as ended).
-int LivingMembers(pid_t nGroup) {
-    int nLiving = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stream(entry.path() / "stat");
-        std::string strStat;
-        if (!std::getline(stream, strStat)) {
-            continue;
-        }
-        // pid (comm) state ppid pgrp ...; comm may hold blanks, so read after the last ')'.
-        const std::size_t nClose = strStat.rfind(')');
-        if (nClose == std::string::npos) {
-            continue;
-        }
-        char cState = 0;
-        long nParent = 0;
-        long nGroupOf = 0;
-        if (std::sscanf(strStat.c_str() + nClose + 1, " %c %ld %ld", &cState, &nParent,
-                        &nGroupOf) == 3 &&
-            nGroupOf == nGroup && cState != 'Z' && cState != 'X') {
-            ++nLiving;
-        }
-    }
-    return nLiving;
-}
-
 bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (LivingMembers(nGroup) > 0) {
@@ -58,15 +33,6 @@ bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-bool HasBrowser() {
-    try {
-        NavmarkChromium::FindBrowserExecutable("");
-        return true;
-    } catch (const ChromiumError&) {
-        return false;
-    }
 }
 
 std::string StartError(const std::string& strExecutable) {
@@ -110,9 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LaunchTest, FailedStartLeavesNoProfileFolder) {
     // A folder of this test's own for the browser's profile folder, so that other tests
     // running at the same time do not count.
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "launch-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(strTemplate.data()), nullptr);
-    const std::filesystem::path pathTemp = strTemplate;
+    const ScratchFolder temp;
+    const std::filesystem::path& pathTemp = temp.Path();
     const char* pszOld = std::getenv("TMPDIR");
     const std::string strOld = pszOld != nullptr ? pszOld : "";
     ::setenv("TMPDIR", pathTemp.c_str(), 1);
@@ -124,14 +89,13 @@ TEST(LaunchTest, FailedStartLeavesNoProfileFolder) {
     }
     EXPECT_THAT(strError, testing::HasSubstr("failed to start"));
     EXPECT_TRUE(std::filesystem::is_empty(pathTemp));
-    std::filesystem::remove_all(pathTemp);
 }
 
 class BrowserLifetimeTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!HasBrowser()) {
-            GTEST_SKIP() << "no Chromium browser installed";
+        if (const auto optWhy = MissingBrowser()) {
+            GTEST_SKIP() << *optWhy;
         }
     }
 
@@ -168,7 +132,7 @@ TEST_F(BrowserLifetimeTest, BrowserEndsWithItsOwnerAndLeavesNoFolder) {
     pid_t nBrowser = 0;
     std::filesystem::path pathFolder;
     {
-        ChromiumBrowser browser;
+        ChromiumBrowser browser(TestOptions());
         nBrowser = browser.ProcessId();
         pathFolder = browser.ProfileFolder();
         ASSERT_GT(LivingMembers(nBrowser), 0);

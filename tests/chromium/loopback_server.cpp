@@ -1,14 +1,21 @@
 #include "loopback_server.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace NavmarkChromiumTest {
 
 LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages)) {
     m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        bool bHeld = false;
         {
             std::lock_guard lock(m_mutex);
             ++m_mapRequests[request.path];
+            bHeld = m_setHeld.count(request.path) > 0;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (bHeld && !m_bStopping && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const auto it = m_mapPages.find(request.path);
         if (it == m_mapPages.end()) {
@@ -32,12 +39,18 @@ LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages
 }
 
 LoopbackServer::~LoopbackServer() {
+    m_bStopping = true;
     m_server.stop();
     m_thread.join();
 }
 
 std::string LoopbackServer::Address(const std::string& strPath) const {
     return "http://127.0.0.1:" + std::to_string(m_nPort) + strPath;
+}
+
+void LoopbackServer::Hold(const std::string& strPath) {
+    std::lock_guard lock(m_mutex);
+    m_setHeld.insert(strPath);
 }
 
 std::map<std::string, int> LoopbackServer::Requests() {

@@ -1,0 +1,151 @@
+// navmark-scan --browser chromium: the same report as with the embedded browser for a file
+// page, web addresses of a loopback server, clear errors, and an interrupt that ends the
+// browser with the program.
+#include "chromium_test_support.h"
+#include "loopback_server.h"
+#include "program_run.h"
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace NavmarkChromiumTest {
+namespace {
+
+ProgramResult RunScan(const std::vector<std::string>& vecArguments) {
+    return ProgramRun(NAVMARK_SCAN_PROGRAM, vecArguments).Wait();
+}
+
+class CliChromiumTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto optWhy = MissingBrowser()) {
+            GTEST_SKIP() << *optWhy;
+        }
+    }
+};
+
+TEST_F(CliChromiumTest, FilePageGivesTheSameReportAsTheEmbeddedBrowser) {
+    const std::string strPage = (PagesFolder() / "site" / "index.html").string();
+    const ProgramResult embedded = RunScan({"--json", strPage});
+    const ProgramResult live = RunScan({"--browser", "chromium", "--json", strPage});
+    ASSERT_TRUE(embedded.bExited && embedded.nStatus == 0) << embedded.strErr;
+    ASSERT_TRUE(live.bExited && live.nStatus == 0) << live.strErr;
+    const auto jsonEmbedded = nlohmann::json::parse(embedded.strOut);
+    const auto jsonLive = nlohmann::json::parse(live.strOut);
+    for (const char* pszField : {"page", "root", "max_items", "progress_steps", "items",
+                                 "status_texts", "labels_written"}) {
+        EXPECT_EQ(jsonLive.at(pszField), jsonEmbedded.at(pszField)) << pszField;
+    }
+    ASSERT_EQ(jsonLive.at("documents").size(), jsonEmbedded.at("documents").size());
+    for (std::size_t i = 0; i < jsonLive.at("documents").size(); ++i) {
+        const auto& live1 = jsonLive.at("documents")[i];
+        const auto& embedded1 = jsonEmbedded.at("documents")[i];
+        for (const char* pszField : {"index", "address", "parent", "content", "file"}) {
+            EXPECT_EQ(live1.value(pszField, nlohmann::json()),
+                      embedded1.value(pszField, nlohmann::json()))
+                << "document " << i << " " << pszField;
+        }
+    }
+    ASSERT_EQ(jsonLive.at("refused_frames").size(), 1u);
+    EXPECT_EQ(jsonLive.at("refused_frames")[0].at("document"), 0);
+    EXPECT_EQ(jsonLive.at("refused_frames")[0].at("reason"),
+              "another origin: outside the root folder");
+}
+
+TEST_F(CliChromiumTest, ScansAWebAddress) {
+    LoopbackServer server(PageMap{
+        {"/index.html", "<a href='/a'>First</a><form><input><input type=submit value=Go></form>"},
+    });
+    const ProgramResult result =
+        RunScan({"--browser", "chromium", "--tsv", "--status", server.Address("/index.html")});
+    ASSERT_TRUE(result.bExited && result.nStatus == 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "index\tkind\tdocument\tmain\tsub\ttext\n"
+                             "0\tLink\t0\t0\t0\tFirst\n"
+                             "1\tTextBox\t0\t0\t0\tstr_a\n"
+                             "2\tButton\t0\t0\t1\tGo\n"
+                             "\n"
+                             "Navmark : 25 % of 4 items processed.\n"
+                             "Navmark : 50 % of 4 items processed.\n"
+                             "Navmark : 75 % of 4 items processed.\n"
+                             "Navmark : 100 % of 4 items processed.\n");
+}
+
+struct CliError {
+    const char* pszName;
+    std::vector<std::string> vecArguments;
+    int nStatus;
+    std::string strMessagePart;
+};
+
+class CliChromiumErrorTest : public CliChromiumTest,
+                             public testing::WithParamInterface<CliError> {};
+
+TEST_P(CliChromiumErrorTest, GivesOneClearLine) {
+    const ProgramResult result = RunScan(GetParam().vecArguments);
+    ASSERT_TRUE(result.bExited);
+    EXPECT_EQ(result.nStatus, GetParam().nStatus);
+    EXPECT_EQ(result.strOut, "");
+    EXPECT_NE(result.strErr.find(GetParam().strMessagePart), std::string::npos) << result.strErr;
+    EXPECT_EQ(std::count(result.strErr.begin(), result.strErr.end(), '\n'), 1) << result.strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliChromiumErrorTest,
+    testing::Values(
+        CliError{"NoBrowser",
+                 {"--browser", "chromium", "--chromium", "/nonexistent/chromium", "page.html"},
+                 1,
+                 "navmark-scan: error: no browser at /nonexistent/chromium"},
+        CliError{"BrowserThatFailsToStart",
+                 {"--browser", "chromium", "--chromium", "/bin/false",
+                  (PagesFolder() / "rules.html").string()},
+                 1,
+                 "failed to start (exit status 1)"},
+        CliError{"MissingPage",
+                 {"--browser", "chromium", (PagesFolder() / "no-such-page.html").string()},
+                 1,
+                 "navmark-scan: error: cannot open"},
+        CliError{"OtherScheme",
+                 {"--browser", "chromium", "ftp://127.0.0.1/x.html"},
+                 1,
+                 "only http:, https: and file: addresses"},
+        CliError{"ChromiumWithoutItsBrowser",
+                 {"--chromium", "chromium", "page.html"},
+                 2,
+                 "--chromium: only with --browser chromium"},
+        CliError{"WriteWithChromium",
+                 {"--browser", "chromium", "--write", "out", "page.html"},
+                 2,
+                 "--write: only with the embedded browser"},
+        CliError{"UnknownBrowser", {"--browser", "other", "page.html"}, 2, "--browser"}),
+    [](const testing::TestParamInfo<CliError>& param) { return param.param.pszName; });
+
+TEST_F(CliChromiumTest, InterruptEndsTheBrowserAndTheProgram) {
+    for (const int nSignal : {SIGINT, SIGTERM}) {
+        LoopbackServer server(PageMap{{"/slow.html", "<a href='x'>Slow</a>"}});
+        server.Hold("/slow.html");
+        const ScratchFolder temp;
+        ProgramRun run(NAVMARK_SCAN_PROGRAM,
+                       {"--browser", "chromium", server.Address("/slow.html")},
+                       {"TMPDIR=" + temp.Path().string()});
+        // Waits until the page is being loaded: the browser runs and has asked for it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server.Requests()["/slow.html"] == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(server.Requests()["/slow.html"], 1);
+        const std::vector<pid_t> vecBrowsers = ChildrenNamed(run.Pid(), "chromium");
+        ASSERT_EQ(vecBrowsers.size(), 1u);
+        ::kill(run.Pid(), nSignal);
+        const ProgramResult result = run.Wait(std::chrono::seconds(30));
+        EXPECT_FALSE(result.bExited) << result.strErr;
+        EXPECT_EQ(result.nStatus, nSignal);
+        EXPECT_EQ(LivingMembers(vecBrowsers[0]), 0);
+        EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the profile folder is left";
+    }
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest
