@@ -1,5 +1,7 @@
 # Helpers for the test programs of the Windows build, which run under Wine: GoogleTest built
-# from Debian's sources with the cross compiler, a main for them, and the Wine runner.
+# from Debian's sources with the cross compiler, a main for them, and the Wine runner. Included
+# by each folder of Windows tests; what it sets up is made once, and its settings are cached so
+# that every folder sees them.
 include_guard(GLOBAL)
 
 # GoogleTest for the cross build, from the sources Debian's libgtest-dev ships.
@@ -19,14 +21,14 @@ set(NAVMARK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
     @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
-set(NAVMARK_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh)
-set(NAVMARK_WINE_SKIP_CODE 77)
+set(NAVMARK_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh CACHE INTERNAL "")
+set(NAVMARK_WINE_SKIP_CODE 77 CACHE INTERNAL "")
 
 find_program(NAVMARK_WINE wine)
 if(NAVMARK_WINE AND EXISTS /usr/lib/wine/wine)
-    set(NAVMARK_WINE_AVAILABLE ON)
+    set(NAVMARK_WINE_AVAILABLE ON CACHE INTERNAL "")
 else()
-    set(NAVMARK_WINE_AVAILABLE OFF)
+    set(NAVMARK_WINE_AVAILABLE OFF CACHE INTERNAL "")
     message(STATUS "Wine for 32-bit programs is not installed: the Windows tests will be skipped")
 endif()
 

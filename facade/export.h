@@ -1,14 +1,8 @@
-// Marks what the NavmarkManagedCpp library exports: dllexport while the library itself is
-// built, dllimport for its clients on Windows; default visibility elsewhere, since the library
-// is built with hidden visibility.
+// NAVMARK_API marks what the NavmarkManagedCpp library exports. The build defines it (see
+// facade/CMakeLists.txt) for the library, which exports with it, and for every client, which
+// imports with it, in the form the platform's linker needs; no source chooses by platform.
 #pragma once
 
-#if defined(_WIN32)
-#if defined(NAVMARK_BUILDING_LIBRARY)
-#define NAVMARK_API __declspec(dllexport)
-#else
-#define NAVMARK_API __declspec(dllimport)
-#endif
-#else
-#define NAVMARK_API __attribute__((visibility("default")))
+#ifndef NAVMARK_API
+#error "NAVMARK_API comes from the NavmarkManagedCpp target: link it to use the library"
 #endif
