@@ -7,7 +7,9 @@
 //
 // Each document's model is read from the page in one round trip when the engine first asks
 // about the document; the engine's calls are answered from it, and its writes (field values,
-// status texts) reach the live page as they happen. Use the objects from the thread that made
+// status texts) are sent to the live page as they happen, without waiting: the page applies
+// them in order, so any later call that waits for the page (Evaluate, reading a document)
+// finds them applied. Use the objects from the thread that made
 // the browser. The browser process ends with this object, and with the thread that made it.
 #pragma once
 
@@ -61,7 +63,7 @@ public:
     const std::vector<WrittenValue>& WrittenValues() const { return m_pSession->WrittenValues(); }
     const std::vector<DocumentRecord>& Documents() const { return m_pSession->Documents(); }
     const std::vector<RefusedFrame>& RefusedFrames() const { return m_pSession->RefusedFrames(); }
-    const std::vector<std::string>& Failures() const { return m_pSession->Failures(); }
+    std::vector<std::string> Failures() const { return m_pSession->Failures(); }
 
     // Evaluates an expression in the top document's own world and returns its value as JSON
     // (null for undefined). Throws ChromiumError.

@@ -15,6 +15,8 @@ namespace NavmarkChromium {
 
 namespace {
 
+constexpr std::size_t kMaxPostFailuresKept = 100;
+
 int RemainingMilliseconds(std::chrono::steady_clock::time_point deadline) {
     const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -216,8 +218,26 @@ void DevToolsConnection::Handle(const char* pBegin, const char* pEnd) {
     const std::int64_t nId = itId->get<std::int64_t>();
     if (m_optAwaited && *m_optAwaited == nId) {
         m_optAnswer = std::move(message);
-    } else if (m_setPosted.erase(nId) != 0 && message.contains("error")) {
+    } else if (m_setPosted.erase(nId) != 0) {
+        std::string strFailure;
+        if (const auto it = message.find("error"); it != message.end()) {
+            strFailure = ErrorText(*it);
+        } else if (const auto itResult = message.find("result");
+                   itResult != message.end() && itResult->contains("exceptionDetails")) {
+            const nlohmann::json& details = itResult->at("exceptionDetails");
+            strFailure = details.value("text", std::string("a page script failed"));
+            if (const auto itException = details.find("exception");
+                itException != details.end() && itException->contains("description")) {
+                strFailure = itException->at("description").get<std::string>();
+                strFailure = strFailure.substr(0, strFailure.find('\n'));
+            }
+        } else {
+            return;
+        }
         ++m_nFailedPosts;
+        if (m_vecPostFailures.size() < kMaxPostFailuresKept) {
+            m_vecPostFailures.push_back(std::move(strFailure));
+        }
     }
 }
 

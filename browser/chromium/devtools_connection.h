@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace NavmarkChromium {
 
@@ -45,7 +46,10 @@ public:
     void Close() noexcept { m_bOpen = false; }
 
     std::uint64_t RoundTrips() const noexcept { return m_nRoundTrips; }
+    // Commands sent without waiting whose answer was an error or a script's exception: how
+    // many, and what the first of them said.
     std::uint64_t FailedPosts() const noexcept { return m_nFailedPosts; }
+    const std::vector<std::string>& PostFailures() const noexcept { return m_vecPostFailures; }
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;
@@ -74,6 +78,7 @@ private:
     EventHandler m_fnEventHandler;
     std::uint64_t m_nRoundTrips = 0;
     std::uint64_t m_nFailedPosts = 0;
+    std::vector<std::string> m_vecPostFailures;
 };
 
 } // namespace NavmarkChromium

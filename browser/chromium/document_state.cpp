@@ -136,13 +136,11 @@ std::shared_ptr<const ElementList> DocumentState::ReadAll(const ElementModel& el
 
 HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValue) {
     try {
-        const nlohmann::json json = m_pSession->Evaluate(
-            m_nWorld, PageScript::WriteValue(m_nKey, element.nId, Utf8FromWide(wstrValue)));
-        if (!json.is_string()) {
-            throw ChromiumError("the field is gone from the page");
-        }
-        // What the field holds now, as the browser may have adjusted it.
-        element.optValue = WideFromUtf8(json.get<std::string>());
+        // Sent without waiting: the page applies its commands in order, so every later read
+        // finds the value there, and a scan need not wait for each of its labels.
+        m_pSession->Post(m_nWorld,
+                         PageScript::WriteValue(m_nKey, element.nId, Utf8FromWide(wstrValue)));
+        element.optValue = WideString(wstrValue);
         m_pSession->RecordWrittenValue(WrittenValue{m_nRecord, element.nForm, element.nFormElement,
                                                     Describe(), WideString(wstrValue)});
         return S_OK;

@@ -66,9 +66,9 @@ return (globalThis.__navmark = {
   },
   write: (key, id, v) => {
     const el = element(key, id);
-    if (!el || !('value' in el)) return undefined;
+    if (!el || !el.isConnected || !('value' in el)) throw new Error('the field is gone from the page');
     el.value = v;
-    return well(el.value);
+    return true;
   },
   frame: (key, i) => docs.get(key)?.frames[i]?.contentDocument ?? null,
   frameElement: (key, i) => docs.get(key)?.frames[i] ?? null,

@@ -30,7 +30,7 @@ std::string ReadDocument(const DocumentLocator& locator, std::int64_t nKey);
 std::string ReadInnerText(std::int64_t nKey, std::int64_t nId);
 // The elements inside element nId, in tree order (kept under nKey too).
 std::string ReadAll(std::int64_t nKey, std::int64_t nId);
-// Sets the value of element nId; yields the value the field then holds, or null.
+// Sets the value of element nId; throws in the page when the field is gone.
 std::string WriteValue(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value);
 // The frame element nFrame of the document under nKey, as an object (not JSON).
 std::string FrameElement(std::int64_t nKey, std::size_t nFrame);

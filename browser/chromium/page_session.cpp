@@ -133,6 +133,16 @@ void PageSession::ClearWalkRecord() {
     m_vecFailures.clear();
 }
 
+std::vector<std::string> PageSession::Failures() const {
+    std::vector<std::string> vecFailures = m_vecFailures;
+    if (m_pConnection != nullptr) {
+        for (const std::string& strFailure : m_pConnection->PostFailures()) {
+            vecFailures.push_back("a write to the page: " + strFailure);
+        }
+    }
+    return vecFailures;
+}
+
 bool PageSession::IsOpen() const noexcept {
     return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_bTargetGone;
 }

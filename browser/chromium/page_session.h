@@ -88,7 +88,8 @@ public:
     const std::vector<WrittenValue>& WrittenValues() const noexcept { return m_vecWrittenValues; }
     const std::vector<DocumentRecord>& Documents() const noexcept { return m_vecDocuments; }
     const std::vector<RefusedFrame>& RefusedFrames() const noexcept { return m_vecRefusedFrames; }
-    const std::vector<std::string>& Failures() const noexcept { return m_vecFailures; }
+    // The calls that failed, then the writes sent without waiting that failed in the page.
+    std::vector<std::string> Failures() const;
 
     bool IsOpen() const noexcept;
     // Detaches from the connection: every later call throws.

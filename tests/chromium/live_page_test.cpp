@@ -69,3 +69,28 @@ TEST_F(LivePageTest, ADialogOfThePageDoesNotStopTheScan) {
 
 } // namespace
 } // namespace NavmarkChromiumTest
+
+namespace NavmarkChromiumTest {
+namespace {
+
+TEST_F(LivePageTest, AWriteToAFieldThatLeftThePageIsReported) {
+    Browser().Open((PagesFolder() / "rules.html").string());
+    const ComPtr<IUnknown> pBrowser = Browser().Browser();
+    const ComPtr<IUnknown> pDocument = Browser().Document();
+    {
+        // The model is read now; then the page's own script takes the empty text box away.
+        const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
+        ComPtr<IHTMLElement> pBody;
+        ASSERT_EQ(pDocument2->get_body(pBody.Put()), S_OK);
+    }
+    Browser().Evaluate("document.querySelector('input[name=empty]').remove()");
+    const auto vecItems = ScanItems(pBrowser.Get(), pDocument.Get(), 10);
+    ASSERT_FALSE(vecItems.empty());
+    Browser().Evaluate("1"); // waits until the page has handled every write
+    const auto vecFailures = Browser().Failures();
+    ASSERT_EQ(vecFailures.size(), 1u);
+    EXPECT_EQ(vecFailures[0], "a write to the page: Error: the field is gone from the page");
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest

@@ -43,7 +43,7 @@ TEST_P(ModelAgreementTest, ItemsMatchTheLoader) {
         const ComPtr<IUnknown> pDocument = m_pBrowser->Document();
         return ScanItems(pBrowser.Get(), pDocument.Get(), nSteps);
     }();
-    EXPECT_TRUE(Browser().Failures().empty()) << Browser().Failures().front();
+    EXPECT_EQ(Browser().Failures(), std::vector<std::string>{});
 
     const std::string strListings =
         "loader:\n" + Listing(vecLoaded) + "chromium:\n" + Listing(vecLive);

@@ -1,0 +1,218 @@
+// Scan time through the Chromium-backed browser against the same collection done by a script
+// inside the page, on generated pages of 2,000 and 20,000 elements, in one run. Each round
+// opens the page afresh (untimed), so that every scan finds its text boxes empty.
+//
+//   navmark_chromium_bench [--benchmark_filter=...]
+#include "browser/chromium/chromium_browser.h"
+#include "browser/chromium/chromium_error.h"
+#include "engine/navmark_cpp.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// One block of the generated page: a link, a form with text boxes, a check box, a radio
+// button, a push button and a drop-down list, an embed and an object: 16 elements, and 13
+// progress steps of a scan (the link, the form and its 9 elements, the embed, the object).
+constexpr int kElementsPerBlock = 16;
+constexpr int kStepsPerBlock = 13;
+
+int Blocks(int nElements) {
+    return (nElements + kElementsPerBlock - 1) / kElementsPerBlock;
+}
+
+std::string Block(int n) {
+    const std::string s = std::to_string(n);
+    return "<p><a href=\"link-" + s + ".html\">Link number " + s +
+           "</a></p>\n"
+           "<form action=\"send-" +
+           s + ".html\"><input name=\"q\"><input name=\"v\" value=\"value " + s +
+           "\"><input type=\"checkbox\" name=\"c\"><input type=\"radio\" name=\"r\" "
+           "value=\"a\"><input type=\"submit\" value=\"Send " +
+           s +
+           "\"><select name=\"s\"><option>One</option><option selected>Two</option>"
+           "<option>Three</option></select></form>\n"
+           "<div><embed name=\"embed-" +
+           s + "\"><object name=\"object-" + s + "\"></object></div>\n";
+}
+
+// The items that a scan collects, gathered by one script inside the page: the floor that the
+// adapter's many calls are measured against. It writes the labels into empty text boxes too.
+constexpr const char* kInPageCollection = R"js((() => {
+const labels = ['str_a','str_b','str_c','str_d','str_e','str_f','str_g','str_h','str_s','str_q',
+                'str_z','str_x','str_w'];
+let nLabel = 0;
+const items = [];
+const value = (el) => (el.hasAttribute('value') || el.value !== '' ? el.value : null);
+const walk = (doc, nDoc) => {
+  let nNext = nDoc + 1;
+  if (doc.body && doc.body.tagName === 'BODY') {
+    Array.from(doc.links).forEach((a, i) => {
+      const s = a.innerText;
+      if (s && !/^[ \t\n\f\r]*$/.test(s)) items.push([0, nDoc, i, 0, s.replace(/\n/g, '\r\n')]);
+      else if (a.tagName === 'A') items.push([1, nDoc, i, 0, a.href]);
+    });
+    Array.from(doc.forms).forEach((form, f) => {
+      let radio = false;
+      Array.from(form.getElementsByTagName('*')).forEach((el, e) => {
+        if (el.tagName === 'INPUT') {
+          const v = value(el);
+          switch (el.type) {
+            case 'text':
+              if (v !== null) items.push([5, nDoc, f, e, v]);
+              else { el.value = labels[nLabel]; items.push([5, nDoc, f, e, labels[nLabel]]);
+                     nLabel = (nLabel + 1) % labels.length; }
+              break;
+            case 'submit': case 'reset': case 'button':
+              if (v !== null) items.push([4, nDoc, f, e, v]); break;
+            case 'checkbox': items.push([6, nDoc, f, e, 'cb_' + v]); break;
+            case 'radio': if (!radio) { radio = true; items.push([7, nDoc, f, e, 'rb_' + v]); } break;
+            case 'image': if (el.getAttribute('alt') !== null) items.push([8, nDoc, f, e, el.alt]); break;
+          }
+        } else if (el.tagName === 'SELECT') {
+          let text = null;
+          Array.from(el.options).forEach((o) => { if (o.selected) text = o.text; });
+          if (text !== null) items.push([9, nDoc, f, e, text]);
+        }
+      });
+    });
+    Array.from(doc.embeds).forEach((el, i) => items.push([10, nDoc, i, 0, 'Embed: ' + (el.getAttribute('name') ?? '')]));
+    Array.from(doc.querySelectorAll('applet, object')).forEach((el, i) =>
+      items.push([2, nDoc, i, 0, 'Applet: ' + (el.getAttribute('name') ?? '')]));
+  }
+  for (const frame of doc.querySelectorAll('frame, iframe')) {
+    if (frame.contentDocument) nNext = walk(frame.contentDocument, nNext);
+  }
+  return nNext;
+};
+walk(document, 0);
+return items;
+})())js";
+
+class Bench {
+public:
+    static Bench& Get() {
+        static Bench bench;
+        return bench;
+    }
+
+    // Null when no browser can be started; the reason is in Error().
+    NavmarkChromium::ChromiumBrowser* Browser() { return m_pBrowser.get(); }
+    const std::string& Error() const { return m_strError; }
+
+    // The generated page of about nElements elements.
+    std::string Page(int nElements) {
+        auto& strPath = m_mapPages[nElements];
+        if (strPath.empty()) {
+            const std::filesystem::path path =
+                m_pathFolder / ("page-" + std::to_string(nElements) + ".html");
+            std::ofstream stream(path);
+            stream << "<!DOCTYPE html>\n<html><head><title>Generated</title></head><body>\n";
+            for (int i = 0; i < Blocks(nElements); ++i) {
+                stream << Block(i);
+            }
+            stream << "</body></html>\n";
+            strPath = path.string();
+        }
+        return strPath;
+    }
+
+private:
+    Bench() {
+        std::string strTemplate =
+            (std::filesystem::temp_directory_path() / "navmark-bench-XXXXXX").string();
+        if (::mkdtemp(strTemplate.data()) != nullptr) {
+            m_pathFolder = strTemplate;
+        }
+        try {
+            m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>();
+        } catch (const NavmarkChromium::ChromiumError& error) {
+            m_strError = error.what();
+        }
+    }
+    ~Bench() {
+        m_pBrowser.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_pathFolder, error);
+    }
+
+    std::filesystem::path m_pathFolder;
+    std::unique_ptr<NavmarkChromium::ChromiumBrowser> m_pBrowser;
+    std::string m_strError;
+    std::map<int, std::string> m_mapPages;
+};
+
+void BM_ScanThroughAdapter(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    if (pBrowser == nullptr) {
+        state.SkipWithError(bench.Error().c_str());
+        return;
+    }
+    const int nElements = static_cast<int>(state.range(0));
+    const std::string strPage = bench.Page(nElements);
+    // The item total that ends the percentage at 100, as the command line gives it.
+    const int nMaxItems = Blocks(nElements) * kStepsPerBlock;
+    std::int64_t nItems = 0;
+    std::uint64_t nRoundTrips = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pBrowser->Open(strPage);
+        const std::uint64_t nTripsBefore = pBrowser->RoundTrips();
+        NavmarkCpp engine;
+        const ComPtr<IUnknown> pBrowserObject = pBrowser->Browser();
+        state.ResumeTiming();
+        {
+            const ComPtr<IUnknown> pDocument = pBrowser->Document();
+            engine.ScanIEDocument(pBrowserObject.Get(), pDocument.Get(), nMaxItems);
+        }
+        // The writes are sent, not waited for: the round trip after them waits until the page
+        // holds them all.
+        pBrowser->Evaluate("1");
+        state.PauseTiming();
+        nItems = 0;
+        while (engine.GetLinkInfoEx(static_cast<int>(nItems)) != nullptr) {
+            ++nItems;
+        }
+        nRoundTrips = pBrowser->RoundTrips() - nTripsBefore;
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(nItems);
+    state.counters["round_trips"] = static_cast<double>(nRoundTrips);
+    state.counters["items_per_s"] = benchmark::Counter(
+        static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_CollectInPage(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    if (pBrowser == nullptr) {
+        state.SkipWithError(bench.Error().c_str());
+        return;
+    }
+    const std::string strPage = bench.Page(static_cast<int>(state.range(0)));
+    std::size_t nItems = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pBrowser->Open(strPage);
+        state.ResumeTiming();
+        nItems = pBrowser->Evaluate(kInPageCollection).size();
+    }
+    state.counters["items"] = static_cast<double>(nItems);
+    state.counters["round_trips"] = 1;
+    state.counters["items_per_s"] = benchmark::Counter(
+        static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_ScanThroughAdapter)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectInPage)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
