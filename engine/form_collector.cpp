@@ -89,8 +89,8 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
     } else if (wstrType == OLESTR("checkbox")) {
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
-            AddLinkInfo(LinkKindEnum::CheckBox, Prefixed(OLESTR("cb_"), bstrValue.View()), nDoc,
-                        nFormIndex, nFormElementIndex);
+            AddBuiltLinkInfo(LinkKindEnum::CheckBox, Prefixed(OLESTR("cb_"), bstrValue.View()),
+                             nDoc, nFormIndex, nFormElementIndex);
         }
     } else if (wstrType == OLESTR("radio")) {
         // The value is read in every case; only the first radio button of a form with a value
@@ -98,8 +98,8 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue) && !m_bRadioButtonAdded) {
             m_bRadioButtonAdded = true;
-            AddLinkInfo(LinkKindEnum::RadioButton, Prefixed(OLESTR("rb_"), bstrValue.View()), nDoc,
-                        nFormIndex, nFormElementIndex);
+            AddBuiltLinkInfo(LinkKindEnum::RadioButton, Prefixed(OLESTR("rb_"), bstrValue.View()),
+                             nDoc, nFormIndex, nFormElementIndex);
         }
     } else if (wstrType == OLESTR("image")) {
         OwnedBstr bstrAlt;

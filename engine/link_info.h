@@ -3,7 +3,9 @@
 
 #include "engine/wide_string.h"
 
+#include <concepts>
 #include <cstdint>
+#include <utility>
 
 enum class LinkKindEnum : std::int32_t {
     Link = 0,
@@ -23,6 +25,11 @@ class LinkInfo {
 public:
     LinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex)
         : m_strText(wstr), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
+          m_nSubIndex(nSubIndex) {}
+    // Takes over a text that was built for this record rather than copying it once more.
+    template <std::same_as<WideString> Text>
+    LinkInfo(LinkKindEnum kind, Text&& wstr, int nDoc, int nIndex, int nSubIndex)
+        : m_strText(std::move(wstr)), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
           m_nSubIndex(nSubIndex) {}
 
     // A record never changes once it is made.

@@ -3,7 +3,13 @@
 
 void NavmarkCpp::AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex,
                              int nSubIndex) {
-    m_listLinkInfo.push_back(std::make_unique<LinkInfo>(kind, wstr, nDoc, nIndex, nSubIndex));
+    AddBuiltLinkInfo(kind, WideString(wstr), nDoc, nIndex, nSubIndex);
+}
+
+void NavmarkCpp::AddBuiltLinkInfo(LinkKindEnum kind, WideString&& wstrText, int nDoc, int nIndex,
+                                  int nSubIndex) {
+    m_listLinkInfo.push_back(
+        std::make_unique<LinkInfo>(kind, std::move(wstrText), nDoc, nIndex, nSubIndex));
     OnItemAdded(static_cast<int>(m_listLinkInfo.size() - 1));
 }
 

@@ -74,6 +74,9 @@ private:
     void AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
                          WideStringView wstrPrefix, LinkKindEnum kind);
     void WriteStatusText(int nPercent);
+    // AddLinkInfo for a text built for the record: the record takes it over.
+    void AddBuiltLinkInfo(LinkKindEnum kind, WideString&& wstrText, int nDoc, int nIndex,
+                          int nSubIndex);
 
 protected:
     bool m_bRadioButtonAdded = false;

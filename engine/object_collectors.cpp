@@ -16,14 +16,16 @@ void NavmarkCpp::AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, 
             const ComPtr<IDispatch> pItem = FetchItem(pCollection, i);
             const ComPtr<Element> pElement = QueryAs<Element>(pItem.Get(), riidElement);
             if (pElement) {
-                WideString wstrText(wstrPrefix);
+                WideString wstrText;
                 {
                     OwnedBstr bstrName;
-                    if (Obtained(pElement->get_name(bstrName.Put()), bstrName)) {
-                        wstrText.append(bstrName.View());
-                    }
+                    Obtained(pElement->get_name(bstrName.Put()), bstrName);
+                    // Sized once: the prefix and the name (empty when none came back).
+                    const WideStringView wstrName = bstrName.View();
+                    wstrText.reserve(wstrPrefix.size() + wstrName.size());
+                    wstrText.append(wstrPrefix).append(wstrName);
                 }
-                AddLinkInfo(kind, wstrText, nDoc, static_cast<int>(i), 0);
+                AddBuiltLinkInfo(kind, std::move(wstrText), nDoc, static_cast<int>(i), 0);
             }
         }
         PerformProgressStep();

@@ -1,0 +1,93 @@
+// The benchmark program: checks the floor walk against a real scan, then runs every family for
+// every page size and ends with a summary table.
+//
+//   navmark_bench [--navmark_sizes=1000,10000] [Google Benchmark flags]
+#include "bench/measurement.h"
+#include "bench/startup_check.h"
+#include "bench/summary_reporter.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSizesFlag = "--navmark_sizes=";
+
+// The page sizes named by the flag, or the default ones; the flag is removed from argv.
+bool TakeSizes(int& argc, char** argv, std::vector<std::int64_t>& vecSizes) {
+    vecSizes = {1000, 10000, 100000, 1000000};
+    int nKept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kSizesFlag, std::strlen(kSizesFlag)) != 0) {
+            argv[nKept++] = argv[i];
+            continue;
+        }
+        vecSizes.clear();
+        std::istringstream in(argv[i] + std::strlen(kSizesFlag));
+        std::string strSize;
+        while (std::getline(in, strSize, ',')) {
+            std::size_t nUsed = 0;
+            long long nSize = 0;
+            try {
+                nSize = std::stoll(strSize, &nUsed);
+            } catch (const std::exception&) {
+                nUsed = 0;
+            }
+            if (nUsed != strSize.size() || nSize <= 0 || nSize > 100000000) {
+                std::cerr << "navmark_bench: bad page size '" << strSize << "'\n";
+                return false;
+            }
+            vecSizes.push_back(nSize);
+        }
+    }
+    argc = nKept;
+    argv[argc] = nullptr;
+    return !vecSizes.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::int64_t> vecSizes;
+    if (!TakeSizes(argc, argv, vecSizes)) {
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    if (!NavmarkBench::CheckFloorMatchesScan(std::cerr) ||
+        !NavmarkBench::CheckFacadeMatchesScan(std::cerr)) {
+        std::cerr << "navmark_bench: the start-up checks failed\n";
+        return 1;
+    }
+
+    std::vector<NavmarkBench::Family> vecFamilies = NavmarkBench::ScanFamilies();
+    for (auto&& vecMore : {NavmarkBench::GrowthFamilies(), NavmarkBench::FacadeFamilies()}) {
+        vecFamilies.insert(vecFamilies.end(), vecMore.begin(), vecMore.end());
+    }
+    // Size by size, so that each page is generated once.
+    for (const std::int64_t nSize : vecSizes) {
+        for (const auto& family : vecFamilies) {
+            if (nSize >= family.nMinItems && nSize <= family.nMaxItems) {
+                auto* pBenchmark =
+                    benchmark::RegisterBenchmark(family.strName.c_str(), family.pfnRun)
+                        ->Arg(nSize)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond);
+                if (family.dLargePageSeconds > 0.0 && nSize >= NavmarkBench::kLargePage) {
+                    pBenchmark->MinTime(family.dLargePageSeconds);
+                }
+            }
+        }
+    }
+    NavmarkBench::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "bench/measurement.h"
+
+#include <memory>
+
+namespace NavmarkBench {
+
+GeneratedPage& PageOfSize(std::int64_t nItems) {
+    static std::unique_ptr<GeneratedPage> s_pPage;
+    if (!s_pPage || s_pPage->nItems != nItems) {
+        s_pPage.reset();
+        s_pPage = std::make_unique<GeneratedPage>(GeneratePage(nItems));
+    }
+    return *s_pPage;
+}
+
+void ReportAgainstFloor(benchmark::State& state, std::int64_t nUnits, double dMeasuredSeconds,
+                        double dFloorSeconds) {
+    const double dUnits = static_cast<double>(nUnits) * static_cast<double>(state.iterations());
+    if (dUnits == 0.0 || dMeasuredSeconds <= 0.0 || dFloorSeconds <= 0.0) {
+        return;
+    }
+    state.counters["ns_per_item"] = dMeasuredSeconds / dUnits * 1e9;
+    state.counters["items_per_s"] = dUnits / dMeasuredSeconds;
+    state.counters["floor_ns_per_item"] = dFloorSeconds / dUnits * 1e9;
+    state.counters["x_floor"] = dMeasuredSeconds / dFloorSeconds;
+}
+
+} // namespace NavmarkBench

@@ -1,0 +1,161 @@
+// The engine's scan against the floor walk: without subscribers, on the status-text path,
+// with a subscriber that looks up each new item, the positional lookup of every item after a
+// scan, and the heap that a scan's records take.
+#include "bench/allocation_meter.h"
+#include "bench/measurement.h"
+#include "engine/navmark_cpp.h"
+
+#include <memory>
+
+namespace NavmarkBench {
+
+namespace {
+
+// A first scan of a new engine; making and destroying the engine is not timed.
+double TimedScan(NavmarkCpp& engine, IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
+    return Seconds([&] { engine.ScanIEDocument(pBrowser, pDocument, nMaxItems); });
+}
+
+void EngineScan(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    RunAgainstFloor(state, page, false, [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+        const auto pEngine = std::make_unique<NavmarkCpp>();
+        return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+    });
+}
+
+void StatusTextScan(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    RunAgainstFloor(state, page, true, [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+        const auto pEngine = std::make_unique<NavmarkCpp>();
+        return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+    });
+}
+
+// The engine that the item-added subscriber below looks items up in, and what it found.
+const NavmarkCpp* g_pLookupEngine = nullptr;
+std::int64_t g_nFound = 0;
+
+void LookUpNewItem(int nItem, int /*nUserData*/) {
+    if (g_pLookupEngine->GetLinkInfo(nItem) != nullptr) {
+        ++g_nFound;
+    }
+}
+
+void LookupLastDuringScan(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    RunAgainstFloor(state, page, false, [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+        const auto pEngine = std::make_unique<NavmarkCpp>();
+        pEngine->AddItemCallbackFn(LookUpNewItem, 0);
+        g_pLookupEngine = pEngine.get();
+        g_nFound = 0;
+        const double dSeconds = TimedScan(*pEngine, pBrowser, pDocument, nMax);
+        g_pLookupEngine = nullptr;
+        if (g_nFound != page.nItems) {
+            state.SkipWithError("GetLinkInfo missed an item during the scan");
+        }
+        return dSeconds;
+    });
+}
+
+// Every item by GetLinkInfoEx after a scan: each lookup walks from the nearer end of the
+// list, so the whole pass grows with the square of the list.
+void LookupAllAfterScan(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    const int nItems = static_cast<int>(page.nItems);
+    RunAgainstFloor(state, page, false, [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+        NavmarkCpp engine;
+        engine.ScanIEDocument(pBrowser, pDocument, nMax);
+        std::int64_t nFound = 0;
+        const double dSeconds = Seconds([&] {
+            for (int i = 0; i < nItems; ++i) {
+                const LinkInfo* pInfo = engine.GetLinkInfoEx(i);
+                benchmark::DoNotOptimize(pInfo);
+                nFound += pInfo != nullptr ? 1 : 0;
+            }
+        });
+        if (nFound != nItems) {
+            state.SkipWithError("GetLinkInfoEx missed an item");
+        }
+        return dSeconds;
+    });
+}
+
+// What the records of a scan need: the record, its list node (two links and the pointer) and
+// the text's own heap block when the text does not fit into the string object.
+std::int64_t g_nNeededBytes = 0;
+
+void AddNeededBytes(int nItem, int /*nUserData*/) {
+    const LinkInfo* pInfo = g_pLookupEngine->GetLinkInfo(nItem);
+    const WideString& wstr = pInfo->m_strText;
+    const auto* pData = reinterpret_cast<const unsigned char*>(wstr.data());
+    const auto* pObject = reinterpret_cast<const unsigned char*>(&wstr);
+    const bool bInline = pData >= pObject && pData < pObject + sizeof wstr;
+    g_nNeededBytes += static_cast<std::int64_t>(sizeof(LinkInfo) + 3 * sizeof(void*));
+    if (!bInline) {
+        g_nNeededBytes += static_cast<std::int64_t>((wstr.capacity() + 1) * sizeof(OLECHAR));
+    }
+}
+
+// The heap that a scan's records take, measured: the peak of the bytes allocated through
+// operator new during the scan (blocks with the allocator's rounding and header), against what
+// the records, texts and list nodes need; and how many allocations the scan makes beyond those
+// of the floor walk on the same page.
+void ScanMemory(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    const ComPtr<IUnknown> pDocument = page.page.Document();
+    const int nMaxItems = static_cast<int>(page.nSteps);
+    double dPeakPerItem = 0.0;
+    double dNeedPerItem = 0.0;
+    double dMallocPerItem = 0.0;
+    double dAllocationsPerItem = 0.0;
+    for (auto _ : state) {
+        page.Restore();
+        long long nFloorAllocations = 0;
+        {
+            const AllocationMeter meter;
+            FloorWalk(nullptr, pDocument.Get(), nMaxItems);
+            nFloorAllocations = meter.Allocations();
+        }
+        page.Restore();
+        auto pEngine = std::make_unique<NavmarkCpp>();
+        pEngine->AddItemCallbackFn(AddNeededBytes, 0);
+        g_pLookupEngine = pEngine.get();
+        g_nNeededBytes = 0;
+        const auto nItems = static_cast<double>(page.nItems);
+        const std::size_t nMallocBefore = MallocInUse();
+        {
+            const AllocationMeter meter;
+            state.SetIterationTime(TimedScan(*pEngine, nullptr, pDocument.Get(), nMaxItems));
+            dPeakPerItem = static_cast<double>(meter.Peak()) / nItems;
+            dAllocationsPerItem =
+                static_cast<double>(meter.Allocations() - nFloorAllocations) / nItems;
+        }
+        dMallocPerItem =
+            (static_cast<double>(MallocInUse()) - static_cast<double>(nMallocBefore)) / nItems;
+        dNeedPerItem = static_cast<double>(g_nNeededBytes) / nItems;
+        g_pLookupEngine = nullptr;
+        pEngine.reset();
+    }
+    page.Restore();
+    state.counters["peak_bytes_per_item"] = dPeakPerItem;
+    state.counters["malloc_bytes_per_item"] = dMallocPerItem;
+    state.counters["need_bytes_per_item"] = dNeedPerItem;
+    state.counters["x_need"] = dPeakPerItem / dNeedPerItem;
+    state.counters["allocs_per_item"] = dAllocationsPerItem;
+}
+
+} // namespace
+
+std::vector<Family> ScanFamilies() {
+    return {
+        {.strName = "scan_engine", .pfnRun = EngineScan},
+        {.strName = "scan_status_text", .pfnRun = StatusTextScan},
+        {.strName = "lookup_last_during_scan", .pfnRun = LookupLastDuringScan},
+        // Quadratic: a million items would take some hundred times the 100 000 figure.
+        {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan, .nMaxItems = 100000},
+        {.strName = "memory_per_item", .pfnRun = ScanMemory},
+    };
+}
+
+} // namespace NavmarkBench
