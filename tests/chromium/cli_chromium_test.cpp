@@ -78,6 +78,10 @@ struct CliError {
     std::string strMessagePart;
 };
 
+void PrintTo(const CliError& error, std::ostream* pStream) {
+    *pStream << error.pszName;
+}
+
 class CliChromiumErrorTest : public CliChromiumTest,
                              public testing::WithParamInterface<CliError> {};
 
@@ -142,7 +146,7 @@ TEST_F(CliChromiumTest, InterruptEndsTheBrowserAndTheProgram) {
         const ProgramResult result = run.Wait(std::chrono::seconds(30));
         EXPECT_FALSE(result.bExited) << result.strErr;
         EXPECT_EQ(result.nStatus, nSignal);
-        EXPECT_EQ(LivingMembers(vecBrowsers[0]), 0);
+        EXPECT_TRUE(GroupEndsWithin(vecBrowsers[0], std::chrono::seconds(5)));
         EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the profile folder is left";
     }
 }

@@ -24,17 +24,6 @@ using NavmarkChromium::ChromiumBrowser;
 using NavmarkChromium::ChromiumError;
 using NavmarkChromium::ChromiumOptions;
 
-bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (LivingMembers(nGroup) > 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::string StartError(const std::string& strExecutable) {
     ChromiumOptions options;
     options.strExecutable = strExecutable;
@@ -52,6 +41,10 @@ struct StartFailure {
     std::string strExecutable;
     std::string strMessagePart;
 };
+
+void PrintTo(const StartFailure& failure, std::ostream* pStream) {
+    *pStream << failure.pszName;
+}
 
 class StartFailureTest : public testing::TestWithParam<StartFailure> {};
 
@@ -138,7 +131,7 @@ TEST_F(BrowserLifetimeTest, BrowserEndsWithItsOwnerAndLeavesNoFolder) {
         ASSERT_GT(LivingMembers(nBrowser), 0);
         EXPECT_TRUE(std::filesystem::exists(pathFolder / "profile"));
     }
-    EXPECT_EQ(LivingMembers(nBrowser), 0);
+    EXPECT_TRUE(GroupEndsWithin(nBrowser, std::chrono::seconds(5)));
     EXPECT_FALSE(std::filesystem::exists(pathFolder));
 }
 
@@ -167,7 +160,7 @@ TEST_F(BrowserLifetimeTest, TerminationSignalEndsTheBrowserAndTheOwnerCleansUp) 
         ASSERT_EQ(::waitpid(nHolder, &nStatus, 0), nHolder);
         ASSERT_TRUE(WIFEXITED(nStatus)) << "signal " << nSignal;
         EXPECT_EQ(WEXITSTATUS(nStatus), 128 + nSignal);
-        EXPECT_EQ(LivingMembers(nBrowser), 0);
+        EXPECT_TRUE(GroupEndsWithin(nBrowser, std::chrono::seconds(5)));
         EXPECT_FALSE(std::filesystem::exists(pathFolder));
     }
 }

@@ -17,6 +17,10 @@ struct AgreementCase {
     std::map<std::size_t, std::string> mapTextDifferences;
 };
 
+void PrintTo(const AgreementCase& agreement, std::ostream* pStream) {
+    *pStream << agreement.pszName;
+}
+
 std::string Listing(const std::vector<ScannedItem>& vecItems) {
     std::ostringstream stream;
     for (std::size_t i = 0; i < vecItems.size(); ++i) {

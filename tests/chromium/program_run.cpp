@@ -131,6 +131,17 @@ int LivingMembers(pid_t nGroup) {
     return nLiving;
 }
 
+bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (LivingMembers(nGroup) > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 std::vector<pid_t> ChildrenNamed(pid_t nParent, const std::string& strName) {
     std::vector<pid_t> vecChildren;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
