@@ -1,11 +1,11 @@
-// The reference counting, interface answering and fault handling that every in-memory browser
-// object shares.
+// What every in-memory browser object adds to the shared reference counting and interface
+// answering: call counting and fault injection.
 #pragma once
 
+#include "browser/counted_object.h"
 #include "browser/page_state.h"
 #include "engine/browser_interfaces.h"
 
-#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -14,26 +14,16 @@
 
 namespace NavmarkBrowser {
 
-class ComObject {
-public:
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
-
-    std::string Describe() const { return m_strWhat; }
-    ULONG References() const { return m_nReferences.load(); }
-
+class ComObject : public CountedObject {
 protected:
+    // Counted in the in-memory browser's account (accounting.h).
     ComObject(std::shared_ptr<PageState> pState, std::string strWhat);
-    virtual ~ComObject();
-
-    ULONG DoAddRef();
-    ULONG DoRelease();
 
     // Counts the call and returns the fault that it takes.
     std::optional<Fault> Enter(Operation op, const FaultTable& faults);
 
-    // QueryInterface over the listed (identifier, interface) pairs; the first pair's
-    // interface is the object's identity.
+    // QueryInterface over the listed (identifier, interface) pairs, as Answer, once the call
+    // is counted and has taken no fault.
     HRESULT DoQuery(REFIID riid, void** ppvObject, const FaultTable& faults,
                     std::initializer_list<std::pair<const IID*, IUnknown*>> answered);
 
@@ -42,15 +32,10 @@ protected:
 
 private:
     std::shared_ptr<PageState> m_pState;
-    std::string m_strWhat;
-    std::atomic<ULONG> m_nReferences{1};
 };
 
-// Hands out a string as a new BSTR, or null when there is none, honouring a fault.
-HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
-
 // Hands out a new object made by make() (one reference, adopted by the caller), honouring a
-// fault.
+// fault: a failing one answers its result, a null-result one hands out null.
 template <class Interface, class Make>
 HRESULT PutObject(Interface** p, const std::optional<Fault>& fault, Make make) {
     if (p == nullptr) {
@@ -66,5 +51,8 @@ HRESULT PutObject(Interface** p, const std::optional<Fault>& fault, Make make) {
     *p = make();
     return S_OK;
 }
+
+// Hands out a string as a new BSTR, or null when there is none, honouring a fault.
+HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
 
 } // namespace NavmarkBrowser

@@ -4,7 +4,7 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/file_address.h"
 #include "browser/chromium/termination_signals.h"
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_steps.h"
 
@@ -76,11 +76,11 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
         }
         scan.site.pathRoot = browser.Root().value_or("");
         for (const WideString& strStatus : browser.StatusTexts()) {
-            scan.report.vecStatusTexts.push_back(NavmarkBrowser::Utf8FromWide(strStatus));
+            scan.report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
         }
         for (const auto& written : browser.WrittenValues()) {
             scan.report.vecLabels.push_back({written.nDocument, written.nForm, written.nElement,
-                                             NavmarkBrowser::Utf8FromWide(written.strValue)});
+                                             NavmarkText::Utf8FromWide(written.strValue)});
         }
     } catch (const NavmarkChromium::ChromiumError&) {
         EndIfInterrupted();

@@ -1,6 +1,6 @@
 #include "cli/page_scan.h"
 
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 #include "facade/navmark_managed_cpp.h"
 
 #include <stdexcept>
@@ -38,7 +38,7 @@ private:
         }
         m_report.vecItems.push_back({nItem, pInfo->LinkKind(), pInfo->DocIndex(),
                                      pInfo->MainIndex(), pInfo->SubIndex(),
-                                     NavmarkBrowser::Utf8FromWide(*optText)});
+                                     NavmarkText::Utf8FromWide(*optText)});
     }
 
     void OnProgressStep(NavmarkManagedCpp&, NavmarkManagedCpp::ProgressStepEventArgs& args) {
@@ -59,7 +59,7 @@ private:
 WrittenLabel Locate(const NavmarkBrowser::LoadedSite& site,
                     const NavmarkBrowser::WrittenValue& written) {
     WrittenLabel label;
-    label.strLabel = NavmarkBrowser::Utf8FromWide(written.strValue);
+    label.strLabel = NavmarkText::Utf8FromWide(written.strValue);
     for (const auto& document : site.vecDocuments) {
         const auto& vecForms = document.pDocument->forms.vecItems;
         for (std::size_t nForm = 0; nForm < vecForms.size(); ++nForm) {
@@ -102,7 +102,7 @@ ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
     ScanReport report =
         ScanObjects(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, fnProgress);
     for (const auto& strStatus : site.page.StatusTexts()) {
-        report.vecStatusTexts.push_back(NavmarkBrowser::Utf8FromWide(strStatus));
+        report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
     }
     for (const auto& written : site.page.WrittenValues()) {
         report.vecLabels.push_back(Locate(site, written));

@@ -1,42 +1,22 @@
-// The reference counting and interface answering that every Chromium-backed browser object
-// shares, with a process-wide account of the live ones.
+// What every Chromium-backed browser object adds to the shared reference counting and interface
+// answering: its own live-object account, strings handed out as the engine expects, and
+// operations that let no exception escape.
 #pragma once
 
+#include "browser/counted_object.h"
 #include "engine/browser_interfaces.h"
 #include "engine/wide_string.h"
 
-#include <atomic>
-#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace NavmarkChromium {
 
-class ComObject {
-public:
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
-
-    const std::string& Describe() const noexcept { return m_strWhat; }
-    ULONG References() const noexcept { return m_nReferences.load(); }
-
+class ComObject : public NavmarkBrowser::CountedObject {
 protected:
+    // Counted in the Chromium-backed browser's account (accounting.h).
     explicit ComObject(std::string strWhat);
-    virtual ~ComObject();
-
-    ULONG DoAddRef() noexcept;
-    ULONG DoRelease() noexcept;
-
-    // QueryInterface over the listed (identifier, interface) pairs; the first pair's interface
-    // is the object's identity, which also answers IUnknown.
-    static HRESULT Answer(REFIID riid, void** ppvObject,
-                          std::initializer_list<std::pair<const IID*, IUnknown*>> answered);
-
-private:
-    std::string m_strWhat;
-    std::atomic<ULONG> m_nReferences{1};
 };
 
 // Hands out a string as a new BSTR, or null when there is none.

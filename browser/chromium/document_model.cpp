@@ -1,7 +1,7 @@
 #include "browser/chromium/document_model.h"
 
 #include "browser/chromium/chromium_error.h"
-#include "browser/chromium/text_conversion.h"
+#include "browser/text/utf_text.h"
 
 #include <array>
 
@@ -40,7 +40,7 @@ OptionalText OptionalField(const nlohmann::json& json, const char* pszKey) {
     if (it == json.end() || it->is_null()) {
         return std::nullopt;
     }
-    return WideFromUtf8(it->get<std::string>());
+    return NavmarkText::WideFromUtf8(it->get<std::string>());
 }
 
 std::shared_ptr<const ElementList> SharedList(const nlohmann::json& json, const char* pszKey) {
@@ -65,7 +65,7 @@ std::shared_ptr<ElementModel> ParseElement(const nlohmann::json& json) {
     auto pElement = std::make_shared<ElementModel>();
     ElementModel& element = *pElement;
     const std::string strTag = json.at("t").get<std::string>();
-    element.strTagName = WideFromUtf8(strTag);
+    element.strTagName = NavmarkText::WideFromUtf8(strTag);
     element.nId = json.at("i").get<std::int64_t>();
     element.kind = json.value("g", false) ? ElementKind::Generic : KindOfTag(strTag);
     if (json.contains("x") && element.kind != ElementKind::Option) {
@@ -76,7 +76,8 @@ std::shared_ptr<ElementModel> ParseElement(const nlohmann::json& json) {
         element.optHref = OptionalField(json, "h");
         break;
     case ElementKind::Input:
-        element.optType = WideFromUtf8(KnownInputType(json.value("y", std::string("text"))));
+        element.optType =
+            NavmarkText::WideFromUtf8(KnownInputType(json.value("y", std::string("text"))));
         element.optValue = OptionalField(json, "v");
         element.optAlt = OptionalField(json, "l");
         break;

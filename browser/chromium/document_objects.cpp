@@ -1,7 +1,7 @@
 // The browser, document, frames collection and window objects.
 #include "browser/chromium/com_object.h"
 #include "browser/chromium/objects.h"
-#include "browser/chromium/text_conversion.h"
+#include "browser/text/utf_text.h"
 
 namespace NavmarkChromium {
 
@@ -26,7 +26,7 @@ public:
                                    : WideString(StatusText, SysStringLen(StatusText)));
             try {
                 m_pSession->Post(m_pSession->TopWorld(),
-                                 PageScript::SetStatusText(Utf8FromWide(strText)));
+                                 PageScript::SetStatusText(NavmarkText::Utf8FromWide(strText)));
             } catch (const std::exception& error) {
                 m_pSession->RecordFailure(std::string("showing a status text: ") + error.what());
                 return E_FAIL;

@@ -2,7 +2,7 @@
 
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/file_address.h"
-#include "browser/chromium/text_conversion.h"
+#include "browser/text/utf_text.h"
 
 namespace NavmarkChromium {
 
@@ -113,7 +113,7 @@ std::optional<OptionalText> DocumentState::ReadInnerText(const ElementModel& ele
         if (json.is_null()) {
             return OptionalText();
         }
-        return OptionalText(WideFromUtf8(json.get<std::string>()));
+        return OptionalText(NavmarkText::WideFromUtf8(json.get<std::string>()));
     } catch (const std::exception& error) {
         NoteFailure("reading an element's text", error);
         return std::nullopt;
@@ -138,8 +138,8 @@ HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValu
     try {
         // Sent without waiting: the page applies its commands in order, so every later read
         // finds the value there, and a scan need not wait for each of its labels.
-        m_pSession->Post(m_nWorld,
-                         PageScript::WriteValue(m_nKey, element.nId, Utf8FromWide(wstrValue)));
+        m_pSession->Post(m_nWorld, PageScript::WriteValue(m_nKey, element.nId,
+                                                          NavmarkText::Utf8FromWide(wstrValue)));
         element.optValue = WideString(wstrValue);
         m_pSession->RecordWrittenValue(WrittenValue{m_nRecord, element.nForm, element.nFormElement,
                                                     Describe(), WideString(wstrValue)});

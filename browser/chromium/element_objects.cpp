@@ -1,7 +1,7 @@
 // Element objects (answering the interfaces of their kind) and element collections.
 #include "browser/chromium/com_object.h"
 #include "browser/chromium/objects.h"
-#include "browser/chromium/text_conversion.h"
+#include "browser/text/utf_text.h"
 
 namespace NavmarkChromium {
 
@@ -17,7 +17,7 @@ class ElementObject final : public IHTMLElement,
                             private ComObject {
 public:
     ElementObject(std::shared_ptr<DocumentState> pDocument, std::shared_ptr<ElementModel> pElement)
-        : ComObject("element " + Utf8FromWide(pElement->strTagName)),
+        : ComObject("element " + NavmarkText::Utf8FromWide(pElement->strTagName)),
           m_pDocument(std::move(pDocument)), m_pElement(std::move(pElement)) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {

@@ -3,7 +3,7 @@
 #include "browser/html/option_state.h"
 #include "browser/html/rendered_text.h"
 #include "browser/html/uri_text.h"
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 
 #include <array>
 #include <cctype>
@@ -36,7 +36,7 @@ OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
     if (pszValue == nullptr) {
         return std::nullopt;
     }
-    return WideFromUtf8(pszValue);
+    return NavmarkText::WideFromUtf8(pszValue);
 }
 
 ElementKind KindOf(const GumboNode& element) {
@@ -134,7 +134,8 @@ private:
         if (pNode) {
             return pNode;
         }
-        pNode = std::make_shared<ElementNode>(KindOf(element), WideFromUtf8(UpperTagName(element)));
+        pNode = std::make_shared<ElementNode>(KindOf(element),
+                                              NavmarkText::WideFromUtf8(UpperTagName(element)));
         Describe(element, *pNode);
         return pNode;
     }
@@ -142,7 +143,7 @@ private:
     void Describe(const GumboNode& element, ElementNode& node) {
         if (IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) {
             if (const char* pszHref = AttributeValue(element, "href")) {
-                node.optHref = WideFromUtf8(
+                node.optHref = NavmarkText::WideFromUtf8(
                     ResolveAddress(m_strBaseAddress, pszHref).value_or(std::string(pszHref)));
             }
             node.optInnerText = RenderedText(element);
@@ -151,7 +152,7 @@ private:
         switch (node.kind) {
         case ElementKind::Input: {
             const std::string strType = InputType(element);
-            node.optType = WideFromUtf8(strType);
+            node.optType = NavmarkText::WideFromUtf8(strType);
             node.optValue = OptionalAttribute(element, "value");
             if (!node.optValue && (strType == "checkbox" || strType == "radio")) {
                 node.optValue = u"on";

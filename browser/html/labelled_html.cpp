@@ -1,6 +1,6 @@
 #include "browser/html/labelled_html.h"
 
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -45,7 +45,8 @@ std::string HtmlWithCurrentValues(const LoadedDocument& document) {
         if (!optValue || optValue == input.optInitialValue) {
             continue;
         }
-        std::string strAttribute = "value=\"" + AttributeText(Utf8FromWide(*optValue)) + "\"";
+        std::string strAttribute =
+            "value=\"" + AttributeText(NavmarkText::Utf8FromWide(*optValue)) + "\"";
         if (input.nReplaceBegin == input.nReplaceEnd) {
             strAttribute = " " + strAttribute; // inserted after the tag name
         }

@@ -1,7 +1,7 @@
 #include "browser/html/option_state.h"
 
 #include "browser/html/parsed_html.h"
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 
 #include <charconv>
 #include <string>
@@ -82,7 +82,7 @@ WideString OptionText(const GumboNode& option) {
         }
         strText += ch;
     }
-    return WideFromUtf8(strText);
+    return NavmarkText::WideFromUtf8(strText);
 }
 
 std::vector<OptionState> SelectOptions(const GumboNode& select) {

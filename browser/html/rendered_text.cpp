@@ -1,7 +1,7 @@
 #include "browser/html/rendered_text.h"
 
 #include "browser/html/parsed_html.h"
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 
 #include <algorithm>
 #include <array>
@@ -212,7 +212,7 @@ OptionalText RenderedText(const GumboNode& element) {
     if (strText.empty()) {
         return std::nullopt;
     }
-    return WideFromUtf8(strText);
+    return NavmarkText::WideFromUtf8(strText);
 }
 
 } // namespace NavmarkBrowser

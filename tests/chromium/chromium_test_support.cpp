@@ -3,7 +3,7 @@
 #include "browser/chromium/accounting.h"
 #include "browser/chromium/browser_process.h"
 #include "browser/chromium/chromium_error.h"
-#include "browser/chromium/text_conversion.h"
+#include "browser/text/utf_text.h"
 #include "engine/navmark_cpp.h"
 
 #include <cstdlib>
@@ -50,7 +50,7 @@ WideString Folded(WideStringView wstr) {
 }
 
 std::string Narrow(WideStringView wstr) {
-    return NavmarkChromium::Utf8FromWide(wstr);
+    return NavmarkText::Utf8FromWide(wstr);
 }
 
 std::string KindName(LinkKindEnum kind) {

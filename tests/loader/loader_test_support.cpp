@@ -1,6 +1,6 @@
 #include "loader_test_support.h"
 
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 
 namespace NavmarkLoaderTest {
 
@@ -57,11 +57,11 @@ NavmarkBrowser::LoadedSite LoadPage(MemoryFiles& files, const std::string& strPa
 }
 
 std::string Text(const NavmarkBrowser::OptionalText& optText) {
-    return optText ? NavmarkBrowser::Utf8FromWide(*optText) : "<null>";
+    return optText ? NavmarkText::Utf8FromWide(*optText) : "<null>";
 }
 
 std::string Text(const WideString& wstr) {
-    return NavmarkBrowser::Utf8FromWide(wstr);
+    return NavmarkText::Utf8FromWide(wstr);
 }
 
 } // namespace NavmarkLoaderTest

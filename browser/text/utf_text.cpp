@@ -1,9 +1,9 @@
-#include "browser/html/wide_text.h"
+#include "browser/text/utf_text.h"
 
 #include <iterator>
 #include <utf8.h>
 
-namespace NavmarkBrowser {
+namespace NavmarkText {
 
 namespace {
 
@@ -18,21 +18,21 @@ bool IsLowSurrogate(char16_t ch) {
 
 // The text with every surrogate that is not part of a pair replaced, so that the converter
 // accepts it.
-std::u16string PairedSurrogatesOnly(WideStringView wstr) {
-    std::u16string strPaired;
-    strPaired.reserve(wstr.size());
+WideString PairedSurrogatesOnly(WideStringView wstr) {
+    WideString wstrPaired;
+    wstrPaired.reserve(wstr.size());
     for (std::size_t i = 0; i < wstr.size(); ++i) {
         const char16_t ch = wstr[i];
         if (IsHighSurrogate(ch) && i + 1 < wstr.size() && IsLowSurrogate(wstr[i + 1])) {
-            strPaired.push_back(ch);
-            strPaired.push_back(wstr[++i]);
+            wstrPaired.push_back(ch);
+            wstrPaired.push_back(wstr[++i]);
         } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
-            strPaired.push_back(kReplacement);
+            wstrPaired.push_back(kReplacement);
         } else {
-            strPaired.push_back(ch);
+            wstrPaired.push_back(ch);
         }
     }
-    return strPaired;
+    return wstrPaired;
 }
 
 } // namespace
@@ -48,11 +48,11 @@ WideString WideFromUtf8(std::string_view str) {
 }
 
 std::string Utf8FromWide(WideStringView wstr) {
-    const std::u16string strPaired = PairedSurrogatesOnly(wstr);
+    const WideString wstrPaired = PairedSurrogatesOnly(wstr);
     std::string str;
-    str.reserve(strPaired.size());
-    utf8::utf16to8(strPaired.begin(), strPaired.end(), std::back_inserter(str));
+    str.reserve(wstrPaired.size());
+    utf8::utf16to8(wstrPaired.begin(), wstrPaired.end(), std::back_inserter(str));
     return str;
 }
 
-} // namespace NavmarkBrowser
+} // namespace NavmarkText

@@ -1,4 +1,5 @@
-// Conversions between UTF-8, the text of files and terminals, and UTF-16, the browser's text.
+// Conversions between UTF-8, the text of files, terminals and the DevTools protocol, and UTF-16,
+// the text of the browser interfaces.
 #pragma once
 
 #include "engine/wide_string.h"
@@ -6,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace NavmarkBrowser {
+namespace NavmarkText {
 
 // Invalid UTF-8 sequences become U+FFFD.
 WideString WideFromUtf8(std::string_view str);
 // Unpaired surrogates become U+FFFD.
 std::string Utf8FromWide(WideStringView wstr);
 
-} // namespace NavmarkBrowser
+} // namespace NavmarkText

@@ -1,0 +1,40 @@
+// A process-wide account of a browser's live COM objects and the references they hold, so that
+// tests can check that every object was released exactly as often as it was handed out.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace NavmarkBrowser {
+
+class CountedObject;
+
+class LiveObjectAccount {
+public:
+    LiveObjectAccount() = default;
+    LiveObjectAccount(const LiveObjectAccount&) = delete;
+    LiveObjectAccount& operator=(const LiveObjectAccount&) = delete;
+
+    std::size_t ObjectCount() const;
+    std::size_t ReferenceCount() const noexcept { return m_nReferences.load(); }
+    // One line per live object: what it is and how many references it holds.
+    std::vector<std::string> DescribeObjects() const;
+
+private:
+    // Kept by CountedObject as its objects are made, referenced, released and destroyed.
+    friend class CountedObject;
+    void Add(const CountedObject* pObject);
+    void Remove(const CountedObject* pObject) noexcept;
+    void AddReference() noexcept { ++m_nReferences; }
+    void DropReference() noexcept { --m_nReferences; }
+
+    mutable std::mutex m_mutex;
+    std::unordered_set<const CountedObject*> m_setObjects;
+    std::atomic<std::size_t> m_nReferences{0};
+};
+
+} // namespace NavmarkBrowser
