@@ -3,7 +3,6 @@
 
 #include "engine/wide_string.h"
 
-#include <concepts>
 #include <cstdint>
 #include <utility>
 
@@ -23,12 +22,8 @@ enum class LinkKindEnum : std::int32_t {
 
 class LinkInfo {
 public:
-    LinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex)
-        : m_strText(wstr), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
-          m_nSubIndex(nSubIndex) {}
-    // Takes over a text that was built for this record rather than copying it once more.
-    template <std::same_as<WideString> Text>
-    LinkInfo(LinkKindEnum kind, Text&& wstr, int nDoc, int nIndex, int nSubIndex)
+    // Takes over the text, which its maker copied or built for this record.
+    LinkInfo(LinkKindEnum kind, WideString wstr, int nDoc, int nIndex, int nSubIndex)
         : m_strText(std::move(wstr)), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
           m_nSubIndex(nSubIndex) {}
 
