@@ -43,25 +43,13 @@ unsigned long DisplaySize(const GumboNode& select, bool bMultiple) {
 
 // The text of every text node below node, in tree order, leaving out scripts.
 void AppendText(const GumboNode& node, std::string& strText) {
-    struct Level {
-        const GumboVector* pChildren;
-        unsigned int nNext;
-    };
-    std::vector<Level> vecStack{{&ChildrenOf(node), 0}};
-    while (!vecStack.empty()) {
-        Level& level = vecStack.back();
-        if (level.nNext == level.pChildren->length) {
-            vecStack.pop_back();
-            continue;
-        }
-        const GumboNode& child = ChildAt(*level.pChildren, level.nNext++);
+    ForEachNodeBelow(node, [&](const GumboNode& child) {
         if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
             child.type == GUMBO_NODE_CDATA) {
             strText += child.v.text.text;
-        } else if (IsElement(child) && !IsElement(child, GUMBO_TAG_SCRIPT)) {
-            vecStack.push_back({&ChildrenOf(child), 0});
         }
-    }
+        return IsElement(child, GUMBO_TAG_SCRIPT) ? Descend::Over : Descend::Into;
+    });
 }
 
 } // namespace

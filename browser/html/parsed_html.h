@@ -49,10 +49,11 @@ std::string_view TrimAsciiWhitespace(std::string_view str);
 
 enum class Descend { Into, Over };
 
-// Calls fnVisit(element) for every element below node, in tree order; returning Descend::Over
-// skips the element's descendants. Iterative, so deep trees cannot exhaust the stack.
+// Calls fnVisit(child) for every node below node (elements, text, comments...), in tree order;
+// returning Descend::Over skips the node's descendants. Iterative, so deep trees cannot exhaust
+// the stack.
 template <class Visit>
-void ForEachElementBelow(const GumboNode& node, Visit fnVisit) {
+void ForEachNodeBelow(const GumboNode& node, Visit fnVisit) {
     struct Level {
         const GumboVector* pChildren;
         unsigned int nNext;
@@ -65,10 +66,18 @@ void ForEachElementBelow(const GumboNode& node, Visit fnVisit) {
             continue;
         }
         const GumboNode& child = ChildAt(*level.pChildren, level.nNext++);
-        if (IsElement(child) && fnVisit(child) == Descend::Into) {
+        if (fnVisit(child) == Descend::Into && IsElement(child)) {
             vecStack.push_back({&ChildrenOf(child), 0});
         }
     }
+}
+
+// The same over elements only.
+template <class Visit>
+void ForEachElementBelow(const GumboNode& node, Visit fnVisit) {
+    ForEachNodeBelow(node, [&](const GumboNode& child) {
+        return IsElement(child) ? fnVisit(child) : Descend::Over;
+    });
 }
 
 } // namespace NavmarkBrowser
