@@ -4,6 +4,7 @@
 #include "browser/chromium/browser_process.h"
 #include "browser/chromium/chromium_error.h"
 #include "browser/text/utf_text.h"
+#include "engine/link_kind_name.h"
 #include "engine/navmark_cpp.h"
 
 #include <cstdlib>
@@ -54,31 +55,7 @@ std::string Narrow(WideStringView wstr) {
 }
 
 std::string KindName(LinkKindEnum kind) {
-    switch (kind) {
-    case LinkKindEnum::Link:
-        return "Link";
-    case LinkKindEnum::Ref:
-        return "Ref";
-    case LinkKindEnum::Applet:
-        return "Applet";
-    case LinkKindEnum::Form:
-        return "Form";
-    case LinkKindEnum::Button:
-        return "Button";
-    case LinkKindEnum::TextBox:
-        return "TextBox";
-    case LinkKindEnum::CheckBox:
-        return "CheckBox";
-    case LinkKindEnum::RadioButton:
-        return "RadioButton";
-    case LinkKindEnum::Image:
-        return "Image";
-    case LinkKindEnum::ComboBox:
-        return "ComboBox";
-    case LinkKindEnum::Embed:
-        return "Embed";
-    }
-    return "kind " + std::to_string(static_cast<int>(kind));
+    return std::string(LinkKindName(kind));
 }
 
 std::string Describe(const ScannedItem& item) {

@@ -1,5 +1,7 @@
 #include "engine_test_support.h"
 
+#include "engine/link_kind_name.h"
+
 namespace EngineTest {
 
 namespace {
@@ -20,14 +22,6 @@ void OnProgress(int nCurrent, int nMax, int /*nUserData*/) {
     }
 }
 
-const char* KindName(LinkKindEnum kind) {
-    static const char* const names[] = {"Link",   "Ref",      "Applet",   "Form",
-                                        "Button", "TextBox",  "CheckBox", "RadioButton",
-                                        "Image",  "ComboBox", "Embed"};
-    const auto n = static_cast<std::size_t>(kind);
-    return n < std::size(names) ? names[n] : "?";
-}
-
 } // namespace
 
 std::string Narrow(std::u16string_view wstr) {
@@ -45,8 +39,8 @@ std::string Narrow(std::u16string_view wstr) {
 }
 
 void PrintTo(const Item& item, std::ostream* pOut) {
-    *pOut << "{" << KindName(item.kind) << " \"" << Narrow(item.strText) << "\" doc " << item.nDoc
-          << " main " << item.nMain << " sub " << item.nSub << "}";
+    *pOut << "{" << LinkKindName(item.kind) << " \"" << Narrow(item.strText) << "\" doc "
+          << item.nDoc << " main " << item.nMain << " sub " << item.nSub << "}";
 }
 
 std::vector<Item> Items(const NavmarkCpp& engine) {

@@ -1,5 +1,7 @@
 #include "tests/reliability/scan_record.h"
 
+#include "engine/link_kind_name.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -7,14 +9,6 @@
 namespace NavmarkReliability {
 
 namespace {
-
-const char* KindName(LinkKindEnum kind) {
-    static const char* const arrayNames[] = {"Link",   "Ref",      "Applet",   "Form",
-                                             "Button", "TextBox",  "CheckBox", "RadioButton",
-                                             "Image",  "ComboBox", "Embed"};
-    const auto n = static_cast<std::size_t>(kind);
-    return n < std::size(arrayNames) ? arrayNames[n] : "?";
-}
 
 // The first position where the two lists differ, or their common size when one is a prefix.
 template <class T>
@@ -56,9 +50,9 @@ std::string Printable(WideStringView wstr) {
 }
 
 std::string Describe(const ScanItem& item) {
-    return std::string("{") + KindName(item.kind) + " \"" + Printable(item.strText) + "\" doc " +
-           std::to_string(item.nDoc) + " main " + std::to_string(item.nMain) + " sub " +
-           std::to_string(item.nSub) + "}";
+    return std::string("{") + std::string(LinkKindName(item.kind)) + " \"" +
+           Printable(item.strText) + "\" doc " + std::to_string(item.nDoc) + " main " +
+           std::to_string(item.nMain) + " sub " + std::to_string(item.nSub) + "}";
 }
 
 void PrintTo(const ScanItem& item, std::ostream* pOut) {
