@@ -3,13 +3,17 @@
 // browser with the program.
 #include "chromium_test_support.h"
 #include "loopback_server.h"
-#include "program_run.h"
+#include "process_group.h"
+#include "tests/support/program_run.h"
 
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 namespace NavmarkChromiumTest {
+
+using NavmarkTest::ProgramResult;
+using NavmarkTest::ProgramRun;
 namespace {
 
 ProgramResult RunScan(const std::vector<std::string>& vecArguments) {

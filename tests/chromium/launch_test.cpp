@@ -4,7 +4,8 @@
 #include "browser/chromium/browser_process.h"
 #include "browser/chromium/chromium_error.h"
 #include "chromium_test_support.h"
-#include "program_run.h"
+#include "process_group.h"
+#include "tests/support/program_run.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,9 @@
 extern char** environ;
 
 namespace NavmarkChromiumTest {
+
+using NavmarkTest::ProgramResult;
+using NavmarkTest::ProgramRun;
 namespace {
 
 using NavmarkChromium::ChromiumBrowser;

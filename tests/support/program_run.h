@@ -1,5 +1,5 @@
-// Runs a program of the build (no shell) with its output kept in files, for the command-line
-// suites: started, then waited for.
+// Runs a program of the build (no shell) with its standard input empty and its output kept in
+// files, for the suites that test whole programs: started, then waited for.
 #pragma once
 
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace NavmarkChromiumTest {
+namespace NavmarkTest {
 
 struct ProgramResult {
     bool bExited = false; // else it ended by a signal
@@ -35,14 +35,4 @@ private:
     pid_t m_nPid = 0;
 };
 
-// The processes of the group that are still alive (zombies count as ended).
-int LivingMembers(pid_t nGroup);
-
-// True when no process of the group is alive within the time. Processes that were sent
-// SIGKILL take a moment to end.
-bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout);
-
-// The processes whose parent is nParent and whose command name is strName.
-std::vector<pid_t> ChildrenNamed(pid_t nParent, const std::string& strName);
-
-} // namespace NavmarkChromiumTest
+} // namespace NavmarkTest
