@@ -5,6 +5,7 @@
 #include "engine/browser_interfaces.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace NavmarkBrowser {
@@ -19,23 +20,20 @@ struct Fault {
     bool bNullResult = false;
 };
 
-// The faults set on one object: per operation, and per interface for QueryInterface.
+// The faults set on one object: per operation, and per interface for QueryInterface. Most
+// objects have none, so a table without faults is a single null pointer: the page model stays
+// small and a lookup touches nothing but the object's own node.
 class FaultTable {
 public:
-    void Set(Operation op, Fault fault) { m_mapOperations[op] = fault; }
-    void SetQuery(const IID& iid, Fault fault) { m_mapQueries[Key(iid)] = fault; }
-    void Clear() {
-        m_mapOperations.clear();
-        m_mapQueries.clear();
-    }
+    void Set(Operation op, Fault fault) { Entries().mapOperations[op] = fault; }
+    void SetQuery(const IID& iid, Fault fault) { Entries().mapQueries[Key(iid)] = fault; }
+    void Clear() { m_pEntries.reset(); }
 
     std::optional<Fault> Find(Operation op) const {
-        const auto it = m_mapOperations.find(op);
-        return it == m_mapOperations.end() ? std::nullopt : std::optional<Fault>(it->second);
+        return m_pEntries ? FindIn(m_pEntries->mapOperations, op) : std::nullopt;
     }
     std::optional<Fault> FindQuery(const IID& iid) const {
-        const auto it = m_mapQueries.find(Key(iid));
-        return it == m_mapQueries.end() ? std::nullopt : std::optional<Fault>(it->second);
+        return m_pEntries ? FindIn(m_pEntries->mapQueries, Key(iid)) : std::nullopt;
     }
 
 private:
@@ -44,6 +42,11 @@ private:
         unsigned long long nLow;
         auto operator<=>(const IidKey&) const = default;
     };
+    struct FaultEntries {
+        std::map<Operation, Fault> mapOperations;
+        std::map<IidKey, Fault> mapQueries;
+    };
+
     static IidKey Key(const IID& iid) {
         unsigned long long nLow = 0;
         for (const auto b : iid.Data4) {
@@ -53,9 +56,19 @@ private:
                           (static_cast<unsigned long long>(iid.Data2) << 16) | iid.Data3,
                       nLow};
     }
+    template <class Map>
+    static std::optional<Fault> FindIn(const Map& map, const typename Map::key_type& key) {
+        const auto it = map.find(key);
+        return it == map.end() ? std::nullopt : std::optional<Fault>(it->second);
+    }
+    FaultEntries& Entries() {
+        if (!m_pEntries) {
+            m_pEntries = std::make_unique<FaultEntries>();
+        }
+        return *m_pEntries;
+    }
 
-    std::map<Operation, Fault> m_mapOperations;
-    std::map<IidKey, Fault> m_mapQueries;
+    std::unique_ptr<FaultEntries> m_pEntries;
 };
 
 } // namespace NavmarkBrowser
