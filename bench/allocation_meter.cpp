@@ -1,11 +1,13 @@
-// Replaces the global operator new and delete of the benchmark program: each goes to malloc
-// and free and, while a meter runs, adds the block's real size (usable size plus the
-// allocator's header) to the count.
+// Replaces the global operator new and delete of the benchmark program, plain and over-aligned
+// forms: each goes to malloc and free and, while a meter runs, adds the block's real size (usable
+// size plus the allocator's header) to the count.
 #include "bench/allocation_meter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
+#include <stdlib.h>
 #include <new>
 
 namespace NavmarkBench {
@@ -24,8 +26,7 @@ long long BlockBytes(void* p) {
     return static_cast<long long>(malloc_usable_size(p)) + kBlockHeader;
 }
 
-void* Allocate(std::size_t nBytes) {
-    void* p = std::malloc(nBytes == 0 ? 1 : nBytes);
+void* Counted(void* p) {
     if (p == nullptr) {
         throw std::bad_alloc();
     }
@@ -38,6 +39,17 @@ void* Allocate(std::size_t nBytes) {
         g_nAllocations.fetch_add(1, std::memory_order_relaxed);
     }
     return p;
+}
+
+void* Allocate(std::size_t nBytes) {
+    return Counted(std::malloc(nBytes == 0 ? 1 : nBytes));
+}
+
+// The over-aligned forms, which the standard memory resources use for their blocks.
+void* Allocate(std::size_t nBytes, std::align_val_t alignment) {
+    void* p = nullptr;
+    const std::size_t nAlignment = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    return Counted(posix_memalign(&p, nAlignment, nBytes == 0 ? 1 : nBytes) == 0 ? p : nullptr);
 }
 
 void Free(void* p) noexcept {
@@ -95,6 +107,23 @@ void* operator new(std::size_t nBytes, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t nBytes, const std::nothrow_t&) noexcept {
     return operator new(nBytes, std::nothrow);
 }
+void* operator new(std::size_t nBytes, std::align_val_t alignment) {
+    return NavmarkBench::Allocate(nBytes, alignment);
+}
+void* operator new[](std::size_t nBytes, std::align_val_t alignment) {
+    return NavmarkBench::Allocate(nBytes, alignment);
+}
+void* operator new(std::size_t nBytes, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    try {
+        return NavmarkBench::Allocate(nBytes, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t nBytes, std::align_val_t alignment,
+                     const std::nothrow_t&) noexcept {
+    return operator new(nBytes, alignment, std::nothrow);
+}
 void operator delete(void* p) noexcept {
     NavmarkBench::Free(p);
 }
@@ -111,5 +140,23 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
     NavmarkBench::Free(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    NavmarkBench::Free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    NavmarkBench::Free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    NavmarkBench::Free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    NavmarkBench::Free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    NavmarkBench::Free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    NavmarkBench::Free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     NavmarkBench::Free(p);
 }

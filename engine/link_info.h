@@ -23,7 +23,7 @@ enum class LinkKindEnum : std::int32_t {
 class LinkInfo {
 public:
     // Takes over the text, which its maker copied or built for this record.
-    LinkInfo(LinkKindEnum kind, WideString wstr, int nDoc, int nIndex, int nSubIndex)
+    LinkInfo(LinkKindEnum kind, WideString&& wstr, int nDoc, int nIndex, int nSubIndex)
         : m_strText(std::move(wstr)), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
           m_nSubIndex(nSubIndex) {}
 

@@ -8,25 +8,24 @@ void NavmarkCpp::AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, i
 
 void NavmarkCpp::AddBuiltLinkInfo(LinkKindEnum kind, WideString&& wstrText, int nDoc, int nIndex,
                                   int nSubIndex) {
-    m_listLinkInfo.push_back(
-        std::make_unique<LinkInfo>(kind, std::move(wstrText), nDoc, nIndex, nSubIndex));
-    OnItemAdded(static_cast<int>(m_listLinkInfo.size() - 1));
+    m_listLinkInfo.Append(kind, std::move(wstrText), nDoc, nIndex, nSubIndex);
+    OnItemAdded(static_cast<int>(m_listLinkInfo.Size() - 1));
 }
 
 const LinkInfo* NavmarkCpp::GetLinkInfo(int nItem) const {
-    if (m_listLinkInfo.empty() || nItem < 0 ||
-        static_cast<std::size_t>(nItem) != m_listLinkInfo.size() - 1) {
+    if (m_listLinkInfo.IsEmpty() || nItem < 0 ||
+        static_cast<std::size_t>(nItem) != m_listLinkInfo.Size() - 1) {
         return nullptr;
     }
-    return m_listLinkInfo.back().get();
+    return m_listLinkInfo.Last();
 }
 
 const LinkInfo* NavmarkCpp::GetLinkInfoEx(int nItem) const {
     const auto it = WalkFromNearerEnd(m_listLinkInfo.begin(), m_listLinkInfo.end(),
-                                      m_listLinkInfo.size(), nItem);
-    return it == m_listLinkInfo.end() ? nullptr : it->get();
+                                      m_listLinkInfo.Size(), nItem);
+    return it == m_listLinkInfo.end() ? nullptr : *it;
 }
 
 void NavmarkCpp::ReleaseObjects() {
-    m_listLinkInfo.clear();
+    m_listLinkInfo.Clear();
 }

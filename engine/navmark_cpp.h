@@ -5,13 +5,12 @@
 #include "engine/callbacks.h"
 #include "engine/com_ptr.h"
 #include "engine/link_info.h"
+#include "engine/link_info_list.h"
 #include "engine/wide_string.h"
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <map>
-#include <memory>
 
 class NavmarkCpp {
 public:
@@ -81,7 +80,7 @@ private:
 protected:
     bool m_bRadioButtonAdded = false;
     std::int32_t m_nTextBoxValueIndex = 0;
-    std::list<std::unique_ptr<LinkInfo>> m_listLinkInfo;
+    LinkInfoList m_listLinkInfo;
     std::map<int, ItemAddedCallbackFn> m_mapItemAddedCallbacks;
     std::map<int, ProgressStepCallbackFn> m_mapProgressStepCallbacks;
     ComPtr<IWebBrowser2> m_pWebBrowser2;
