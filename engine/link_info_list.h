@@ -36,7 +36,8 @@ public:
     const_iterator end() const noexcept { return m_listRecords.end(); }
 
 private:
-    // Declared first: the list's nodes live in it.
-    std::pmr::monotonic_buffer_resource m_memory;
+    // Declared first: the list's nodes live in it. Its blocks come from operator new, whatever
+    // default memory resource the host process may have set.
+    std::pmr::monotonic_buffer_resource m_memory{std::pmr::new_delete_resource()};
     std::pmr::list<LinkInfo*> m_listRecords{&m_memory};
 };

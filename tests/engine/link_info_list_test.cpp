@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,27 @@ TEST(LinkInfoList, RecordsStayPutWhileTheListGrowsAndClearStartsOver) {
         EXPECT_EQ(list.begin(), list.end());
     }
     Fill(list, 3, vecRecords); // the destructor frees what is left
+}
+
+// Sets the process's default memory resource for one scope.
+class DefaultResourceScope {
+public:
+    explicit DefaultResourceScope(std::pmr::memory_resource* pResource)
+        : m_pPrevious(std::pmr::set_default_resource(pResource)) {}
+    ~DefaultResourceScope() { std::pmr::set_default_resource(m_pPrevious); }
+    DefaultResourceScope(const DefaultResourceScope&) = delete;
+    DefaultResourceScope& operator=(const DefaultResourceScope&) = delete;
+
+private:
+    std::pmr::memory_resource* m_pPrevious;
+};
+
+TEST(LinkInfoList, DoesNotDependOnTheProcessDefaultMemoryResource) {
+    const DefaultResourceScope scope(std::pmr::null_memory_resource());
+    LinkInfoList list;
+    std::vector<const LinkInfo*> vecRecords;
+    Fill(list, 100, vecRecords);
+    EXPECT_EQ(list.Size(), 100u);
 }
 
 } // namespace
