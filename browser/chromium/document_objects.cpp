@@ -7,6 +7,16 @@ namespace NavmarkChromium {
 
 namespace {
 
+// Runs the body of an operation on a document's model, guarded: E_FAIL when the document cannot
+// be read.
+template <class Body>
+HRESULT WithModel(DocumentState& document, Body body) noexcept {
+    return Guarded([&] {
+        const DocumentModel* pModel = document.Model();
+        return pModel == nullptr ? E_FAIL : body(*pModel);
+    });
+}
+
 class BrowserObject final : public IWebBrowser2, private ComObject {
 public:
     explicit BrowserObject(std::shared_ptr<PageSession> pSession)
@@ -56,13 +66,9 @@ public:
             return E_POINTER;
         }
         *p = nullptr;
-        return Guarded([&] {
-            const DocumentModel* pModel = m_pDocument->Model();
-            if (pModel == nullptr) {
-                return E_FAIL;
-            }
-            if (pModel->pBody) {
-                *p = NewElementObject(m_pDocument, pModel->pBody);
+        return WithModel(*m_pDocument, [&](const DocumentModel& model) {
+            if (model.pBody) {
+                *p = NewElementObject(m_pDocument, model.pBody);
             }
             return S_OK;
         });
@@ -84,10 +90,7 @@ public:
             return E_POINTER;
         }
         *p = nullptr;
-        return Guarded([&] {
-            if (m_pDocument->Model() == nullptr) {
-                return E_FAIL;
-            }
+        return WithModel(*m_pDocument, [&](const DocumentModel&) {
             *p = NewFramesObject(m_pDocument);
             return S_OK;
         });
@@ -101,12 +104,8 @@ private:
             return E_POINTER;
         }
         *p = nullptr;
-        return Guarded([&] {
-            const DocumentModel* pModel = m_pDocument->Model();
-            if (pModel == nullptr) {
-                return E_FAIL;
-            }
-            *p = NewCollectionObject(m_pDocument, pModel->*list,
+        return WithModel(*m_pDocument, [&](const DocumentModel& model) {
+            *p = NewCollectionObject(m_pDocument, model.*list,
                                      std::string(pszName) + " of " + m_pDocument->Describe());
             return S_OK;
         });
@@ -131,13 +130,9 @@ public:
             return E_POINTER;
         }
         VariantInit(pvarResult);
-        return Guarded([&] {
-            const DocumentModel* pModel = m_pDocument->Model();
-            if (pModel == nullptr) {
-                return E_FAIL;
-            }
+        return WithModel(*m_pDocument, [&](const DocumentModel& model) {
             if (V_VT(pvarIndex) != VT_I4 || V_I4(pvarIndex) < 0 ||
-                static_cast<std::size_t>(V_I4(pvarIndex)) >= pModel->vecFrames.size()) {
+                static_cast<std::size_t>(V_I4(pvarIndex)) >= model.vecFrames.size()) {
                 return E_INVALIDARG;
             }
             IHTMLWindow2* pWindow =
@@ -153,12 +148,8 @@ public:
             return E_POINTER;
         }
         *p = 0;
-        return Guarded([&] {
-            const DocumentModel* pModel = m_pDocument->Model();
-            if (pModel == nullptr) {
-                return E_FAIL;
-            }
-            *p = static_cast<LONG>(pModel->vecFrames.size());
+        return WithModel(*m_pDocument, [&](const DocumentModel& model) {
+            *p = static_cast<LONG>(model.vecFrames.size());
             return S_OK;
         });
     }
