@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <string_view>
 
 namespace NavmarkBrowser {
 
@@ -37,6 +38,41 @@ OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
         return std::nullopt;
     }
     return NavmarkText::WideFromUtf8(pszValue);
+}
+
+bool IsHtmlSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
+}
+
+// Where an attribute written at nNameEnd (just after its name) ends in the source, by the HTML
+// syntax: optional spaces, "=", optional spaces, then a quoted value or an unquoted one that
+// runs to a space or ">". Without "=" the attribute is its name alone. The parser's own
+// position of the value is not used: it is wrong for a value that begins with a character
+// reference (it can point past the value, with a length of SIZE_MAX).
+std::size_t AttributeEnd(std::string_view strSource, std::size_t nNameEnd) {
+    std::size_t nAt = nNameEnd;
+    while (nAt < strSource.size() && IsHtmlSpace(strSource[nAt])) {
+        ++nAt;
+    }
+    if (nAt == strSource.size() || strSource[nAt] != '=') {
+        return nNameEnd;
+    }
+    ++nAt;
+    while (nAt < strSource.size() && IsHtmlSpace(strSource[nAt])) {
+        ++nAt;
+    }
+    if (nAt == strSource.size()) {
+        return nAt;
+    }
+    const char chQuote = strSource[nAt];
+    if (chQuote == '"' || chQuote == '\'') {
+        const std::size_t nClose = strSource.find(chQuote, nAt + 1);
+        return nClose == std::string_view::npos ? strSource.size() : nClose + 1;
+    }
+    while (nAt < strSource.size() && !IsHtmlSpace(strSource[nAt]) && strSource[nAt] != '>') {
+        ++nAt;
+    }
+    return nAt;
 }
 
 ElementKind KindOf(const GumboNode& element) {
@@ -191,16 +227,16 @@ private:
         InputSource source;
         source.pInput = NodeFor(input);
         source.optInitialValue = source.pInput->optValue;
-        const char* pszSource = m_html.Source().data();
+        const std::string& strSource = m_html.Source();
         const GumboAttribute* pValue = gumbo_get_attribute(&input.v.element.attributes, "value");
         if (pValue != nullptr && pValue->original_name.data != nullptr) {
-            const GumboStringPiece& end =
-                pValue->original_value.length > 0 ? pValue->original_value : pValue->original_name;
-            source.nReplaceBegin = static_cast<std::size_t>(pValue->original_name.data - pszSource);
-            source.nReplaceEnd = static_cast<std::size_t>(end.data + end.length - pszSource);
+            const std::size_t nNameBegin =
+                static_cast<std::size_t>(pValue->original_name.data - strSource.data());
+            source.nReplaceBegin = nNameBegin;
+            source.nReplaceEnd =
+                AttributeEnd(strSource, nNameBegin + pValue->original_name.length);
         } else {
-            std::size_t nNameEnd = static_cast<std::size_t>(tag.data - pszSource) + 1;
-            const std::string& strSource = m_html.Source();
+            std::size_t nNameEnd = static_cast<std::size_t>(tag.data - strSource.data()) + 1;
             while (nNameEnd < strSource.size() &&
                    std::isalnum(static_cast<unsigned char>(strSource[nNameEnd])) != 0) {
                 ++nNameEnd;

@@ -48,4 +48,44 @@ TEST(LabelledHtmlTest, CopyReadsBackWithTheValuesWhateverItsMetaCharsetSays) {
               std::string::npos);
 }
 
+// Every way the value attribute can be written is replaced whole, whatever its value starts
+// or ends with.
+struct ValueFormCase {
+    const char* pszName;
+    const char* pszInput; // one input element as written
+    const char* pszCopy;  // the element in the copy after its value became "v"
+};
+
+class ValueFormTest : public testing::TestWithParam<ValueFormCase> {};
+
+TEST_P(ValueFormTest, ReplacesTheWholeAttribute) {
+    const ValueFormCase& testCase = GetParam();
+    const auto site = LoadPage(std::string("<form>") + testCase.pszInput + "</form>");
+    const auto& all = site.vecDocuments.at(0).pDocument->forms.vecItems.at(0)->all.vecItems;
+    ASSERT_EQ(all.size(), 1u);
+    all[0]->optValue = u"v";
+    EXPECT_EQ(NavmarkBrowser::HtmlWithCurrentValues(site.vecDocuments[0]),
+              std::string(kBom) + "<form>" + testCase.pszCopy + "</form>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelledHtmlTest, ValueFormTest,
+    testing::Values(
+        ValueFormCase{"Unquoted", "<input value=abc name=n>", "<input value=\"v\" name=n>"},
+        ValueFormCase{"DoubleQuoted", "<input value=\"a b\">", "<input value=\"v\">"},
+        ValueFormCase{"SingleQuoted", "<input value='a \"b'>", "<input value=\"v\">"},
+        ValueFormCase{"SpacesAroundEquals", "<input value = 'a' >", "<input value=\"v\" >"},
+        ValueFormCase{"UpperCaseName", "<input VALUE=a>", "<input value=\"v\">"},
+        ValueFormCase{"CharacterReferenceFirst", "<input value=&#x41;b>",
+                      "<input value=\"v\">"},
+        ValueFormCase{"CharacterReferenceThenLineBreak", "<input value=&#x0;\r\n>",
+                      "<input value=\"v\"\r\n>"},
+        ValueFormCase{"QuotedCharacterReference", "<input value=\"&amp;\">",
+                      "<input value=\"v\">"},
+        ValueFormCase{"EqualsWithoutValue", "<input value=>", "<input value=\"v\">"},
+        ValueFormCase{"NameOnly", "<input value type=text>", "<input value=\"v\" type=text>"},
+        ValueFormCase{"QuotedClosingBracket", "<input value=\"a>b\" name=n>",
+                      "<input value=\"v\" name=n>"}),
+    NavmarkLoaderTest::CaseName());
+
 } // namespace
