@@ -3,14 +3,21 @@
 # summary line per fuzzer ("fuzzer NAME: N inputs in S s"). A failing input is kept in
 # build/fuzz/artifacts/ and makes the script fail.
 #
-#   scripts/run-fuzzers.sh            # 60 seconds each, as CI runs them
-#   scripts/run-fuzzers.sh 3600       # a longer run: an hour each
+# The mutations start from a fixed random seed (1 unless NAVMARK_FUZZ_SEED says otherwise), so
+# that the test command's short runs take much the same path each time; they are not identical,
+# since coverage feedback also sees heap addresses and timing. Searching for new faults is a
+# longer run with a seed of its own (0 lets the fuzzer pick one); what it finds becomes a seed
+# input.
+#
+#   scripts/run-fuzzers.sh                            # 60 seconds each, as CI runs them
+#   NAVMARK_FUZZ_SEED=0 scripts/run-fuzzers.sh 3600   # a search: an hour each, a new seed
 #
 # Build the fuzzers first: cmake --preset fuzz && cmake --build --preset fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
+seed=${NAVMARK_FUZZ_SEED:-1}
 build=build/fuzz
 # Each fuzzer, the folder of its seed inputs and, for some, a dictionary of useful words.
 fuzzers=(
@@ -33,7 +40,7 @@ for entry in "${fuzzers[@]}"; do
     # New inputs go to a scratch folder; the checked-in seeds are only read.
     mkdir -p "$work/$name"
     log="$work/$name.log"
-    options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+    options=(-seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$build/artifacts/$name-")
     [[ -n "$dict" ]] && options+=(-dict="$dict")
     if "$exe" "${options[@]}" "$work/$name" "$seeds" >"$log" 2>&1; then
