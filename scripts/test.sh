@@ -25,7 +25,9 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null; then
     fi
     cmake --preset windows >/dev/null
     cmake --build --preset windows
-    ctest --preset windows
+    # A test that fails is run once more before it counts: Wine itself now and then dies of a
+    # segmentation fault as a program ends. The failed attempt stays in the log.
+    ctest --preset windows --repeat until-pass:2
 else
     echo "windows: the i686 mingw-w64 compiler is not installed: the Windows build and its tests are skipped"
     cmake -S cmake/windows-unavailable -B build/windows-unavailable >/dev/null
