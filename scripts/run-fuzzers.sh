@@ -40,8 +40,8 @@ for entry in "${fuzzers[@]}"; do
     # New inputs go to a scratch folder; the checked-in seeds are only read.
     mkdir -p "$work/$name"
     log="$work/$name.log"
-    options=(-seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
-        -artifact_prefix="$build/artifacts/$name-")
+    options=(-seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048
+        -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-")
     [[ -n "$dict" ]] && options+=(-dict="$dict")
     if "$exe" "${options[@]}" "$work/$name" "$seeds" >"$log" 2>&1; then
         runs=$(grep -oE 'Done [0-9]+ runs' "$log" | tail -1 | grep -oE '[0-9]+' || echo 0)

@@ -40,27 +40,23 @@ OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
     return NavmarkText::WideFromUtf8(pszValue);
 }
 
-bool IsHtmlSpace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-
 // Where an attribute written at nNameEnd (just after its name) ends in the source, by the HTML
 // syntax: optional spaces, "=", optional spaces, then a quoted value or an unquoted one that
 // runs to a space or ">". Without "=" the attribute is its name alone. The parser's own
 // position of the value is not used: it is wrong for a value that begins with a character
 // reference (it can point past the value, with a length of SIZE_MAX).
 std::size_t AttributeEnd(std::string_view strSource, std::size_t nNameEnd) {
-    std::size_t nAt = nNameEnd;
-    while (nAt < strSource.size() && IsHtmlSpace(strSource[nAt])) {
-        ++nAt;
-    }
+    const auto endOfRun = [strSource](std::size_t nAt, auto fnInRun) {
+        while (nAt < strSource.size() && fnInRun(strSource[nAt])) {
+            ++nAt;
+        }
+        return nAt;
+    };
+    std::size_t nAt = endOfRun(nNameEnd, IsAsciiWhitespace);
     if (nAt == strSource.size() || strSource[nAt] != '=') {
         return nNameEnd;
     }
-    ++nAt;
-    while (nAt < strSource.size() && IsHtmlSpace(strSource[nAt])) {
-        ++nAt;
-    }
+    nAt = endOfRun(nAt + 1, IsAsciiWhitespace);
     if (nAt == strSource.size()) {
         return nAt;
     }
@@ -69,10 +65,7 @@ std::size_t AttributeEnd(std::string_view strSource, std::size_t nNameEnd) {
         const std::size_t nClose = strSource.find(chQuote, nAt + 1);
         return nClose == std::string_view::npos ? strSource.size() : nClose + 1;
     }
-    while (nAt < strSource.size() && !IsHtmlSpace(strSource[nAt]) && strSource[nAt] != '>') {
-        ++nAt;
-    }
-    return nAt;
+    return endOfRun(nAt, [](char ch) { return !IsAsciiWhitespace(ch) && ch != '>'; });
 }
 
 ElementKind KindOf(const GumboNode& element) {
