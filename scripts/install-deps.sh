@@ -26,5 +26,7 @@ for pkg in "${missing[@]}"; do
         dpkg --add-architecture "${pkg##*:}"
     fi
 done
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Waits for another installer that holds dpkg's lock instead of failing at once.
+apt_get=(apt-get -o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
