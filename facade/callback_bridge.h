@@ -1,15 +1,18 @@
-// The two free functions that a facade registers with its engine for the length of a scan.
-// The engine calls them like any registered callback; each hands the notification to the
-// facade that its user data leads to.
+// The two free functions of the bridge, as the engine calls them: each hands a notification to
+// the facade that its user data leads to.
 #pragma once
 
-#include "facade/export.h"
+#include "facade/navmark_managed_cpp.h"
 
 namespace NavmarkIEHelper {
 
 // Calls NavmarkManagedCpp::ItemAddedCallbackMethod(nItem, nUserData).
-NAVMARK_API void ItemAddedCallbackFunction(int nItem, int nUserData);
+inline void ItemAddedCallbackFunction(int nItem, int nUserData) {
+    NavmarkManagedCpp::ItemAddedCallbackMethod(nItem, nUserData);
+}
 // Calls NavmarkManagedCpp::ProgressCallbackMethod(nCurrent, nMax, nUserData).
-NAVMARK_API void ProgressStepCallbackFunction(int nCurrent, int nMax, int nUserData);
+inline void ProgressStepCallbackFunction(int nCurrent, int nMax, int nUserData) {
+    NavmarkManagedCpp::ProgressCallbackMethod(nCurrent, nMax, nUserData);
+}
 
 } // namespace NavmarkIEHelper

@@ -1,9 +1,8 @@
 #include "facade/callback_object_array.h"
 
-#include <stdexcept>
-#include <string>
+#include "facade/facade_core.h"
 
-namespace NavmarkIEHelper {
+namespace NavmarkIEHelper::Core {
 
 namespace {
 
@@ -24,27 +23,23 @@ void CallbackObjectArray::Reserve(std::size_t nMore) {
     }
 }
 
-void CallbackObjectArray::Append(NavmarkManagedCpp* pFacade) {
-    m_vecEntries.push_back(pFacade);
+void CallbackObjectArray::Append(std::shared_ptr<FacadeCore> pFacade) noexcept {
+    // Reserve made the room, so this cannot allocate.
+    m_vecEntries.push_back(std::move(pFacade));
 }
 
-void CallbackObjectArray::MarkGone(std::int32_t nPosition) noexcept {
-    if (nPosition >= 0 && static_cast<std::size_t>(nPosition) < m_vecEntries.size()) {
-        m_vecEntries[static_cast<std::size_t>(nPosition)] = nullptr;
+std::shared_ptr<FacadeCore> CallbackObjectArray::Take(std::int32_t nPosition) noexcept {
+    if (!IsPosition(nPosition)) {
+        return nullptr;
     }
+    return std::move(m_vecEntries[static_cast<std::size_t>(nPosition)]);
 }
 
-NavmarkManagedCpp& CallbackObjectArray::At(std::int32_t nPosition) const {
-    if (nPosition < 0 || static_cast<std::size_t>(nPosition) >= m_vecEntries.size()) {
-        throw std::out_of_range("no facade registered under user data " +
-                                std::to_string(nPosition));
+std::shared_ptr<FacadeCore> CallbackObjectArray::At(std::int32_t nPosition) const noexcept {
+    if (!IsPosition(nPosition)) {
+        return nullptr;
     }
-    NavmarkManagedCpp* pFacade = m_vecEntries[static_cast<std::size_t>(nPosition)];
-    if (pFacade == nullptr) {
-        throw std::out_of_range("the facade registered under user data " +
-                                std::to_string(nPosition) + " has been destroyed");
-    }
-    return *pFacade;
+    return m_vecEntries[static_cast<std::size_t>(nPosition)];
 }
 
 std::int32_t CallbackObjectArray::Count() const noexcept {
@@ -55,4 +50,4 @@ std::size_t CallbackObjectArray::Capacity() const noexcept {
     return m_vecEntries.capacity();
 }
 
-} // namespace NavmarkIEHelper
+} // namespace NavmarkIEHelper::Core

@@ -1,73 +1,82 @@
-// A facade's life: its engine and user-data values at construction, teardown by disposal or
-// destruction, and the process-wide state that construction draws on.
+// A facade's life: its engine and user-data values at creation, disposal, and destruction
+// through the process-wide list that owns it.
 #include "engine/navmark_cpp.h"
-#include "facade/navmark_managed_cpp.h"
+#include "facade/facade_core.h"
+#include "facade/facade_error.h"
 
 #include <cstdint>
 #include <new>
-#include <stdexcept>
-#include <string>
 
-namespace NavmarkIEHelper {
+namespace NavmarkIEHelper::Core {
 
-namespace {
+std::mutex FacadeCore::m_mutexCallbackObjects;
+std::int32_t FacadeCore::m_nCallbacksCounter = 0;
+CallbackObjectArray FacadeCore::m_pArrayCallbackObjects;
 
-std::unique_ptr<NavmarkCpp> AllocateEngine() {
-    return std::make_unique<NavmarkCpp>();
-}
-
-} // namespace
-
-std::mutex NavmarkManagedCpp::m_mutexCallbackObjects;
-std::int32_t NavmarkManagedCpp::m_nCallbacksCounter = 0;
-CallbackObjectArray NavmarkManagedCpp::m_pArrayCallbackObjects;
-
-NavmarkManagedCpp::NavmarkManagedCpp() : NavmarkManagedCpp(&AllocateEngine) {}
-
-NavmarkManagedCpp::NavmarkManagedCpp(EngineAllocation pfnAllocateEngine) {
+FacadeCore::FacadeCore(EngineAllocation pfnAllocateEngine, std::int32_t nAddItemUserData,
+                       std::int32_t nProgressStepUserData)
+    : m_nAddItemUserData(nAddItemUserData), m_nProgressStepUserData(nProgressStepUserData) {
     try {
-        m_pNavmarkCpp = pfnAllocateEngine();
+        m_pEngine = pfnAllocateEngine();
     } catch (const std::bad_alloc&) {
         // Without an engine the facade still takes its two values and entries.
     }
+}
 
+FacadeCore::~FacadeCore() = default;
+
+FacadeCore& FacadeCore::Create(EngineAllocation pfnAllocateEngine) {
     const std::scoped_lock lock(m_mutexCallbackObjects);
     if (m_nCallbacksCounter > INT32_MAX - 2) {
-        throw std::length_error("NavmarkManagedCpp: no user-data values left");
+        throw FacadeError(NAVMARK_E_NO_USER_DATA_LEFT, "no user-data values left");
     }
-    // Room first, so that the counter and the list change together or not at all.
+    // Everything that can fail comes first, so that the counter and the list change together
+    // or not at all.
     m_pArrayCallbackObjects.Reserve(2);
-    m_nAddItemUserData = m_nCallbacksCounter++;
-    m_pArrayCallbackObjects.Append(this);
-    m_nProgressStepUserData = m_nCallbacksCounter++;
-    m_pArrayCallbackObjects.Append(this);
+    auto pFacade = std::make_shared<FacadeCore>(pfnAllocateEngine, m_nCallbacksCounter,
+                                                m_nCallbacksCounter + 1);
+    m_nCallbacksCounter += 2;
+    m_pArrayCallbackObjects.Append(pFacade);
+    m_pArrayCallbackObjects.Append(pFacade);
+    return *pFacade;
 }
 
-NavmarkManagedCpp::~NavmarkManagedCpp() {
+void FacadeCore::Destroy(FacadeCore& facade) noexcept {
+    std::shared_ptr<FacadeCore> pOwned;
     {
         const std::scoped_lock lock(m_mutexCallbackObjects);
-        m_pArrayCallbackObjects.MarkGone(m_nAddItemUserData);
-        m_pArrayCallbackObjects.MarkGone(m_nProgressStepUserData);
+        pOwned = m_pArrayCallbackObjects.Take(facade.m_nAddItemUserData);
+        m_pArrayCallbackObjects.Take(facade.m_nProgressStepUserData);
     }
-    Teardown();
+    facade.DetachCallbacks();
+    // The last owner frees the facade: this one, or a scan or raise still running with it.
 }
 
-void NavmarkManagedCpp::Dispose() {
-    RefuseDuringOwnScan("Dispose");
-    Teardown();
+void FacadeCore::Dispose() {
+    RefuseDuringOwnScan("Dispose called from a callback of the facade's own scan");
+    m_pEngine.reset();
 }
 
-void NavmarkManagedCpp::Teardown() noexcept {
-    // Resetting makes every later teardown find no engine, whichever route it takes.
-    m_pNavmarkCpp.reset();
-}
-
-void NavmarkManagedCpp::RefuseDuringOwnScan(const char* pszOperation) const {
+void FacadeCore::RefuseDuringOwnScan(const char* pszWhat) const {
     if (m_bScanRunning) {
         // The running scan still walks the engine's item list and its registrations.
-        throw std::logic_error(std::string("NavmarkManagedCpp::") + pszOperation +
-                               " called from inside an event of the facade's own scan");
+        throw FacadeError(NAVMARK_E_NESTED_CALL, pszWhat);
     }
 }
 
-} // namespace NavmarkIEHelper
+std::int32_t FacadeCore::CallbacksCounter() {
+    const std::scoped_lock lock(m_mutexCallbackObjects);
+    return m_nCallbacksCounter;
+}
+
+std::int32_t FacadeCore::CallbackObjectCount() {
+    const std::scoped_lock lock(m_mutexCallbackObjects);
+    return m_pArrayCallbackObjects.Count();
+}
+
+std::size_t FacadeCore::CallbackObjectCapacity() {
+    const std::scoped_lock lock(m_mutexCallbackObjects);
+    return m_pArrayCallbackObjects.Capacity();
+}
+
+} // namespace NavmarkIEHelper::Core

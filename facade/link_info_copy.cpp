@@ -1,13 +1,15 @@
 #include "facade/link_info_copy.h"
 
+#include "facade/link_kind.h"
+
 #include <type_traits>
 
-namespace NavmarkIEHelper {
+namespace NavmarkIEHelper::Core {
 
 namespace {
 
-// The descriptor passes the engine's kind number through unchanged, so both enumerations must
-// stay equal name for name.
+// The descriptor passes the engine's kind number through unchanged, so the engine's and the
+// client's enumerations must stay equal name for name.
 constexpr bool SameNumber(LinkKind kind, LinkKindEnum engineKind) {
     return static_cast<std::int32_t>(kind) == static_cast<std::int32_t>(engineKind);
 }
@@ -28,13 +30,9 @@ static_assert(SameNumber(LinkKind::Embed, LinkKindEnum::Embed));
 
 } // namespace
 
-std::unique_ptr<ManagedLinkInfo> CopyLinkInfo(const LinkInfo* pRecord) {
-    if (pRecord == nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<ManagedLinkInfo>(static_cast<LinkKind>(pRecord->m_kind),
-                                             pRecord->m_nDocIndex, pRecord->m_nMainIndex,
-                                             pRecord->m_nSubIndex);
+NavmarkLinkInfo CopyLinkInfo(const LinkInfo& record) noexcept {
+    return {static_cast<std::int32_t>(record.m_kind), record.m_nDocIndex, record.m_nMainIndex,
+            record.m_nSubIndex};
 }
 
-} // namespace NavmarkIEHelper
+} // namespace NavmarkIEHelper::Core

@@ -1,14 +1,11 @@
-// Copies an engine record into a descriptor that the caller owns.
+// Copies an engine record into the descriptor of the C interface.
 #pragma once
 
 #include "engine/link_info.h"
-#include "facade/managed_link_info.h"
+#include "facade/navmark_facade.h"
 
-#include <memory>
+namespace NavmarkIEHelper::Core {
 
-namespace NavmarkIEHelper {
+NavmarkLinkInfo CopyLinkInfo(const LinkInfo& record) noexcept;
 
-// A new descriptor with the record's kind and indices; null for a null record.
-std::unique_ptr<ManagedLinkInfo> CopyLinkInfo(const LinkInfo* pRecord);
-
-} // namespace NavmarkIEHelper
+} // namespace NavmarkIEHelper::Core

@@ -1,27 +1,26 @@
-// The three lookups: owned copies of what the engine's list holds. Without an engine they find
-// nothing, as for a position that has no record.
+// The three lookups into the engine's list. Without an engine they find nothing, as for a
+// position that has no record.
 #include "engine/navmark_cpp.h"
-#include "facade/link_info_copy.h"
-#include "facade/navmark_managed_cpp.h"
+#include "facade/facade_core.h"
 
-namespace NavmarkIEHelper {
+namespace NavmarkIEHelper::Core {
 
-std::unique_ptr<ManagedLinkInfo> NavmarkManagedCpp::GetLinkInfo(int nItem) const {
-    return m_pNavmarkCpp ? CopyLinkInfo(m_pNavmarkCpp->GetLinkInfo(nItem)) : nullptr;
+const LinkInfo* FacadeCore::GetLinkInfo(int nItem) const {
+    return m_pEngine ? m_pEngine->GetLinkInfo(nItem) : nullptr;
 }
 
-std::unique_ptr<ManagedLinkInfo> NavmarkManagedCpp::GetLinkInfoEx(int nItem) const {
-    return m_pNavmarkCpp ? CopyLinkInfo(m_pNavmarkCpp->GetLinkInfoEx(nItem)) : nullptr;
+const LinkInfo* FacadeCore::GetLinkInfoEx(int nItem) const {
+    return m_pEngine ? m_pEngine->GetLinkInfoEx(nItem) : nullptr;
 }
 
-std::optional<WideString> NavmarkManagedCpp::GetLinkString(int nIndex) const {
-    const LinkInfo* pRecord = m_pNavmarkCpp ? m_pNavmarkCpp->GetLinkInfo(nIndex) : nullptr;
+std::optional<WideStringView> FacadeCore::GetLinkString(int nIndex) const {
+    const LinkInfo* pRecord = GetLinkInfo(nIndex);
     if (pRecord == nullptr) {
         return std::nullopt;
     }
     // The record keeps a text's embedded NULs; the string ends at the first one.
     const WideStringView wstrText(pRecord->m_strText);
-    return WideString(wstrText.substr(0, wstrText.find(OLECHAR{0})));
+    return wstrText.substr(0, wstrText.find(OLECHAR{0}));
 }
 
-} // namespace NavmarkIEHelper
+} // namespace NavmarkIEHelper::Core

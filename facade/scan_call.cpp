@@ -1,34 +1,32 @@
-// The scan call: the engine's scan, with the facade's events connected for its length.
+// The scan call: the engine's scan, with the facade's callbacks connected for its length.
 #include "engine/com_ptr.h"
 #include "engine/navmark_cpp.h"
-#include "facade/navmark_managed_cpp.h"
+#include "facade/facade_core.h"
+#include "facade/facade_error.h"
 #include "facade/scan_scope.h"
 
-#include <stdexcept>
+namespace NavmarkIEHelper::Core {
 
-namespace NavmarkIEHelper {
-
-int NavmarkManagedCpp::ScanIEDocument(IUnknown* pWebBrowser, IUnknown* pDocument, int nMaxItems) {
-    RefuseDuringOwnScan("ScanIEDocument");
-    if (!m_pNavmarkCpp) {
-        return 0;
+void FacadeCore::Scan(void* pWebBrowser, void* pDocument, int nMaxItems) {
+    RefuseDuringOwnScan("ScanIEDocument called from a callback of the facade's own scan");
+    if (!m_pEngine) {
+        return;
     }
     if (pDocument == nullptr) {
-        throw std::invalid_argument("NavmarkManagedCpp::ScanIEDocument: pDocument is null");
+        throw FacadeError(NAVMARK_E_INVALID_ARGUMENT, "ScanIEDocument: pDocument is null");
     }
     const ScanRunningScope running(m_bScanRunning);
 
     // The facade's own references for the scan's length: the browser's is taken first and,
     // declared after the document's, released first.
     ComPtr<IUnknown> pDocumentUnknown;
-    const ComPtr<IUnknown> pBrowserUnknown = QueryAs<IUnknown>(pWebBrowser, IID_IUnknown);
-    pDocumentUnknown = QueryAs<IUnknown>(pDocument, IID_IUnknown);
+    const ComPtr<IUnknown> pBrowserUnknown =
+        QueryAs<IUnknown>(static_cast<IUnknown*>(pWebBrowser), IID_IUnknown);
+    pDocumentUnknown = QueryAs<IUnknown>(static_cast<IUnknown*>(pDocument), IID_IUnknown);
 
     // Removed before the references are released, on every way out.
-    const BridgeRegistration registration(*m_pNavmarkCpp, m_nAddItemUserData,
-                                          m_nProgressStepUserData);
-    m_pNavmarkCpp->ScanIEDocument(pBrowserUnknown.Get(), pDocumentUnknown.Get(), nMaxItems);
-    return 0;
+    const BridgeRegistration registration(*m_pEngine, m_nAddItemUserData, m_nProgressStepUserData);
+    m_pEngine->ScanIEDocument(pBrowserUnknown.Get(), pDocumentUnknown.Get(), nMaxItems);
 }
 
-} // namespace NavmarkIEHelper
+} // namespace NavmarkIEHelper::Core

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/navmark_cpp.h"
-#include "facade/callback_bridge.h"
+#include "facade/engine_bridge.h"
 
-namespace NavmarkIEHelper {
+namespace NavmarkIEHelper::Core {
 
 // Marks the facade's scan as running.
 class ScanRunningScope {
@@ -29,21 +29,20 @@ public:
           m_nProgressStepUserData(nProgressStepUserData) {
         // An existing entry holds the same function under the same value; either way the
         // function is registered afterwards, so the results do not matter.
-        m_engine.AddItemCallbackFn(&ItemAddedCallbackFunction, m_nAddItemUserData);
+        m_engine.AddItemCallbackFn(&EngineItemAddedCallback, m_nAddItemUserData);
         try {
-            m_engine.AddProgressStepCallbackFn(&ProgressStepCallbackFunction,
+            m_engine.AddProgressStepCallbackFn(&EngineProgressStepCallback,
                                                m_nProgressStepUserData);
         } catch (...) {
-            m_engine.RemoveItemCallbackFn(&ItemAddedCallbackFunction, m_nAddItemUserData);
+            m_engine.RemoveItemCallbackFn(&EngineItemAddedCallback, m_nAddItemUserData);
             throw;
         }
     }
     BridgeRegistration(const BridgeRegistration&) = delete;
     BridgeRegistration& operator=(const BridgeRegistration&) = delete;
     ~BridgeRegistration() {
-        m_engine.RemoveItemCallbackFn(&ItemAddedCallbackFunction, m_nAddItemUserData);
-        m_engine.RemoveProgressStepCallbackFn(&ProgressStepCallbackFunction,
-                                              m_nProgressStepUserData);
+        m_engine.RemoveItemCallbackFn(&EngineItemAddedCallback, m_nAddItemUserData);
+        m_engine.RemoveProgressStepCallbackFn(&EngineProgressStepCallback, m_nProgressStepUserData);
     }
 
 private:
@@ -52,4 +51,4 @@ private:
     const int m_nProgressStepUserData;
 };
 
-} // namespace NavmarkIEHelper
+} // namespace NavmarkIEHelper::Core

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/page.h"
-#include "facade/facade_test_access.h"
+#include "facade_test_access.h"
 #include "facade/navmark_managed_cpp.h"
 
 #include <functional>

@@ -222,5 +222,70 @@ INSTANTIATE_TEST_SUITE_P(FacadeThreads, EventOperationFromAnotherThread,
                              return paramInfo.param ? "Subscribe" : "Unsubscribe";
                          });
 
+// The bridge's direct path against a destruction on another thread: each raise either reaches
+// the live facade, whose handler may use it, or finds it destroyed and throws
+// std::out_of_range; never a facade being freed.
+TEST(FacadeThreads, DirectRaiseRacingDestructionReachesALiveFacadeOrThrows) {
+    constexpr int nRounds = 200;
+    for (int nRound = 0; nRound < nRounds; ++nRound) {
+        auto pFacade = std::make_unique<NavmarkManagedCpp>();
+        std::atomic<int> nRaised{0};
+        const auto onItem = [&nRaised](NavmarkManagedCpp& sender, AddItemEventArgs& args) {
+            // Uses the facade while the other thread may be destroying it.
+            EXPECT_EQ(sender.GetLinkInfoEx(args.ItemIndex()), nullptr);
+            ++nRaised;
+        };
+        std::vector<Received> vecLog;
+        Subscriber subscriber("s", vecLog);
+        subscriber.onItem = onItem;
+        pFacade->add_AddItemEvent(subscriber.ItemHandler());
+        const int nUserData = FacadeTestAccess::AddItemUserData(*pFacade);
+
+        std::jthread raiser([&] {
+            for (;;) {
+                try {
+                    NavmarkManagedCpp::ItemAddedCallbackMethod(0, nUserData);
+                } catch (const std::out_of_range&) {
+                    return;
+                }
+            }
+        });
+        while (nRaised == 0) {
+            std::this_thread::yield();
+        }
+        pFacade.reset();
+        raiser.join();
+        EXPECT_GT(nRaised.load(), 0);
+    }
+}
+
+// A facade destroyed on one thread while its event is raised on another: the destruction
+// waits until the raise has finished.
+TEST(FacadeThreads, DestructionWaitsForARaiseOnAnotherThread) {
+    auto pFacade = std::make_unique<NavmarkManagedCpp>();
+    std::vector<Received> vecLog;
+    Subscriber subscriber("s", vecLog);
+    std::atomic<bool> bEntered{false};
+    std::atomic<bool> bDestroyed{false};
+    bool bDestroyedDuringRaise = true;
+    subscriber.onItem = [&](NavmarkManagedCpp&, AddItemEventArgs&) {
+        bEntered = true;
+        // Gives a destruction that failed to wait the time to finish.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bDestroyedDuringRaise = bDestroyed;
+    };
+    pFacade->add_AddItemEvent(subscriber.ItemHandler());
+    const int nUserData = FacadeTestAccess::AddItemUserData(*pFacade);
+    std::jthread raiser([&] { NavmarkManagedCpp::ItemAddedCallbackMethod(0, nUserData); });
+    while (!bEntered) {
+        std::this_thread::yield();
+    }
+    pFacade.reset();
+    bDestroyed = true;
+    raiser.join();
+    EXPECT_FALSE(bDestroyedDuringRaise);
+    EXPECT_THROW(NavmarkManagedCpp::ItemAddedCallbackMethod(0, nUserData), std::out_of_range);
+}
+
 } // namespace
 } // namespace FacadeTest

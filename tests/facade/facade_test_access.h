@@ -1,9 +1,8 @@
 // What the library's own tests reach inside a facade: a facade whose engine allocation fails,
 // whether a facade's engine still holds its bridge registrations, and the process-wide state.
-// Not part of the client interface, and not installed.
+// Compiled only into the test build of the library's sources.
 #pragma once
 
-#include "facade/export.h"
 #include "facade/navmark_managed_cpp.h"
 
 #include <cstddef>
@@ -11,7 +10,7 @@
 
 namespace NavmarkIEHelper {
 
-class NAVMARK_API FacadeTestAccess {
+class FacadeTestAccess {
 public:
     // A facade constructed as when memory for its engine runs out.
     static NavmarkManagedCpp MakeWithFailedEngineAllocation();
@@ -19,7 +18,7 @@ public:
     static bool HasEngine(const NavmarkManagedCpp& facade);
     // True when the facade's engine holds a registration under either of the facade's two
     // user-data values. Probes by adding the bridge functions, and removes what it added.
-    static bool EngineHoldsRegistrations(NavmarkManagedCpp& facade);
+    static bool EngineHoldsRegistrations(const NavmarkManagedCpp& facade);
 
     static std::int32_t AddItemUserData(const NavmarkManagedCpp& facade);
     static std::int32_t ProgressStepUserData(const NavmarkManagedCpp& facade);

@@ -1,0 +1,75 @@
+#include "facade_test_access.h"
+
+#include "engine/navmark_cpp.h"
+#include "facade/engine_bridge.h"
+#include "facade/facade_core.h"
+
+#include <new>
+
+namespace NavmarkIEHelper {
+
+namespace {
+
+using Core::FacadeCore;
+
+std::unique_ptr<NavmarkCpp> FailEngineAllocation() {
+    throw std::bad_alloc();
+}
+
+const FacadeCore& CoreOf(const NavmarkManagedCpp& facade) {
+    return FacadeCore::FromHandle(*facade.Handle());
+}
+
+} // namespace
+
+NavmarkManagedCpp FacadeTestAccess::MakeWithFailedEngineAllocation() {
+    return NavmarkManagedCpp(&FacadeCore::Create(&FailEngineAllocation));
+}
+
+bool FacadeTestAccess::HasEngine(const NavmarkManagedCpp& facade) {
+    return CoreOf(facade).HasEngine();
+}
+
+bool FacadeTestAccess::EngineHoldsRegistrations(const NavmarkManagedCpp& facade) {
+    const FacadeCore& core = CoreOf(facade);
+    NavmarkCpp* pEngine = core.Engine();
+    if (pEngine == nullptr) {
+        return false;
+    }
+    bool bHolds = false;
+    if (pEngine->AddItemCallbackFn(&Core::EngineItemAddedCallback, core.AddItemUserData())) {
+        pEngine->RemoveItemCallbackFn(&Core::EngineItemAddedCallback, core.AddItemUserData());
+    } else {
+        bHolds = true;
+    }
+    if (pEngine->AddProgressStepCallbackFn(&Core::EngineProgressStepCallback,
+                                           core.ProgressStepUserData())) {
+        pEngine->RemoveProgressStepCallbackFn(&Core::EngineProgressStepCallback,
+                                              core.ProgressStepUserData());
+    } else {
+        bHolds = true;
+    }
+    return bHolds;
+}
+
+std::int32_t FacadeTestAccess::AddItemUserData(const NavmarkManagedCpp& facade) {
+    return CoreOf(facade).AddItemUserData();
+}
+
+std::int32_t FacadeTestAccess::ProgressStepUserData(const NavmarkManagedCpp& facade) {
+    return CoreOf(facade).ProgressStepUserData();
+}
+
+std::int32_t FacadeTestAccess::CallbacksCounter() {
+    return FacadeCore::CallbacksCounter();
+}
+
+std::int32_t FacadeTestAccess::CallbackObjectCount() {
+    return FacadeCore::CallbackObjectCount();
+}
+
+std::size_t FacadeTestAccess::CallbackObjectCapacity() {
+    return FacadeCore::CallbackObjectCapacity();
+}
+
+} // namespace NavmarkIEHelper
