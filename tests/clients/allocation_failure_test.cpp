@@ -1,0 +1,122 @@
+// Memory running out inside the shipped library: for every allocation of a facade's creation
+// and of a scan in turn, the client's call ends normally or with std::bad_alloc, holding
+// nothing, and the facade works normally afterwards. The library's allocations go through this
+// program's operator new, which fails the n-th allocation of the thread once armed; that is so
+// where the library shares the client's runtime (not for the Windows DLL, whose runtime is linked
+// in). The scan runs without a browser object and without text boxes: the stand-in's string
+// services do not yet survive a failed allocation of their own at the status text and the
+// text-box labels, which is not the facade's to fix.
+#include "browser/accounting.h"
+#include "browser/page.h"
+#include "facade/navmark_managed_cpp.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Allocations of this thread left before the one that fails; negative: none fails.
+thread_local long t_nAllocationsBeforeFailure = -1;
+
+void* Allocate(std::size_t nSize) {
+    if (t_nAllocationsBeforeFailure == 0) {
+        t_nAllocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (t_nAllocationsBeforeFailure > 0) {
+        --t_nAllocationsBeforeFailure;
+    }
+    if (void* p = std::malloc(nSize == 0 ? 1 : nSize)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t nSize) {
+    return Allocate(nSize);
+}
+void* operator new[](std::size_t nSize) {
+    return Allocate(nSize);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using NavmarkIEHelper::NavmarkManagedCpp;
+
+// Runs call with the n-th allocation failing, for n = 0, 1, ... until the call makes fewer
+// than n allocations; a failure that leaves the call must be std::bad_alloc (the in-memory
+// browser may also answer a failed allocation with an error code, which the engine passes
+// over). Checks after every call; returns how many calls ended with std::bad_alloc.
+template <class Call, class Check>
+int SweepAllocations(const Call& call, const Check& checkAfterCall) {
+    int nFailed = 0;
+    for (long nAllocation = 0;; ++nAllocation) {
+        t_nAllocationsBeforeFailure = nAllocation;
+        try {
+            call();
+        } catch (const std::bad_alloc&) {
+            ++nFailed;
+        }
+        const bool bReached = t_nAllocationsBeforeFailure < 0;
+        t_nAllocationsBeforeFailure = -1;
+        checkAfterCall(nAllocation);
+        if (!bReached) {
+            return nFailed;
+        }
+        if (nAllocation > 100000) {
+            ADD_FAILURE() << "the call never ends without a failure";
+            return nFailed;
+        }
+    }
+}
+
+TEST(AllocationFailure, OfAFacadesCreationReachesTheClientAsBadAlloc) {
+    std::unique_ptr<NavmarkManagedCpp> pFacade;
+    const int nFailed =
+        SweepAllocations([&] { pFacade = std::make_unique<NavmarkManagedCpp>(); }, [](long) {});
+    EXPECT_GT(nFailed, 0);
+    ASSERT_NE(pFacade, nullptr);
+    EXPECT_EQ(pFacade->GetLinkInfoEx(0), nullptr);
+}
+
+TEST(AllocationFailure, OfAScanReachesTheClientAsBadAllocWithNothingHeld) {
+    NavmarkBrowser::Page page;
+    page.Top().AddForm();
+    page.Top().AddForm();
+    NavmarkManagedCpp facade;
+    struct StepCount {
+        void OnStep(NavmarkManagedCpp&, NavmarkManagedCpp::ProgressStepEventArgs&) { ++nSteps; }
+        int nSteps = 0;
+    } steps;
+    facade.add_ProgressStepEvent(
+        NavmarkManagedCpp::ProgressStepEventHandler(&steps, &StepCount::OnStep));
+    const auto scan = [&] {
+        steps.nSteps = 0;
+        const auto pDocument = page.Document();
+        facade.ScanIEDocument(nullptr, pDocument.Get(), 10);
+    };
+    const int nFailed = SweepAllocations(scan, [](long nAllocation) {
+        EXPECT_EQ(NavmarkBrowser::LiveObjectCount(), 0u) << "allocation " << nAllocation;
+    });
+    EXPECT_GT(nFailed, 0);
+    EXPECT_EQ(steps.nSteps, 2) << "the two forms' steps of the scan that got through";
+}
+
+} // namespace
