@@ -1,7 +1,13 @@
 /* A C client of the NavmarkManagedCpp library: every error of the library reaches it as a
- * status, and the process goes on. Prints each failed check and exits non-zero if any. */
-#include "client_page.h"
+ * status, and the process goes on. Prints each failed check and exits non-zero if any. The
+ * scans need the in-memory browser's page (NAVMARK_CLIENT_PAGE); the rest runs without. */
 #include "facade/navmark_facade.h"
+
+#ifdef NAVMARK_CLIENT_PAGE
+#include "client_page.h"
+#else
+typedef struct ClientPage ClientPage;
+#endif
 
 #include <stdio.h>
 #include <string.h>
@@ -41,6 +47,7 @@ static void ClientInit(Client* pClient, NavmarkFacade* pFacade, ClientPage* pPag
     pClient->nDestroyAt = -1;
 }
 
+#ifdef NAVMARK_CLIENT_PAGE
 static NavmarkStatus Scan(Client* pClient) {
     void* pBrowser = ClientPage_NewBrowser(pClient->pPage);
     void* pDocument = ClientPage_NewDocument(pClient->pPage);
@@ -50,6 +57,7 @@ static NavmarkStatus Scan(Client* pClient) {
     ClientPage_Release(pBrowser);
     return status;
 }
+#endif
 
 static int32_t NAVMARK_CALL OnItem(void* pContext, NavmarkFacade* pSender,
                                    NavmarkAddItemEventArgs* pArgs) {
@@ -57,10 +65,12 @@ static int32_t NAVMARK_CALL OnItem(void* pContext, NavmarkFacade* pSender,
     CHECK(pSender == pClient->pFacade);
     ++pClient->nItems;
     pClient->nLastItem = pArgs->ItemIndex;
+#ifdef NAVMARK_CLIENT_PAGE
     if (pArgs->ItemIndex == pClient->nNestAt) {
         pClient->nestedScan = Scan(pClient);
         pClient->nestedDispose = NavmarkFacade_Dispose(pSender);
     }
+#endif
     if (pArgs->ItemIndex == pClient->nDestroyAt) {
         CHECK(NavmarkFacade_Destroy(pSender) == NAVMARK_OK);
         pClient->pFacade = NULL;
@@ -87,6 +97,58 @@ static NavmarkFacade* NewFacade(Client* pClient, ClientPage* pPage) {
     return pFacade;
 }
 
+static void RefusesInvalidArguments(void) {
+    Client client;
+    NavmarkFacade* pFacade = NewFacade(&client, NULL);
+    NavmarkLinkInfo info;
+    int32_t nLength = 0;
+    int32_t nValue = 0;
+    uint16_t buffer[2];
+    CHECK(NavmarkFacade_Create(NULL) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_ScanIEDocument(pFacade, NULL, NULL, 10) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_ScanIEDocument(NULL, NULL, NULL, 10) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_Dispose(NULL) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_SetAddItemCallback(NULL, &OnItem, &client) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_GetLinkInfo(pFacade, 0, NULL) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_GetLinkInfoEx(NULL, 0, &info) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_GetLinkString(pFacade, 0, buffer, -1, &nLength) ==
+          NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_GetLinkString(pFacade, 0, NULL, 2, &nLength) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_GetLinkString(pFacade, 0, buffer, 2, NULL) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_GetUserData(pFacade, &nValue, NULL) == NAVMARK_E_INVALID_ARGUMENT);
+    CHECK(NavmarkFacade_RaiseItemAdded(0, -1) == NAVMARK_E_NOT_FOUND);
+    CHECK(NavmarkFacade_RaiseItemAdded(0, INT32_MAX) == NAVMARK_E_NOT_FOUND);
+    CHECK(NavmarkFacade_Destroy(NULL) == NAVMARK_OK);
+    CHECK(client.nItems == 0);
+    CHECK(NavmarkFacade_Destroy(pFacade) == NAVMARK_OK);
+}
+
+/* The direct path: a raise reaches the callbacks, a failing callback comes back as a status,
+ * and a facade destroyed from its own callback is gone for the next raise. */
+static void DirectPathReachesTheCallbacks(void) {
+    Client client;
+    NavmarkFacade* pFacade = NewFacade(&client, NULL);
+    int32_t nAddItem = -1;
+    int32_t nProgressStep = -1;
+    CHECK(NavmarkFacade_GetUserData(pFacade, &nAddItem, &nProgressStep) == NAVMARK_OK);
+    CHECK(nProgressStep == nAddItem + 1);
+    CHECK(NavmarkFacade_RaiseItemAdded(7, nAddItem) == NAVMARK_OK);
+    CHECK(client.nLastItem == 7);
+    CHECK(NavmarkFacade_RaiseProgressStep(1, 10, nProgressStep) == NAVMARK_OK);
+    CHECK(client.nSteps == 1);
+    client.nFailAt = 4;
+    CHECK(NavmarkFacade_RaiseItemAdded(4, nProgressStep) == NAVMARK_E_CALLBACK_FAILED);
+    CHECK(client.nItems == 2);
+    client.nDestroyAt = 5;
+    CHECK(NavmarkFacade_RaiseItemAdded(5, nAddItem) == NAVMARK_OK);
+    CHECK(client.pFacade == NULL);
+    CHECK(NavmarkFacade_RaiseItemAdded(6, nAddItem) == NAVMARK_E_NOT_FOUND);
+    CHECK(NavmarkFacade_RaiseProgressStep(0, 1, nProgressStep) == NAVMARK_E_NOT_FOUND);
+    CHECK(client.nItems == 3);
+}
+
+#ifdef NAVMARK_CLIENT_PAGE
+
 static void ScansAndLooksUp(ClientPage* pPage) {
     Client client;
     NavmarkFacade* pFacade = NewFacade(&client, pPage);
@@ -112,52 +174,10 @@ static void ScansAndLooksUp(ClientPage* pPage) {
     CHECK(nLength == 5 && buffer[0] == 'T' && buffer[4] == 'd' && buffer[5] == 0);
     CHECK(NavmarkFacade_GetLinkString(pFacade, 0, buffer, 8, &nLength) == NAVMARK_E_NOT_FOUND);
 
-    /* The direct path reaches the facade by either of its values. */
-    int32_t nAddItem = -1;
-    int32_t nProgressStep = -1;
-    CHECK(NavmarkFacade_GetUserData(pFacade, &nAddItem, &nProgressStep) == NAVMARK_OK);
-    CHECK(nProgressStep == nAddItem + 1);
-    CHECK(NavmarkFacade_RaiseItemAdded(7, nAddItem) == NAVMARK_OK);
-    CHECK(client.nLastItem == 7);
-    CHECK(NavmarkFacade_RaiseProgressStep(1, 10, nProgressStep) == NAVMARK_OK);
-    CHECK(client.nSteps == CLIENT_PAGE_ITEMS + 1);
-
     CHECK(NavmarkFacade_Dispose(pFacade) == NAVMARK_OK);
     CHECK(NavmarkFacade_Dispose(pFacade) == NAVMARK_OK);
     CHECK(Scan(&client) == NAVMARK_OK);
     CHECK(NavmarkFacade_GetLinkInfoEx(pFacade, 0, &info) == NAVMARK_E_NOT_FOUND);
-    CHECK(NavmarkFacade_Destroy(pFacade) == NAVMARK_OK);
-    CHECK(NavmarkFacade_RaiseItemAdded(0, nAddItem) == NAVMARK_E_NOT_FOUND);
-    CHECK(NavmarkFacade_RaiseProgressStep(0, 1, nProgressStep) == NAVMARK_E_NOT_FOUND);
-}
-
-static void RefusesInvalidArguments(ClientPage* pPage) {
-    Client client;
-    NavmarkFacade* pFacade = NewFacade(&client, pPage);
-    void* pBrowser = ClientPage_NewBrowser(pPage);
-    NavmarkLinkInfo info;
-    int32_t nLength = 0;
-    int32_t nValue = 0;
-    uint16_t buffer[2];
-    CHECK(NavmarkFacade_Create(NULL) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_ScanIEDocument(pFacade, pBrowser, NULL, 10) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_ScanIEDocument(NULL, pBrowser, pBrowser, 10) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_Dispose(NULL) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_SetAddItemCallback(NULL, &OnItem, &client) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_GetLinkInfo(pFacade, 0, NULL) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_GetLinkInfoEx(NULL, 0, &info) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_GetLinkString(pFacade, 0, buffer, -1, &nLength) ==
-          NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_GetLinkString(pFacade, 0, NULL, 2, &nLength) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_GetLinkString(pFacade, 0, buffer, 2, NULL) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_GetUserData(pFacade, &nValue, NULL) == NAVMARK_E_INVALID_ARGUMENT);
-    CHECK(NavmarkFacade_RaiseItemAdded(0, -1) == NAVMARK_E_NOT_FOUND);
-    CHECK(NavmarkFacade_RaiseItemAdded(0, INT32_MAX) == NAVMARK_E_NOT_FOUND);
-    CHECK(NavmarkFacade_Destroy(NULL) == NAVMARK_OK);
-    ClientPage_Release(pBrowser);
-    CHECK(client.nItems == 0);
-    CHECK(Scan(&client) == NAVMARK_OK);
-    CHECK(client.nItems == CLIENT_PAGE_ITEMS);
     CHECK(NavmarkFacade_Destroy(pFacade) == NAVMARK_OK);
 }
 
@@ -173,11 +193,6 @@ static void FailingCallbackEndsTheScanWoundUp(ClientPage* pPage) {
     CHECK(Scan(&client) == NAVMARK_OK);
     CHECK(client.nItems == CLIENT_PAGE_ITEMS);
 
-    int32_t nAddItem = 0;
-    int32_t nProgressStep = 0;
-    CHECK(NavmarkFacade_GetUserData(pFacade, &nAddItem, &nProgressStep) == NAVMARK_OK);
-    client.nFailAt = 4;
-    CHECK(NavmarkFacade_RaiseItemAdded(4, nAddItem) == NAVMARK_E_CALLBACK_FAILED);
     CHECK(NavmarkFacade_Destroy(pFacade) == NAVMARK_OK);
 }
 
@@ -201,6 +216,8 @@ static void DestructionFromItsOwnCallbackDetachesIt(ClientPage* pPage) {
     CHECK(ClientPage_LiveObjects() == 0);
 }
 
+#endif /* NAVMARK_CLIENT_PAGE */
+
 static void EveryStatusHasAText(void) {
     for (NavmarkStatus status = NAVMARK_OK; status <= NAVMARK_E_INTERNAL + 1; ++status) {
         const char* pszText = NavmarkStatus_Text(status);
@@ -210,15 +227,18 @@ static void EveryStatusHasAText(void) {
 }
 
 int main(void) {
+    RefusesInvalidArguments();
+    DirectPathReachesTheCallbacks();
+    EveryStatusHasAText();
+#ifdef NAVMARK_CLIENT_PAGE
     ClientPage* pPage = ClientPage_Create();
     ScansAndLooksUp(pPage);
-    RefusesInvalidArguments(pPage);
     FailingCallbackEndsTheScanWoundUp(pPage);
     NestedScanAndDisposalAreRefused(pPage);
     DestructionFromItsOwnCallbackDetachesIt(pPage);
-    EveryStatusHasAText();
     ClientPage_Destroy(pPage);
     CHECK(ClientPage_LiveObjects() == 0);
+#endif
     if (g_nFailures != 0) {
         fprintf(stderr, "%d checks failed\n", g_nFailures);
         return 1;

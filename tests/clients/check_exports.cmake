@@ -1,5 +1,6 @@
 # The shipped library exports exactly the functions its C interface declares: no C++ symbol, no
-# test-only code, nothing of the standard library.
+# test-only code, nothing of the standard library. A Windows DLL exports each under its plain
+# name and, for the import library, as name@<bytes>; both are required there.
 #   cmake (-DNM=... | -DOBJDUMP=...) -DLIBRARY=... -DHEADER=<facade/navmark_facade.h> -P <this file>
 cmake_minimum_required(VERSION 3.25)
 
@@ -17,6 +18,7 @@ if(expected STREQUAL "")
 endif()
 
 set(exported "")
+set(decorated "")
 if(DEFINED NM)
     execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out
         RESULT_VARIABLE result)
@@ -39,13 +41,25 @@ else()
     string(REPLACE "\n" ";" lines "${CMAKE_MATCH_1}")
     foreach(line IN LISTS lines)
         if(line MATCHES "^[ \t]*\\[[ 0-9]+\\] ([^ \t]+)")
-            list(APPEND exported ${CMAKE_MATCH_1})
+            set(name ${CMAKE_MATCH_1})
+            if(name MATCHES "^([A-Za-z0-9_]+)@[0-9]+$")
+                list(APPEND decorated ${CMAKE_MATCH_1})
+            else()
+                list(APPEND exported ${name})
+            endif()
         elseif(NOT line MATCHES "^[ \t]*$")
             break()
         endif()
     endforeach()
 endif()
 list(SORT exported)
+if(DEFINED OBJDUMP)
+    list(SORT decorated)
+    if(NOT decorated STREQUAL expected)
+        message(FATAL_ERROR "${LIBRARY}: the decorated exports (${decorated}) are not the "
+            "functions of the C interface (${expected})")
+    endif()
+endif()
 
 if(NOT exported STREQUAL expected)
     set(extra ${exported})

@@ -1,18 +1,18 @@
 // NavmarkManagedCpp.dll as a client on Windows uses it: the real library, loaded with the real
 // OLE Automation services, its facades numbered in the process-wide list, their events, a scan
 // of a document the engine cannot read, lookups and disposal.
-#include "facade/facade_test_access.h"
 #include "facade/navmark_managed_cpp.h"
 #include "tests/windows/unknown_only_object.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <mshtml.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using NavmarkIEHelper::FacadeTestAccess;
 using NavmarkIEHelper::NavmarkManagedCpp;
 
 // Records every event a facade raises.
@@ -32,6 +32,14 @@ struct EventRecorder {
     std::vector<NavmarkManagedCpp*> vecProgressSenders;
 };
 
+// The facade's two user-data values, as the library's C interface gives them.
+std::pair<std::int32_t, std::int32_t> UserData(const NavmarkManagedCpp& facade) {
+    std::pair<std::int32_t, std::int32_t> values{-1, -1};
+    EXPECT_EQ(NavmarkFacade_GetUserData(facade.Handle(), &values.first, &values.second),
+              NAVMARK_OK);
+    return values;
+}
+
 void ExpectNoItems(const NavmarkManagedCpp& facade) {
     for (const int nItem : {-1, 0, 1}) {
         EXPECT_EQ(facade.GetLinkInfo(nItem), nullptr) << nItem;
@@ -46,10 +54,8 @@ TEST(ManagedCppLibraryTest, ScansLooksUpAndDisposesAsAClient) {
     ASSERT_NE(GetModuleHandleA("OLEAUT32.dll"), nullptr);
     NavmarkManagedCpp first;
     NavmarkManagedCpp second;
-    EXPECT_EQ(FacadeTestAccess::AddItemUserData(first), 0);
-    EXPECT_EQ(FacadeTestAccess::ProgressStepUserData(first), 1);
-    EXPECT_EQ(FacadeTestAccess::AddItemUserData(second), 2);
-    EXPECT_EQ(FacadeTestAccess::ProgressStepUserData(second), 3);
+    EXPECT_EQ(UserData(first), std::make_pair(0, 1));
+    EXPECT_EQ(UserData(second), std::make_pair(2, 3));
 
     EventRecorder recorder;
     for (NavmarkManagedCpp* pFacade : {&first, &second}) {
@@ -88,34 +94,48 @@ TEST(ManagedCppLibraryTest, ScansLooksUpAndDisposesAsAClient) {
     first.Dispose();
     second.Dispose();
     second.Dispose();
-    EXPECT_FALSE(FacadeTestAccess::HasEngine(first));
     EXPECT_EQ(first.ScanIEDocument(nullptr, &document, 10), 0);
     ExpectNoItems(first);
     ExpectNoItems(second);
     EXPECT_EQ(document.References(), 0);
 }
 
-void ThrowingHandler(NavmarkManagedCpp& /*sender*/, NavmarkManagedCpp::AddItemEventArgs& /*args*/) {
-    throw std::runtime_error("thrown by the client's handler");
-}
-
-// Exceptions cross the library's boundary both ways: the library's own, and a client
-// handler's that unwinds through the library's raise. Not yet: with the runtime linked in
-// statically, the library and its client each have an unwinder of their own that knows only
-// its own module's frames, so an exception that leaves either module ends the process.
-TEST(ManagedCppLibraryTest, ExceptionsCrossTheLibraryBoundary) {
-    GTEST_SKIP() << "an exception that crosses NavmarkManagedCpp.dll's boundary ends the "
-                    "process while the runtime is linked statically (i686 mingw-w64, DWARF "
-                    "unwinding registered per module)";
+// Every error of the library reaches the client as the exception the facade promises, and a
+// handler's exception as the same object, though the runtime is linked into the DLL statically
+// (its unwinder knows only its own module's frames): no exception crosses the boundary, the C
+// interface carries statuses, and the facade compiled into this program throws.
+TEST(ManagedCppLibraryTest, ErrorsReachTheClientAsExceptionsAndTheProcessGoesOn) {
     NavmarkManagedCpp facade;
     UnknownOnlyObject browser;
     EXPECT_THROW(facade.ScanIEDocument(&browser, nullptr, 1), std::invalid_argument);
     EXPECT_EQ(browser.References(), 0);
+    EXPECT_THROW(NavmarkManagedCpp::ItemAddedCallbackMethod(0, -1), std::out_of_range);
 
-    facade.add_AddItemEvent(NavmarkManagedCpp::AddItemEventHandler(&ThrowingHandler));
-    EXPECT_THROW(
-        NavmarkManagedCpp::ItemAddedCallbackMethod(0, FacadeTestAccess::AddItemUserData(facade)),
-        std::runtime_error);
+    // Remembers the exception object it throws.
+    struct ThrowingHandler {
+        void OnItemAdded(NavmarkManagedCpp&, NavmarkManagedCpp::AddItemEventArgs&) {
+            try {
+                throw std::runtime_error("thrown by the client's handler");
+            } catch (const std::runtime_error& error) {
+                pThrown = &error;
+                throw;
+            }
+        }
+        const std::runtime_error* pThrown = nullptr;
+    } handler;
+    facade.add_AddItemEvent(
+        NavmarkManagedCpp::AddItemEventHandler(&handler, &ThrowingHandler::OnItemAdded));
+    try {
+        NavmarkManagedCpp::ItemAddedCallbackMethod(0, UserData(facade).first);
+        ADD_FAILURE() << "the handler's exception was lost";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(&error, handler.pThrown);
+    }
+
+    auto pGone = std::make_unique<NavmarkManagedCpp>();
+    const std::int32_t nGone = UserData(*pGone).second;
+    pGone.reset();
+    EXPECT_THROW(NavmarkManagedCpp::ProgressCallbackMethod(0, 1, nGone), std::out_of_range);
 }
 
 } // namespace
