@@ -20,6 +20,21 @@ file(REMOVE_RECURSE ${WORK_DIR})
 run_step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${strPrefix})
 run_step("install of the Browser component"
     ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${strPrefix} --component Browser)
+# What a client needs is installed, the C interface with the C++ facade; nothing of the
+# library's inside and nothing of its tests is.
+set(strHeaders ${strPrefix}/include/navmark/facade)
+foreach(strHeader navmark_facade.h navmark_managed_cpp.h client_errors.h)
+    if(NOT EXISTS ${strHeaders}/${strHeader})
+        message(FATAL_ERROR "the package lacks facade/${strHeader}")
+    endif()
+endforeach()
+foreach(strHeader facade_core.h facade_error.h engine_bridge.h callback_object_array.h
+        scan_scope.h facade_test_access.h)
+    if(EXISTS ${strHeaders}/${strHeader})
+        message(FATAL_ERROR "the package installs facade/${strHeader}, which no client needs")
+    endif()
+endforeach()
+
 run_step("configure of the example" ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${strExampleBuild}
     -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${strPrefix}
