@@ -44,7 +44,19 @@ std::unique_ptr<NavmarkCpp> AllocateEngine() {
     return std::make_unique<NavmarkCpp>();
 }
 
-NavmarkStatus FindLinkInfo(const LinkInfo* pRecord, NavmarkLinkInfo* pInfo) noexcept {
+// Copies the record that lookup finds on the facade behind the handle into *pInfo.
+template <class Lookup>
+NavmarkStatus FindLinkInfo(NavmarkFacade* pHandle, NavmarkLinkInfo* pInfo,
+                           Lookup&& lookup) noexcept {
+    if (pInfo == nullptr) {
+        return NAVMARK_E_INVALID_ARGUMENT;
+    }
+    const LinkInfo* pRecord = nullptr;
+    const NavmarkStatus status =
+        OnFacade(pHandle, [&](const FacadeCore& facade) { pRecord = lookup(facade); });
+    if (status != NAVMARK_OK) {
+        return status;
+    }
     if (pRecord == nullptr) {
         return NAVMARK_E_NOT_FOUND;
     }
@@ -100,26 +112,14 @@ NavmarkStatus NAVMARK_CALL NavmarkFacade_ScanIEDocument(NavmarkFacade* pFacade, 
 
 NavmarkStatus NAVMARK_CALL NavmarkFacade_GetLinkInfo(NavmarkFacade* pFacade, int32_t nItem,
                                                      NavmarkLinkInfo* pInfo) {
-    if (pInfo == nullptr) {
-        return NAVMARK_E_INVALID_ARGUMENT;
-    }
-    NavmarkStatus status = NAVMARK_OK;
-    const NavmarkStatus guarded = OnFacade(pFacade, [&](const FacadeCore& facade) {
-        status = FindLinkInfo(facade.GetLinkInfo(nItem), pInfo);
-    });
-    return guarded != NAVMARK_OK ? guarded : status;
+    return FindLinkInfo(pFacade, pInfo,
+                        [nItem](const FacadeCore& facade) { return facade.GetLinkInfo(nItem); });
 }
 
 NavmarkStatus NAVMARK_CALL NavmarkFacade_GetLinkInfoEx(NavmarkFacade* pFacade, int32_t nItem,
                                                        NavmarkLinkInfo* pInfo) {
-    if (pInfo == nullptr) {
-        return NAVMARK_E_INVALID_ARGUMENT;
-    }
-    NavmarkStatus status = NAVMARK_OK;
-    const NavmarkStatus guarded = OnFacade(pFacade, [&](const FacadeCore& facade) {
-        status = FindLinkInfo(facade.GetLinkInfoEx(nItem), pInfo);
-    });
-    return guarded != NAVMARK_OK ? guarded : status;
+    return FindLinkInfo(pFacade, pInfo,
+                        [nItem](const FacadeCore& facade) { return facade.GetLinkInfoEx(nItem); });
 }
 
 NavmarkStatus NAVMARK_CALL NavmarkFacade_GetLinkString(NavmarkFacade* pFacade, int32_t nIndex,
