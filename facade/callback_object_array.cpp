@@ -42,12 +42,4 @@ std::shared_ptr<FacadeCore> CallbackObjectArray::At(std::int32_t nPosition) cons
     return m_vecEntries[static_cast<std::size_t>(nPosition)];
 }
 
-std::int32_t CallbackObjectArray::Count() const noexcept {
-    return static_cast<std::int32_t>(m_vecEntries.size());
-}
-
-std::size_t CallbackObjectArray::Capacity() const noexcept {
-    return m_vecEntries.capacity();
-}
-
 } // namespace NavmarkIEHelper::Core

@@ -31,8 +31,8 @@ public:
     // is gone.
     std::shared_ptr<FacadeCore> At(std::int32_t nPosition) const noexcept;
 
-    std::int32_t Count() const noexcept;
-    std::size_t Capacity() const noexcept;
+    std::int32_t Count() const noexcept { return static_cast<std::int32_t>(m_vecEntries.size()); }
+    std::size_t Capacity() const noexcept { return m_vecEntries.capacity(); }
 
 private:
     bool IsPosition(std::int32_t nPosition) const noexcept {

@@ -16,6 +16,10 @@
 
 class NavmarkCpp;
 
+namespace NavmarkIEHelper {
+class FacadeTestAccess;
+} // namespace NavmarkIEHelper
+
 // The handle type of the C interface; every handle is a Core::FacadeCore.
 struct NavmarkFacade {};
 
@@ -66,17 +70,13 @@ public:
     static void EngineItemAdded(int nItem, int nUserData);
     static void EngineProgressStep(int nCurrent, int nMax, int nUserData);
 
-    bool HasEngine() const noexcept { return m_pEngine != nullptr; }
-    NavmarkCpp* Engine() const noexcept { return m_pEngine.get(); }
     std::int32_t AddItemUserData() const noexcept { return m_nAddItemUserData; }
     std::int32_t ProgressStepUserData() const noexcept { return m_nProgressStepUserData; }
 
-    // The process-wide state, for the library's own tests.
-    static std::int32_t CallbacksCounter();
-    static std::int32_t CallbackObjectCount();
-    static std::size_t CallbackObjectCapacity();
-
 private:
+    // The seam of the library's own tests, compiled only into their build.
+    friend class NavmarkIEHelper::FacadeTestAccess;
+
     template <class Callback>
     struct CallbackSlot {
         Callback pfnCallback = nullptr;

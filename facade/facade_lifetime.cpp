@@ -64,19 +64,4 @@ void FacadeCore::RefuseDuringOwnScan(const char* pszWhat) const {
     }
 }
 
-std::int32_t FacadeCore::CallbacksCounter() {
-    const std::scoped_lock lock(m_mutexCallbackObjects);
-    return m_nCallbacksCounter;
-}
-
-std::int32_t FacadeCore::CallbackObjectCount() {
-    const std::scoped_lock lock(m_mutexCallbackObjects);
-    return m_pArrayCallbackObjects.Count();
-}
-
-std::size_t FacadeCore::CallbackObjectCapacity() {
-    const std::scoped_lock lock(m_mutexCallbackObjects);
-    return m_pArrayCallbackObjects.Capacity();
-}
-
 } // namespace NavmarkIEHelper::Core

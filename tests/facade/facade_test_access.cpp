@@ -27,12 +27,12 @@ NavmarkManagedCpp FacadeTestAccess::MakeWithFailedEngineAllocation() {
 }
 
 bool FacadeTestAccess::HasEngine(const NavmarkManagedCpp& facade) {
-    return CoreOf(facade).HasEngine();
+    return CoreOf(facade).m_pEngine != nullptr;
 }
 
 bool FacadeTestAccess::EngineHoldsRegistrations(const NavmarkManagedCpp& facade) {
     const FacadeCore& core = CoreOf(facade);
-    NavmarkCpp* pEngine = core.Engine();
+    NavmarkCpp* pEngine = core.m_pEngine.get();
     if (pEngine == nullptr) {
         return false;
     }
@@ -61,15 +61,18 @@ std::int32_t FacadeTestAccess::ProgressStepUserData(const NavmarkManagedCpp& fac
 }
 
 std::int32_t FacadeTestAccess::CallbacksCounter() {
-    return FacadeCore::CallbacksCounter();
+    const std::scoped_lock lock(FacadeCore::m_mutexCallbackObjects);
+    return FacadeCore::m_nCallbacksCounter;
 }
 
 std::int32_t FacadeTestAccess::CallbackObjectCount() {
-    return FacadeCore::CallbackObjectCount();
+    const std::scoped_lock lock(FacadeCore::m_mutexCallbackObjects);
+    return FacadeCore::m_pArrayCallbackObjects.Count();
 }
 
 std::size_t FacadeTestAccess::CallbackObjectCapacity() {
-    return FacadeCore::CallbackObjectCapacity();
+    const std::scoped_lock lock(FacadeCore::m_mutexCallbackObjects);
+    return FacadeCore::m_pArrayCallbackObjects.Capacity();
 }
 
 } // namespace NavmarkIEHelper
