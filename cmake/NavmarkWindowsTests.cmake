@@ -36,6 +36,12 @@ endif()
 # Wine the program is one test that reports itself skipped.
 function(navmark_add_wine_gtest target label)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${NAVMARK_WINE_RUN})
+    # The project's DLL beside the program, where the system's loader looks first.
+    if(TARGET NavmarkManagedCpp AND NOT target STREQUAL "NavmarkManagedCpp")
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:NavmarkManagedCpp>
+                $<TARGET_FILE_DIR:${target}>)
+    endif()
     if(NAVMARK_WINE_AVAILABLE)
         gtest_discover_tests(${target}
             DISCOVERY_MODE PRE_TEST
@@ -63,4 +69,19 @@ function(navmark_add_pe_image_test name)
         -DIMPORTS=${imports} -DIMPORTS_FROM=${importsFrom} -DEXPORTS=${exports}
         -P ${PROJECT_SOURCE_DIR}/cmake/check_pe_image.cmake)
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL})
+endfunction()
+
+# Leaves out, with a reason CTest shows, GoogleTest cases of this folder that cannot pass under
+# Wine yet. The cases are known only when CTest runs the discovery, so the list is applied by a
+# script that CTest reads after the discovered tests.
+function(navmark_disable_wine_tests)
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "REASON" "TESTS")
+    string(MD5 key "${ARG_TESTS}")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/disabled_under_wine_${key}.cmake)
+    set(content "# ${ARG_REASON}\n")
+    foreach(test IN LISTS ARG_TESTS)
+        string(APPEND content "set_tests_properties(\"${test}\" PROPERTIES DISABLED TRUE)\n")
+    endforeach()
+    file(WRITE ${script} "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -12,15 +12,15 @@ namespace {
 NavmarkBrowser::Page PageOfSteps(int nSteps) {
     NavmarkBrowser::Page page;
     for (int i = 0; i < nSteps; ++i) {
-        page.Top().AddLink(u"link", u"http://x/");
+        page.Top().AddLink(OLESTR("link"), OLESTR("http://x/"));
     }
     return page;
 }
 
-std::u16string StatusText(int nPercent, int nMax) {
+WideString StatusText(int nPercent, int nMax) {
     StatusTextBuffer buffer;
     FormatStatusText(buffer, nPercent, nMax);
-    return std::u16string(buffer.data());
+    return WideString(buffer.data());
 }
 
 struct ProgressCase {
@@ -70,8 +70,8 @@ TEST(Progress, QuotientBeforeProductSkipsSomePercentages) {
                   0)
             << nMissing;
     }
-    EXPECT_EQ(page.StatusTexts().front(), u"Navmark : 1 % of 100 items processed.");
-    EXPECT_EQ(page.StatusTexts().back(), u"Navmark : 100 % of 100 items processed.");
+    EXPECT_EQ(page.StatusTexts().front(), OLESTR("Navmark : 1 % of 100 items processed."));
+    EXPECT_EQ(page.StatusTexts().back(), OLESTR("Navmark : 100 % of 100 items processed."));
 }
 
 TEST(Progress, TextIsWrittenBeforeTheStepIsAnnounced) {
@@ -83,7 +83,7 @@ TEST(Progress, TextIsWrittenBeforeTheStepIsAnnounced) {
     recorder.onProgress = [&](int, int) { vecTextsSeen.push_back(page.StatusTexts().size()); };
     Scan(engine, page, 250);
     EXPECT_EQ(vecTextsSeen, (std::vector<std::size_t>{0, 0, 1, 1, 2, 2, 2, 3}));
-    EXPECT_EQ(page.StatusTexts()[2], u"Navmark : 3 % of 250 items processed.");
+    EXPECT_EQ(page.StatusTexts()[2], OLESTR("Navmark : 3 % of 250 items processed."));
 }
 
 TEST(Progress, NoTotalWritesNoTextButAnnouncesEveryStep) {
@@ -158,7 +158,8 @@ TEST(ProgressPercentage, TruncatesTheDoubleQuotientTimesHundred) {
 
 TEST(StatusText, FitsEveryPairOfValues) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    EXPECT_EQ(StatusText(kMin, kMin), u"Navmark : -2147483648 % of -2147483648 items processed.");
+    EXPECT_EQ(StatusText(kMin, kMin),
+              OLESTR("Navmark : -2147483648 % of -2147483648 items processed."));
     EXPECT_LT(StatusText(kMin, kMin).size(), StatusTextBuffer().size());
 }
 

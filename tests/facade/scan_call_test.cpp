@@ -158,7 +158,7 @@ TEST_F(ScanCall, HandlerMayScanAndDisposeAnotherFacade) {
     Subscriber otherItems("other", m_vecLog);
     other.add_AddItemEvent(otherItems.ItemHandler());
     NavmarkBrowser::Page small;
-    small.Top().AddLink(u"Only", u"h");
+    small.Top().AddLink(OLESTR("Only"), OLESTR("h"));
     m_items.onItem = [&](NavmarkManagedCpp&, AddItemEventArgs& args) {
         if (args.ItemIndex() == 0) {
             Scan(other, small);
