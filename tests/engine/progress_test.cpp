@@ -3,6 +3,7 @@
 #include "engine_test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace EngineTest {
@@ -59,6 +60,71 @@ INSTANTIATE_TEST_SUITE_P(Progress, StatusTexts,
                                          ProgressCase{10, 15, {10, 20, 30}, 15, 150},
                                          ProgressCase{100, 100, {}, 98, 100},
                                          ProgressCase{1, 2, {100, 200}, 2, 200}));
+
+// The percentage of every step of a scan of nMax steps, computed while compiling: constant
+// evaluation is IEEE double, whatever precision the floating-point unit has at run time.
+template <std::size_t nMax>
+consteval std::array<int, nMax + 1> CompiledPercentages() {
+    std::array<int, nMax + 1> arrayPercents{};
+    for (std::size_t nValue = 0; nValue <= nMax; ++nValue) {
+        arrayPercents[nValue] =
+            static_cast<int>(static_cast<double>(nValue) / static_cast<double>(nMax) * 100.0);
+    }
+    return arrayPercents;
+}
+
+// A scan of nMax steps with nMax expected items: the texts written, and how many have been
+// written as each step is announced.
+struct WholeScanCase {
+    int nMax;
+    std::vector<int> vecPercents;
+    std::vector<std::size_t> vecTextsAtStep;
+};
+
+void PrintTo(const WholeScanCase& c, std::ostream* pOut) {
+    *pOut << c.nMax << " steps of " << c.nMax;
+}
+
+// A text for each step whose percentage differs from the step before's.
+template <std::size_t nMax>
+WholeScanCase WholeScan() {
+    static constexpr auto arrayPercents = CompiledPercentages<nMax>();
+    WholeScanCase c{static_cast<int>(nMax), {}, {}};
+    for (std::size_t i = 1; i < arrayPercents.size(); ++i) {
+        if (arrayPercents[i] != arrayPercents[i - 1]) {
+            c.vecPercents.push_back(arrayPercents[i]);
+        }
+        c.vecTextsAtStep.push_back(c.vecPercents.size());
+    }
+    return c;
+}
+
+class ProgressWholeScans : public testing::TestWithParam<WholeScanCase> {};
+
+// In extended precision every one of these totals puts some text at another step, and 50 and
+// 100 write other texts (29 % and 58 % among them).
+TEST_P(ProgressWholeScans, WriteEachTextAtTheStepOfTheFormula) {
+    const WholeScanCase& c = GetParam();
+    NavmarkBrowser::Page page = PageOfSteps(c.nMax);
+    TestableEngine engine;
+    Recorder recorder(engine);
+    std::vector<std::size_t> vecTextsSeen;
+    recorder.onProgress = [&](int, int) { vecTextsSeen.push_back(page.StatusTexts().size()); };
+    Scan(engine, page, c.nMax);
+
+    EXPECT_EQ(vecTextsSeen, c.vecTextsAtStep);
+    const auto& vecTexts = page.StatusTexts();
+    ASSERT_EQ(vecTexts.size(), c.vecPercents.size());
+    for (std::size_t i = 0; i < vecTexts.size(); ++i) {
+        EXPECT_EQ(vecTexts[i], StatusText(c.vecPercents[i], c.nMax)) << "text " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MultiplesOfFifty, ProgressWholeScans,
+                         testing::Values(WholeScan<50>(), WholeScan<100>(), WholeScan<150>(),
+                                         WholeScan<200>(), WholeScan<250>(), WholeScan<300>(),
+                                         WholeScan<350>(), WholeScan<400>(), WholeScan<450>(),
+                                         WholeScan<500>()));
 
 TEST(Progress, QuotientBeforeProductSkipsSomePercentages) {
     NavmarkBrowser::Page page = PageOfSteps(100);
