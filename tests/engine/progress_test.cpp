@@ -30,6 +30,8 @@ struct ProgressCase {
     std::vector<int> vecPercents; // every text written, in order (empty: check only the count)
     std::size_t nTexts;
     int nLastPercent;
+    // Texts written as each step is announced (empty: not checked).
+    std::vector<std::size_t> vecTextsAtStep = {};
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* pOut) {
@@ -43,8 +45,13 @@ TEST_P(StatusTexts, FollowTheFormula) {
     NavmarkBrowser::Page page = PageOfSteps(c.nSteps);
     TestableEngine engine;
     Recorder recorder(engine);
+    std::vector<std::size_t> vecTextsSeen;
+    recorder.onProgress = [&](int, int) { vecTextsSeen.push_back(page.StatusTexts().size()); };
     Scan(engine, page, c.nMax);
 
+    if (!c.vecTextsAtStep.empty()) {
+        EXPECT_EQ(vecTextsSeen, c.vecTextsAtStep);
+    }
     const auto& vecTexts = page.StatusTexts();
     ASSERT_EQ(vecTexts.size(), c.nTexts);
     EXPECT_EQ(vecTexts.back(), StatusText(c.nLastPercent, c.nMax));
@@ -73,54 +80,25 @@ consteval std::array<int, nMax + 1> CompiledPercentages() {
     return arrayPercents;
 }
 
-// A scan of nMax steps with nMax expected items: the texts written, and how many have been
-// written as each step is announced.
-struct WholeScanCase {
-    int nMax;
-    std::vector<int> vecPercents;
-    std::vector<std::size_t> vecTextsAtStep;
-};
-
-void PrintTo(const WholeScanCase& c, std::ostream* pOut) {
-    *pOut << c.nMax << " steps of " << c.nMax;
-}
-
-// A text for each step whose percentage differs from the step before's.
+// A scan of nMax steps with nMax expected items: a text for each step whose percentage differs
+// from the step before's.
 template <std::size_t nMax>
-WholeScanCase WholeScan() {
+ProgressCase WholeScan() {
     static constexpr auto arrayPercents = CompiledPercentages<nMax>();
-    WholeScanCase c{static_cast<int>(nMax), {}, {}};
+    ProgressCase c{static_cast<int>(nMax), static_cast<int>(nMax), {}, 0, arrayPercents.back()};
     for (std::size_t i = 1; i < arrayPercents.size(); ++i) {
         if (arrayPercents[i] != arrayPercents[i - 1]) {
             c.vecPercents.push_back(arrayPercents[i]);
         }
         c.vecTextsAtStep.push_back(c.vecPercents.size());
     }
+    c.nTexts = c.vecPercents.size();
     return c;
 }
 
-class ProgressWholeScans : public testing::TestWithParam<WholeScanCase> {};
-
 // In extended precision every one of these totals puts some text at another step, and 50 and
 // 100 write other texts (29 % and 58 % among them).
-TEST_P(ProgressWholeScans, WriteEachTextAtTheStepOfTheFormula) {
-    const WholeScanCase& c = GetParam();
-    NavmarkBrowser::Page page = PageOfSteps(c.nMax);
-    TestableEngine engine;
-    Recorder recorder(engine);
-    std::vector<std::size_t> vecTextsSeen;
-    recorder.onProgress = [&](int, int) { vecTextsSeen.push_back(page.StatusTexts().size()); };
-    Scan(engine, page, c.nMax);
-
-    EXPECT_EQ(vecTextsSeen, c.vecTextsAtStep);
-    const auto& vecTexts = page.StatusTexts();
-    ASSERT_EQ(vecTexts.size(), c.vecPercents.size());
-    for (std::size_t i = 0; i < vecTexts.size(); ++i) {
-        EXPECT_EQ(vecTexts[i], StatusText(c.vecPercents[i], c.nMax)) << "text " << i;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(MultiplesOfFifty, ProgressWholeScans,
+INSTANTIATE_TEST_SUITE_P(ProgressWholeScans, StatusTexts,
                          testing::Values(WholeScan<50>(), WholeScan<100>(), WholeScan<150>(),
                                          WholeScan<200>(), WholeScan<250>(), WholeScan<300>(),
                                          WholeScan<350>(), WholeScan<400>(), WholeScan<450>(),
