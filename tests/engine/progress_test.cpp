@@ -1,9 +1,9 @@
 // Progress steps and the status-bar text: the percentage formula to the letter.
 #include "engine/status_text.h"
 #include "engine_test_support.h"
+#include "tests/support/compiled_percentages.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace EngineTest {
@@ -68,32 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Progress, StatusTexts,
                                          ProgressCase{100, 100, {}, 98, 100},
                                          ProgressCase{1, 2, {100, 200}, 2, 200}));
 
-// The percentage of every step of a scan of nMax steps, computed while compiling: constant
-// evaluation is IEEE double, whatever precision the floating-point unit has at run time.
-template <std::size_t nMax>
-consteval std::array<int, nMax + 1> CompiledPercentages() {
-    std::array<int, nMax + 1> arrayPercents{};
-    for (std::size_t nValue = 0; nValue <= nMax; ++nValue) {
-        arrayPercents[nValue] =
-            static_cast<int>(static_cast<double>(nValue) / static_cast<double>(nMax) * 100.0);
-    }
-    return arrayPercents;
-}
-
-// A scan of nMax steps with nMax expected items: a text for each step whose percentage differs
-// from the step before's.
+// A whole scan of nMax steps with nMax expected items, its texts computed while compiling.
 template <std::size_t nMax>
 ProgressCase WholeScan() {
-    static constexpr auto arrayPercents = CompiledPercentages<nMax>();
-    ProgressCase c{static_cast<int>(nMax), static_cast<int>(nMax), {}, 0, arrayPercents.back()};
-    for (std::size_t i = 1; i < arrayPercents.size(); ++i) {
-        if (arrayPercents[i] != arrayPercents[i - 1]) {
-            c.vecPercents.push_back(arrayPercents[i]);
-        }
-        c.vecTextsAtStep.push_back(c.vecPercents.size());
-    }
-    c.nTexts = c.vecPercents.size();
-    return c;
+    const auto scan = NavmarkTestSupport::CompiledWholeScan<nMax>();
+    return ProgressCase{scan.nMax,
+                        scan.nMax,
+                        scan.vecPercents,
+                        scan.vecPercents.size(),
+                        scan.vecPercents.back(),
+                        scan.vecTextsAtStep};
 }
 
 // In extended precision every one of these totals puts some text at another step, and 50 and
