@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/counted_object.h"
+#include "browser/not_implemented_base.h"
 #include "browser/page_state.h"
 #include "engine/browser_interfaces.h"
 

@@ -6,19 +6,19 @@ namespace NavmarkBrowser {
 
 namespace {
 
-class BrowserObject final : public IWebBrowser2, private ComObject {
+class BrowserObject final : public NotImplementedBase<IWebBrowser2>, private ComObject {
 public:
     explicit BrowserObject(std::shared_ptr<PageState> pState)
         : ComObject(std::move(pState), "browser") {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, State().browserFaults,
                        {{&IID_IWebBrowser2, this}, {&IID_IDispatch, this}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
-    HRESULT put_StatusText(BSTR StatusText) override {
+    HRESULT STDMETHODCALLTYPE put_StatusText(BSTR StatusText) override {
         if (const auto fault = Enter(Operation::put_StatusText, State().browserFaults)) {
             if (!fault->bNullResult) {
                 return fault->hr;
@@ -29,39 +29,39 @@ public:
     }
 };
 
-class DocumentObject final : public IHTMLDocument2, private ComObject {
+class DocumentObject final : public NotImplementedBase<IHTMLDocument2>, private ComObject {
 public:
     DocumentObject(std::shared_ptr<PageState> pState, std::shared_ptr<DocumentNode> pDocument)
         : ComObject(std::move(pState), "document " + pDocument->strAddress),
           m_pDocument(std::move(pDocument)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, m_pDocument->faults,
                        {{&IID_IHTMLDocument2, this}, {&IID_IDispatch, this}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
-    HRESULT get_body(IHTMLElement** p) override {
+    HRESULT STDMETHODCALLTYPE get_body(IHTMLElement** p) override {
         return PutObject(
             p, Enter(Operation::get_body, m_pDocument->faults), [&]() -> IHTMLElement* {
                 return m_pDocument->pBody ? NewElementObject(StatePtr(), m_pDocument->pBody)
                                           : nullptr;
             });
     }
-    HRESULT get_links(IHTMLElementCollection** p) override {
+    HRESULT STDMETHODCALLTYPE get_links(IHTMLElementCollection** p) override {
         return Collection(Operation::get_links, m_pDocument->links, "links", p);
     }
-    HRESULT get_forms(IHTMLElementCollection** p) override {
+    HRESULT STDMETHODCALLTYPE get_forms(IHTMLElementCollection** p) override {
         return Collection(Operation::get_forms, m_pDocument->forms, "forms", p);
     }
-    HRESULT get_embeds(IHTMLElementCollection** p) override {
+    HRESULT STDMETHODCALLTYPE get_embeds(IHTMLElementCollection** p) override {
         return Collection(Operation::get_embeds, m_pDocument->embeds, "embeds", p);
     }
-    HRESULT get_applets(IHTMLElementCollection** p) override {
+    HRESULT STDMETHODCALLTYPE get_applets(IHTMLElementCollection** p) override {
         return Collection(Operation::get_applets, m_pDocument->applets, "applets", p);
     }
-    HRESULT get_frames(IHTMLFramesCollection2** p) override {
+    HRESULT STDMETHODCALLTYPE get_frames(IHTMLFramesCollection2** p) override {
         return PutObject(p, Enter(Operation::get_frames, m_pDocument->faults),
                          [&] { return NewFramesObject(StatePtr(), m_pDocument); });
     }
@@ -79,20 +79,20 @@ private:
     std::shared_ptr<DocumentNode> m_pDocument;
 };
 
-class FramesObject final : public IHTMLFramesCollection2, private ComObject {
+class FramesObject final : public NotImplementedBase<IHTMLFramesCollection2>, private ComObject {
 public:
     FramesObject(std::shared_ptr<PageState> pState, std::shared_ptr<DocumentNode> pDocument)
         : ComObject(std::move(pState), "frames of document " + pDocument->strAddress),
           m_pDocument(std::move(pDocument)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, Frames().faults,
                        {{&IID_IHTMLFramesCollection2, this}, {&IID_IDispatch, this}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
-    HRESULT item(VARIANT* pvarIndex, VARIANT* pvarResult) override {
+    HRESULT STDMETHODCALLTYPE item(VARIANT* pvarIndex, VARIANT* pvarResult) override {
         if (pvarIndex == nullptr || pvarResult == nullptr) {
             return E_POINTER;
         }
@@ -118,7 +118,7 @@ public:
         return S_OK;
     }
 
-    HRESULT get_length(LONG* p) override {
+    HRESULT STDMETHODCALLTYPE get_length(LONG* p) override {
         if (p == nullptr) {
             return E_POINTER;
         }
@@ -139,20 +139,20 @@ private:
     std::shared_ptr<DocumentNode> m_pDocument;
 };
 
-class WindowObject final : public IHTMLWindow2, private ComObject {
+class WindowObject final : public NotImplementedBase<IHTMLWindow2>, private ComObject {
 public:
     WindowObject(std::shared_ptr<PageState> pState, std::shared_ptr<FrameNode> pFrame)
         : ComObject(std::move(pState), "window of document " + pFrame->pDocument->strAddress),
           m_pFrame(std::move(pFrame)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, m_pFrame->faults,
                        {{&IID_IHTMLWindow2, this}, {&IID_IDispatch, this}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
-    HRESULT get_document(IHTMLDocument2** p) override {
+    HRESULT STDMETHODCALLTYPE get_document(IHTMLDocument2** p) override {
         auto fault = Enter(Operation::get_document, m_pFrame->faults);
         if (!fault && m_pFrame->bRefusesDocument) {
             fault = Fault::Fail(E_ACCESSDENIED);
@@ -165,16 +165,16 @@ private:
     std::shared_ptr<FrameNode> m_pFrame;
 };
 
-class PlainObject final : public IDispatch, private ComObject {
+class PlainObject final : public NotImplementedBase<IDispatch>, private ComObject {
 public:
     explicit PlainObject(std::shared_ptr<PageState> pState)
         : ComObject(std::move(pState), "plain object") {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, m_faults, {{&IID_IDispatch, this}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
 private:
     FaultTable m_faults;

@@ -6,20 +6,20 @@ namespace NavmarkBrowser {
 
 namespace {
 
-class ElementObject final : public IHTMLElement,
-                            public IHTMLAnchorElement,
-                            public IHTMLInputElement,
-                            public IHTMLSelectElement,
-                            public IHTMLOptionElement,
-                            public IHTMLEmbedElement,
-                            public IHTMLObjectElement,
+class ElementObject final : public NotImplementedBase<IHTMLElement>,
+                            public NotImplementedBase<IHTMLAnchorElement>,
+                            public NotImplementedBase<IHTMLInputElement>,
+                            public NotImplementedBase<IHTMLSelectElement>,
+                            public NotImplementedBase<IHTMLOptionElement>,
+                            public NotImplementedBase<IHTMLEmbedElement>,
+                            public NotImplementedBase<IHTMLObjectElement>,
                             private ComObject {
 public:
     ElementObject(std::shared_ptr<PageState> pState, std::shared_ptr<ElementNode> pElement)
         : ComObject(std::move(pState), "element " + pElement->Describe()),
           m_pElement(std::move(pElement)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         IHTMLElement* pElement = this;
         IUnknown* pIdentity = pElement;
         const FaultTable& faults = m_pElement->faults;
@@ -61,17 +61,17 @@ public:
         return DoQuery(riid, ppv, faults,
                        {{&IID_IHTMLElement, pIdentity}, {&IID_IDispatch, pElement}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
     // IHTMLElement
-    HRESULT get_tagName(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_tagName(BSTR* p) override {
         return PutString(m_pElement->strTagName, p, Enter(Operation::get_tagName));
     }
-    HRESULT get_innerText(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_innerText(BSTR* p) override {
         return PutString(m_pElement->optInnerText, p, Enter(Operation::get_innerText));
     }
-    HRESULT get_all(IDispatch** p) override {
+    HRESULT STDMETHODCALLTYPE get_all(IDispatch** p) override {
         return PutObject(p, Enter(Operation::get_all), [&]() -> IDispatch* {
             return NewCollectionObject(
                 StatePtr(), std::shared_ptr<CollectionNode>(m_pElement, &m_pElement->all),
@@ -80,15 +80,15 @@ public:
     }
 
     // IHTMLAnchorElement
-    HRESULT get_href(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_href(BSTR* p) override {
         return PutString(m_pElement->optHref, p, Enter(Operation::get_href));
     }
 
     // IHTMLInputElement
-    HRESULT get_type(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_type(BSTR* p) override {
         return PutString(m_pElement->optType, p, Enter(Operation::get_type));
     }
-    HRESULT put_value(BSTR v) override {
+    HRESULT STDMETHODCALLTYPE put_value(BSTR v) override {
         if (const auto fault = Enter(Operation::put_value)) {
             if (!fault->bNullResult) {
                 return fault->hr;
@@ -99,15 +99,15 @@ public:
         State().vecWrittenValues.push_back(WrittenValue{m_pElement, std::move(strValue)});
         return S_OK;
     }
-    HRESULT get_value(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_value(BSTR* p) override {
         return PutString(m_pElement->optValue, p, Enter(Operation::get_value));
     }
-    HRESULT get_alt(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_alt(BSTR* p) override {
         return PutString(m_pElement->optAlt, p, Enter(Operation::get_alt));
     }
 
     // IHTMLSelectElement
-    HRESULT get_length(LONG* p) override {
+    HRESULT STDMETHODCALLTYPE get_length(LONG* p) override {
         if (p == nullptr) {
             return E_POINTER;
         }
@@ -121,10 +121,10 @@ public:
         *p = static_cast<LONG>(m_pElement->options.vecItems.size());
         return S_OK;
     }
-    HRESULT item(VARIANT name, VARIANT index, IDispatch** pdisp) override;
+    HRESULT STDMETHODCALLTYPE item(VARIANT name, VARIANT index, IDispatch** pdisp) override;
 
     // IHTMLOptionElement
-    HRESULT get_selected(VARIANT_BOOL* p) override {
+    HRESULT STDMETHODCALLTYPE get_selected(VARIANT_BOOL* p) override {
         if (p == nullptr) {
             return E_POINTER;
         }
@@ -138,12 +138,12 @@ public:
         *p = m_pElement->bSelected ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
-    HRESULT get_text(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_text(BSTR* p) override {
         return PutString(m_pElement->optText, p, Enter(Operation::get_text));
     }
 
     // IHTMLEmbedElement and IHTMLObjectElement
-    HRESULT get_name(BSTR* p) override {
+    HRESULT STDMETHODCALLTYPE get_name(BSTR* p) override {
         return PutString(m_pElement->optName, p, Enter(Operation::get_name));
     }
 
@@ -164,9 +164,10 @@ std::optional<std::size_t> Position(const VARIANT& name, const VARIANT& index, s
     return static_cast<std::size_t>(V_I4(&name));
 }
 
-HRESULT ItemOf(const std::shared_ptr<PageState>& pState, const CollectionNode& collection,
-               const VARIANT& name, const VARIANT& index, IDispatch** pdisp,
-               const std::optional<Fault>& fault) {
+HRESULT STDMETHODCALLTYPE ItemOf(const std::shared_ptr<PageState>& pState,
+                                 const CollectionNode& collection, const VARIANT& name,
+                                 const VARIANT& index, IDispatch** pdisp,
+                                 const std::optional<Fault>& fault) {
     if (pdisp == nullptr) {
         return E_POINTER;
     }
@@ -182,25 +183,26 @@ HRESULT ItemOf(const std::shared_ptr<PageState>& pState, const CollectionNode& c
     return S_OK;
 }
 
-HRESULT ElementObject::item(VARIANT name, VARIANT index, IDispatch** pdisp) {
+HRESULT STDMETHODCALLTYPE ElementObject::item(VARIANT name, VARIANT index, IDispatch** pdisp) {
     return ItemOf(StatePtr(), m_pElement->options, name, index, pdisp,
                   Enter(Operation::SelectItem));
 }
 
-class CollectionObject final : public IHTMLElementCollection, private ComObject {
+class CollectionObject final : public NotImplementedBase<IHTMLElementCollection>,
+                               private ComObject {
 public:
     CollectionObject(std::shared_ptr<PageState> pState, std::shared_ptr<CollectionNode> pCollection,
                      std::string strWhat)
         : ComObject(std::move(pState), std::move(strWhat)), m_pCollection(std::move(pCollection)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         return DoQuery(riid, ppv, m_pCollection->faults,
                        {{&IID_IHTMLElementCollection, this}, {&IID_IDispatch, this}});
     }
-    ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
-    HRESULT get_length(LONG* p) override {
+    HRESULT STDMETHODCALLTYPE get_length(LONG* p) override {
         if (p == nullptr) {
             return E_POINTER;
         }
@@ -215,7 +217,7 @@ public:
         return S_OK;
     }
 
-    HRESULT item(VARIANT name, VARIANT index, IDispatch** pdisp) override {
+    HRESULT STDMETHODCALLTYPE item(VARIANT name, VARIANT index, IDispatch** pdisp) override {
         return ItemOf(StatePtr(), *m_pCollection, name, index, pdisp,
                       Enter(Operation::CollectionItem, m_pCollection->faults));
     }

@@ -19,7 +19,7 @@ std::string Narrow(WideStringView wstr) {
 } // namespace
 
 ElementNode& ElementNode::AddInput(WideStringView type, OptionalText value, OptionalText alt) {
-    ElementNode& input = Append(all, ElementKind::Input, u"INPUT");
+    ElementNode& input = Append(all, ElementKind::Input, OLESTR("INPUT"));
     input.optType = WideString(type);
     input.optValue = std::move(value);
     input.optAlt = std::move(alt);
@@ -27,7 +27,7 @@ ElementNode& ElementNode::AddInput(WideStringView type, OptionalText value, Opti
 }
 
 ElementNode& ElementNode::AddSelect() {
-    return Append(all, ElementKind::Select, u"SELECT");
+    return Append(all, ElementKind::Select, OLESTR("SELECT"));
 }
 
 ElementNode& ElementNode::AddElement(WideStringView tag) {
@@ -35,7 +35,7 @@ ElementNode& ElementNode::AddElement(WideStringView tag) {
 }
 
 ElementNode& ElementNode::AddOption(WideStringView text, bool bIsSelected) {
-    ElementNode& option = Append(options, ElementKind::Option, u"OPTION");
+    ElementNode& option = Append(options, ElementKind::Option, OLESTR("OPTION"));
     option.optText = WideString(text);
     option.bSelected = bIsSelected;
     return option;
@@ -53,14 +53,14 @@ std::string ElementNode::Describe() const {
 }
 
 DocumentNode::DocumentNode()
-    : pBody(std::make_shared<ElementNode>(ElementKind::Generic, u"BODY")) {}
+    : pBody(std::make_shared<ElementNode>(ElementKind::Generic, OLESTR("BODY"))) {}
 
 void DocumentNode::SetBodyTagName(WideStringView tag) {
     pBody->strTagName = WideString(tag);
 }
 
 ElementNode& DocumentNode::AddLink(OptionalText innerText, OptionalText href) {
-    ElementNode& link = Append(links, ElementKind::Anchor, u"A");
+    ElementNode& link = Append(links, ElementKind::Anchor, OLESTR("A"));
     link.optInnerText = std::move(innerText);
     link.optHref = std::move(href);
     return link;
@@ -73,17 +73,17 @@ ElementNode& DocumentNode::AddLinkEntry(WideStringView tag, OptionalText innerTe
 }
 
 ElementNode& DocumentNode::AddForm() {
-    return Append(forms, ElementKind::Form, u"FORM");
+    return Append(forms, ElementKind::Form, OLESTR("FORM"));
 }
 
 ElementNode& DocumentNode::AddEmbed(OptionalText name) {
-    ElementNode& embed = Append(embeds, ElementKind::Embed, u"EMBED");
+    ElementNode& embed = Append(embeds, ElementKind::Embed, OLESTR("EMBED"));
     embed.optName = std::move(name);
     return embed;
 }
 
 ElementNode& DocumentNode::AddApplet(OptionalText name) {
-    ElementNode& applet = Append(applets, ElementKind::Object, u"APPLET");
+    ElementNode& applet = Append(applets, ElementKind::Object, OLESTR("APPLET"));
     applet.optName = std::move(name);
     return applet;
 }

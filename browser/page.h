@@ -1,9 +1,9 @@
 // An in-memory browser window: the browser object, its top document and everything below it.
 //
 //   NavmarkBrowser::Page page;
-//   page.Top().AddLink(u"Home", u"http://example.test/");
+//   page.Top().AddLink(OLESTR("Home"), OLESTR("http://example.test/"));
 //   auto& form = page.Top().AddForm();
-//   form.AddInput(u"text");
+//   form.AddInput(OLESTR("text"));
 //   engine.ScanIEDocument(page.Browser().Get(), page.Document().Get(), 10);
 #pragma once
 

@@ -36,6 +36,12 @@ endif()
 # Wine the program is one test that reports itself skipped.
 function(navmark_add_wine_gtest target label)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${NAVMARK_WINE_RUN})
+    # The project's DLL beside the program, where the system's loader looks first.
+    if(TARGET NavmarkManagedCpp AND NOT target STREQUAL "NavmarkManagedCpp")
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:NavmarkManagedCpp>
+                $<TARGET_FILE_DIR:${target}>)
+    endif()
     if(NAVMARK_WINE_AVAILABLE)
         gtest_discover_tests(${target}
             DISCOVERY_MODE PRE_TEST

@@ -7,12 +7,12 @@ namespace NavmarkText {
 
 namespace {
 
-constexpr char16_t kReplacement = u'\uFFFD';
+constexpr OLECHAR kReplacement = OLESTR('\uFFFD');
 
-bool IsHighSurrogate(char16_t ch) {
+bool IsHighSurrogate(OLECHAR ch) {
     return ch >= 0xD800 && ch <= 0xDBFF;
 }
-bool IsLowSurrogate(char16_t ch) {
+bool IsLowSurrogate(OLECHAR ch) {
     return ch >= 0xDC00 && ch <= 0xDFFF;
 }
 
@@ -22,7 +22,7 @@ WideString PairedSurrogatesOnly(WideStringView wstr) {
     WideString wstrPaired;
     wstrPaired.reserve(wstr.size());
     for (std::size_t i = 0; i < wstr.size(); ++i) {
-        const char16_t ch = wstr[i];
+        const OLECHAR ch = wstr[i];
         if (IsHighSurrogate(ch) && i + 1 < wstr.size() && IsLowSurrogate(wstr[i + 1])) {
             wstrPaired.push_back(ch);
             wstrPaired.push_back(wstr[++i]);

@@ -26,7 +26,7 @@ class InterfacesByKind : public testing::TestWithParam<KindCase> {};
 TEST_P(InterfacesByKind, AnswersExactlyItsOwn) {
     NavmarkBrowser::Page page;
     page.Top().links.vecItems.push_back(
-        std::make_shared<NavmarkBrowser::ElementNode>(GetParam().kind, u"X"));
+        std::make_shared<NavmarkBrowser::ElementNode>(GetParam().kind, OLESTR("X")));
     const auto pDocument = QueryAs<IHTMLDocument2>(page.Document().Get(), IID_IHTMLDocument2);
     ComPtr<IHTMLElementCollection> pLinks;
     ASSERT_EQ(pDocument->get_links(pLinks.Put()), S_OK);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Browser, InterfacesByKind,
 
 TEST(ComRules, QueryInterfaceIdentityAndRefusal) {
     NavmarkBrowser::Page page;
-    page.Top().AddForm().AddInput(u"text");
+    page.Top().AddForm().AddInput(OLESTR("text"));
     const ComPtr<IUnknown> pUnknown = page.Document();
     const auto pDocument = QueryAs<IHTMLDocument2>(pUnknown.Get(), IID_IHTMLDocument2);
     const auto pDispatch = QueryAs<IDispatch>(pDocument.Get(), IID_IDispatch);
@@ -101,7 +101,7 @@ TEST(ComRules, ObjectsOutliveThePageSafely) {
     ComPtr<IUnknown> pDocument;
     {
         NavmarkBrowser::Page page;
-        page.Top().AddLink(u"kept", u"h");
+        page.Top().AddLink(OLESTR("kept"), OLESTR("h"));
         pDocument = page.Document();
     }
     const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
@@ -114,7 +114,7 @@ TEST(ComRules, ObjectsOutliveThePageSafely) {
 
 TEST(ComRules, StringsHandedOutBelongToTheCaller) {
     NavmarkBrowser::Page page;
-    NavmarkBrowser::ElementNode& input = page.Top().AddForm().AddInput(u"text", u"v");
+    NavmarkBrowser::ElementNode& input = page.Top().AddForm().AddInput(OLESTR("text"), OLESTR("v"));
     const auto pDocument = QueryAs<IHTMLDocument2>(page.Document().Get(), IID_IHTMLDocument2);
     ComPtr<IHTMLElementCollection> pForms;
     pDocument->get_forms(pForms.Put());
@@ -129,19 +129,19 @@ TEST(ComRules, StringsHandedOutBelongToTheCaller) {
     const auto nLive = NavmarkPlatform::GetBstrAccount().nLive;
     OwnedBstr bstrValue;
     ASSERT_EQ(pInput->get_value(bstrValue.Put()), S_OK);
-    EXPECT_EQ(bstrValue.View(), u"v");
+    EXPECT_EQ(bstrValue.View(), OLESTR("v"));
     EXPECT_EQ(NavmarkPlatform::GetBstrAccount().nLive, nLive + 1);
     bstrValue.Reset();
     EXPECT_EQ(NavmarkPlatform::GetBstrAccount().nLive, nLive);
 
     // A written value changes what later reads return, and the caller keeps its string.
-    const OwnedBstr bstrNew = OwnedBstr::Alloc(u"written");
+    const OwnedBstr bstrNew = OwnedBstr::Alloc(OLESTR("written"));
     EXPECT_EQ(pInput->put_value(bstrNew.Get()), S_OK);
     EXPECT_TRUE(NavmarkPlatform::IsLiveBstr(bstrNew.Get()));
     OwnedBstr bstrRead;
     pInput->get_value(bstrRead.Put());
-    EXPECT_EQ(bstrRead.View(), u"written");
-    EXPECT_EQ(input.optValue, u"written");
+    EXPECT_EQ(bstrRead.View(), OLESTR("written"));
+    EXPECT_EQ(input.optValue, OLESTR("written"));
     ASSERT_EQ(page.WrittenValues().size(), 1u);
 
     // No value reads as a null string.
@@ -153,7 +153,7 @@ TEST(ComRules, StringsHandedOutBelongToTheCaller) {
 
 TEST(ComRules, CollectionLookupTakesAPositionAndZero) {
     NavmarkBrowser::Page page;
-    page.Top().AddLink(u"a", u"h");
+    page.Top().AddLink(OLESTR("a"), OLESTR("h"));
     const auto pDocument = QueryAs<IHTMLDocument2>(page.Document().Get(), IID_IHTMLDocument2);
     ComPtr<IHTMLElementCollection> pLinks;
     pDocument->get_links(pLinks.Put());

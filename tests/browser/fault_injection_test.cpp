@@ -21,7 +21,7 @@ TEST(FaultInjection, FailureLeavesTheOutParameterUntouched) {
     NavmarkBrowser::Page page;
     page.Top().pBody->faults.Set(Operation::get_tagName, Fault::Fail(E_ACCESSDENIED));
     const auto pBody = BodyOf(page);
-    OLECHAR chMarker = u'x';
+    OLECHAR chMarker = OLESTR('x');
     BSTR bstr = &chMarker;
     EXPECT_EQ(pBody->get_tagName(&bstr), E_ACCESSDENIED);
     EXPECT_EQ(bstr, &chMarker);
@@ -42,7 +42,7 @@ TEST(FaultInjection, NullResultSucceedsWithNothing) {
 
 TEST(FaultInjection, NthCallOfAScanTakesTheFault) {
     NavmarkBrowser::Page page;
-    page.Top().AddLink(u"a", u"h");
+    page.Top().AddLink(OLESTR("a"), OLESTR("h"));
     NavmarkCpp engine;
     const auto pBrowser = page.Browser();
     const auto pDocument = page.Document();
@@ -56,7 +56,7 @@ TEST(FaultInjection, NthCallOfAScanTakesTheFault) {
 
     // Fail the call that reads the link's inner text: the link becomes a Ref item.
     std::uint64_t nInnerText = 0;
-    for (std::uint64_t i = 0; i < nCalls; ++i) {
+    for (std::size_t i = 0; i < page.Calls().size(); ++i) {
         if (page.Calls()[i].op == Operation::get_innerText) {
             nInnerText = i + 1;
         }

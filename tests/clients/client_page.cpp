@@ -21,9 +21,9 @@ extern "C" {
 
 ClientPage* ClientPage_Create(void) {
     auto* pPage = new ClientPage;
-    pPage->page.Top().AddLink(u"First", u"http://example.test/1");
-    pPage->page.Top().AddLink(u"Second", u"http://example.test/2");
-    pPage->page.Top().AddLink(u"Third", u"http://example.test/3");
+    pPage->page.Top().AddLink(OLESTR("First"), OLESTR("http://example.test/1"));
+    pPage->page.Top().AddLink(OLESTR("Second"), OLESTR("http://example.test/2"));
+    pPage->page.Top().AddLink(OLESTR("Third"), OLESTR("http://example.test/3"));
     return pPage;
 }
 

@@ -19,8 +19,8 @@ using AddItemEventArgs = NavmarkManagedCpp::AddItemEventArgs;
 class CppClient : public testing::Test {
 protected:
     CppClient() {
-        for (const char16_t* pszText : {u"First", u"Second", u"Third"}) {
-            m_page.Top().AddLink(pszText, u"h");
+        for (const OLECHAR* pszText : {OLESTR("First"), OLESTR("Second"), OLESTR("Third")}) {
+            m_page.Top().AddLink(pszText, OLESTR("h"));
         }
         m_facade.add_AddItemEvent(NavmarkManagedCpp::AddItemEventHandler(this, &CppClient::OnItem));
     }
@@ -41,7 +41,7 @@ protected:
         m_vecItems.clear();
         Scan();
         EXPECT_EQ(m_vecItems, (std::vector<int>{0, 1, 2}));
-        EXPECT_EQ(m_facade.GetLinkString(2), std::u16string(u"Third"));
+        EXPECT_EQ(m_facade.GetLinkString(2), WideString(OLESTR("Third")));
     }
 
     int UserData() const {

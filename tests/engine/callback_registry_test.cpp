@@ -48,7 +48,7 @@ protected:
     CallbackRegistry() {
         g_vecCalls.clear();
         g_pEngine = &m_engine;
-        m_page.Top().AddLink(u"one", u"http://x/");
+        m_page.Top().AddLink(OLESTR("one"), OLESTR("http://x/"));
     }
     ~CallbackRegistry() override { g_pEngine = nullptr; }
 
@@ -117,7 +117,7 @@ TEST_F(CallbackRegistry, EntriesChangedDuringTheWalk) {
 }
 
 TEST_F(CallbackRegistry, IndicesCountFromZeroInEveryScan) {
-    m_page.Top().AddLink(u"two", u"http://x/");
+    m_page.Top().AddLink(OLESTR("two"), OLESTR("http://x/"));
     m_engine.AddItemCallbackFn(ItemA, 0);
     EXPECT_EQ(ScanCalls(), (std::vector<Call>{{'A', 0, 0}, {'A', 1, 0}}));
     EXPECT_EQ(ScanCalls(), (std::vector<Call>{{'A', 0, 0}, {'A', 1, 0}}));

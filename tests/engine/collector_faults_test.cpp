@@ -14,15 +14,15 @@ using NavmarkBrowser::Operation;
 struct ReferencePage {
     ReferencePage() {
         NavmarkBrowser::DocumentNode& doc = page.Top();
-        textLink = &doc.AddLink(u"L0", u"H0");
-        refLink = &doc.AddLink(std::nullopt, u"H1");
+        textLink = &doc.AddLink(OLESTR("L0"), OLESTR("H0"));
+        refLink = &doc.AddLink(std::nullopt, OLESTR("H1"));
         form = &doc.AddForm();
-        textBox = &form->AddInput(u"text", u"v");
+        textBox = &form->AddInput(OLESTR("text"), OLESTR("v"));
         select = &form->AddSelect();
-        option = &select->AddOption(u"O", true);
-        checkBox = &form->AddInput(u"checkbox", u"c");
-        embed = &doc.AddEmbed(u"E");
-        applet = &doc.AddApplet(u"A");
+        option = &select->AddOption(OLESTR("O"), true);
+        checkBox = &form->AddInput(OLESTR("checkbox"), OLESTR("c"));
+        embed = &doc.AddEmbed(OLESTR("E"));
+        applet = &doc.AddApplet(OLESTR("A"));
     }
 
     NavmarkBrowser::Page page;
@@ -37,12 +37,13 @@ struct ReferencePage {
     ElementNode* applet;
 };
 
-const std::vector<std::u16string> kClean{u"L0",   u"H1",       u"v",        u"O",
-                                         u"cb_c", u"Embed: E", u"Applet: A"};
+const std::vector<WideString> kClean{OLESTR("L0"),       OLESTR("H1"),   OLESTR("v"),
+                                     OLESTR("O"),        OLESTR("cb_c"), OLESTR("Embed: E"),
+                                     OLESTR("Applet: A")};
 constexpr std::size_t kCleanSteps = 8; // 2 links, 3 fields + 1 form, 1 embed, 1 applet
 
-std::vector<std::u16string> Without(std::initializer_list<std::u16string> removed) {
-    std::vector<std::u16string> vecTexts;
+std::vector<WideString> Without(std::initializer_list<WideString> removed) {
+    std::vector<WideString> vecTexts;
     for (const auto& str : kClean) {
         if (std::find(removed.begin(), removed.end(), str) == removed.end()) {
             vecTexts.push_back(str);
@@ -51,8 +52,8 @@ std::vector<std::u16string> Without(std::initializer_list<std::u16string> remove
     return vecTexts;
 }
 
-std::vector<std::u16string> Replacing(const std::u16string& strOld, const std::u16string& strNew) {
-    std::vector<std::u16string> vecTexts = kClean;
+std::vector<WideString> Replacing(const WideString& strOld, const WideString& strNew) {
+    std::vector<WideString> vecTexts = kClean;
     *std::find(vecTexts.begin(), vecTexts.end(), strOld) = strNew;
     return vecTexts;
 }
@@ -62,20 +63,20 @@ struct FaultCase {
     std::function<FaultTable&(ReferencePage&)> target;
     std::optional<Operation> op; // empty: the QueryInterface for iid
     const IID* pIid;
-    std::vector<std::u16string> expected;
+    std::vector<WideString> expected;
     std::size_t nSteps;
     bool bAlsoNullResult = true; // the same outcome when the call yields nothing
 };
 
 FaultCase Op(const char* pszName, std::function<FaultTable&(ReferencePage&)> target, Operation op,
-             std::vector<std::u16string> expected, std::size_t nSteps = kCleanSteps,
+             std::vector<WideString> expected, std::size_t nSteps = kCleanSteps,
              bool bAlsoNull = true) {
     return FaultCase{pszName, std::move(target), op, nullptr, std::move(expected),
                      nSteps,  bAlsoNull};
 }
 
 FaultCase Query(const char* pszName, std::function<FaultTable&(ReferencePage&)> target,
-                const IID& iid, std::vector<std::u16string> expected,
+                const IID& iid, std::vector<WideString> expected,
                 std::size_t nSteps = kCleanSteps) {
     return FaultCase{pszName, std::move(target), std::nullopt, &iid, std::move(expected), nSteps};
 }
@@ -98,7 +99,7 @@ TEST_P(CollectorFault, SkipsExactlyWhatFailed) {
     TestableEngine engine;
     Recorder recorder(engine);
     Scan(engine, ref.page);
-    std::vector<std::u16string> vecTexts;
+    std::vector<WideString> vecTexts;
     for (const Item& item : Items(engine)) {
         vecTexts.push_back(item.strText);
     }
@@ -121,16 +122,17 @@ auto CheckBox = [](ReferencePage& r) -> FaultTable& { return r.checkBox->faults;
 auto EmbedElement = [](ReferencePage& r) -> FaultTable& { return r.embed->faults; };
 auto AppletElement = [](ReferencePage& r) -> FaultTable& { return r.applet->faults; };
 
-const std::vector<std::u16string> kNoForm = Without({u"v", u"O", u"cb_c"});
+const std::vector<WideString> kNoForm = Without({OLESTR("v"), OLESTR("O"), OLESTR("cb_c")});
 
 const std::vector<FaultCase> kFaultCases{
     // Links: a failed length is no entry; everything else skips one position only.
-    Op("LinksLength", Links, Operation::CollectionLength, Without({u"L0", u"H1"}), 6, false),
-    Op("LinksItem", Links, Operation::CollectionItem, Without({u"L0", u"H1"})),
-    Query("LinkElement", TextLink, IID_IHTMLElement, Without({u"L0"})),
-    Op("LinkInnerText", TextLink, Operation::get_innerText, Replacing(u"L0", u"H0")),
-    Query("LinkAnchor", RefLink, IID_IHTMLAnchorElement, Without({u"H1"})),
-    Op("LinkHref", RefLink, Operation::get_href, Without({u"H1"})),
+    Op("LinksLength", Links, Operation::CollectionLength, Without({OLESTR("L0"), OLESTR("H1")}), 6,
+       false),
+    Op("LinksItem", Links, Operation::CollectionItem, Without({OLESTR("L0"), OLESTR("H1")})),
+    Query("LinkElement", TextLink, IID_IHTMLElement, Without({OLESTR("L0")})),
+    Op("LinkInnerText", TextLink, Operation::get_innerText, Replacing(OLESTR("L0"), OLESTR("H0"))),
+    Query("LinkAnchor", RefLink, IID_IHTMLAnchorElement, Without({OLESTR("H1")})),
+    Op("LinkHref", RefLink, Operation::get_href, Without({OLESTR("H1")})),
     // Forms: a form that cannot be walked takes its own step only.
     Op("FormsLength", Forms, Operation::CollectionLength, kNoForm, 4, false),
     Op("FormsItem", Forms, Operation::CollectionItem, kNoForm, 5),
@@ -139,24 +141,29 @@ const std::vector<FaultCase> kFaultCases{
     Query("AllCollection", All, IID_IHTMLElementCollection, kNoForm, 5),
     Op("AllLength", All, Operation::CollectionLength, kNoForm, 5, false),
     Op("AllItem", All, Operation::CollectionItem, kNoForm),
-    Query("InputInterface", TextBox, IID_IHTMLInputElement, Without({u"v"})),
-    Op("InputType", TextBox, Operation::get_type, Without({u"v"})),
-    Op("TextValue", TextBox, Operation::get_value, Replacing(u"v", u"str_a")),
-    Query("SelectInterface", Select, IID_IHTMLSelectElement, Without({u"O"})),
-    Op("SelectLength", Select, Operation::SelectLength, Without({u"O"}), kCleanSteps, false),
-    Op("SelectItem", Select, Operation::SelectItem, Without({u"O"})),
-    Query("OptionInterface", Option, IID_IHTMLOptionElement, Without({u"O"})),
-    Op("OptionSelected", Option, Operation::get_selected, Without({u"O"}), kCleanSteps, false),
-    Op("OptionText", Option, Operation::get_text, Without({u"O"})),
-    Op("CheckBoxValue", CheckBox, Operation::get_value, Without({u"cb_c"})),
+    Query("InputInterface", TextBox, IID_IHTMLInputElement, Without({OLESTR("v")})),
+    Op("InputType", TextBox, Operation::get_type, Without({OLESTR("v")})),
+    Op("TextValue", TextBox, Operation::get_value, Replacing(OLESTR("v"), OLESTR("str_a"))),
+    Query("SelectInterface", Select, IID_IHTMLSelectElement, Without({OLESTR("O")})),
+    Op("SelectLength", Select, Operation::SelectLength, Without({OLESTR("O")}), kCleanSteps, false),
+    Op("SelectItem", Select, Operation::SelectItem, Without({OLESTR("O")})),
+    Query("OptionInterface", Option, IID_IHTMLOptionElement, Without({OLESTR("O")})),
+    Op("OptionSelected", Option, Operation::get_selected, Without({OLESTR("O")}), kCleanSteps,
+       false),
+    Op("OptionText", Option, Operation::get_text, Without({OLESTR("O")})),
+    Op("CheckBoxValue", CheckBox, Operation::get_value, Without({OLESTR("cb_c")})),
     // Embeds and applets: a failed length ends the collector with no step.
-    Op("EmbedsLength", Embeds, Operation::CollectionLength, Without({u"Embed: E"}), 7, false),
-    Op("EmbedsItem", Embeds, Operation::CollectionItem, Without({u"Embed: E"})),
-    Query("EmbedInterface", EmbedElement, IID_IHTMLEmbedElement, Without({u"Embed: E"})),
-    Op("EmbedName", EmbedElement, Operation::get_name, Replacing(u"Embed: E", u"Embed: ")),
-    Op("AppletsLength", Applets, Operation::CollectionLength, Without({u"Applet: A"}), 7, false),
-    Query("AppletInterface", AppletElement, IID_IHTMLObjectElement, Without({u"Applet: A"})),
-    Op("AppletName", AppletElement, Operation::get_name, Replacing(u"Applet: A", u"Applet: "))};
+    Op("EmbedsLength", Embeds, Operation::CollectionLength, Without({OLESTR("Embed: E")}), 7,
+       false),
+    Op("EmbedsItem", Embeds, Operation::CollectionItem, Without({OLESTR("Embed: E")})),
+    Query("EmbedInterface", EmbedElement, IID_IHTMLEmbedElement, Without({OLESTR("Embed: E")})),
+    Op("EmbedName", EmbedElement, Operation::get_name,
+       Replacing(OLESTR("Embed: E"), OLESTR("Embed: "))),
+    Op("AppletsLength", Applets, Operation::CollectionLength, Without({OLESTR("Applet: A")}), 7,
+       false),
+    Query("AppletInterface", AppletElement, IID_IHTMLObjectElement, Without({OLESTR("Applet: A")})),
+    Op("AppletName", AppletElement, Operation::get_name,
+       Replacing(OLESTR("Applet: A"), OLESTR("Applet: ")))};
 
 // Each case once with a failing call, and once with a call that succeeds with nothing where
 // that means the same.

@@ -24,12 +24,12 @@ void OnProgress(int nCurrent, int nMax, int /*nUserData*/) {
 
 } // namespace
 
-std::string Narrow(std::u16string_view wstr) {
+std::string Narrow(WideStringView wstr) {
     std::string str;
-    for (const char16_t ch : wstr) {
-        if (ch == u'\r') {
+    for (const OLECHAR ch : wstr) {
+        if (ch == OLESTR('\r')) {
             str += "\\r";
-        } else if (ch == u'\n') {
+        } else if (ch == OLESTR('\n')) {
             str += "\\n";
         } else {
             str.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');

@@ -23,14 +23,14 @@ public:
 
 struct Item {
     LinkKindEnum kind;
-    std::u16string strText;
+    WideString strText;
     int nDoc;
     int nMain;
     int nSub;
     friend bool operator==(const Item&, const Item&) = default;
 };
 
-std::string Narrow(std::u16string_view wstr);
+std::string Narrow(WideStringView wstr);
 void PrintTo(const Item& item, std::ostream* pOut);
 
 // Every record of the engine's list, in order.

@@ -12,7 +12,7 @@ using K = LinkKindEnum;
 
 struct InputCase {
     const char* pszName;
-    std::u16string strType;
+    WideString strType;
     OptionalText value;
     OptionalText alt;
     std::vector<Item> expected;
@@ -28,14 +28,14 @@ TEST_P(InputItems, ByExactType) {
     const InputCase& c = GetParam();
     NavmarkBrowser::Page page;
     ElementNode& form = page.Top().AddForm();
-    form.AddElement(u"LABEL");
+    form.AddElement(OLESTR("LABEL"));
     ElementNode& input = form.AddInput(c.strType, c.value, c.alt);
     TestableEngine engine;
     Recorder recorder(engine);
     Scan(engine, page);
     EXPECT_EQ(Items(engine), c.expected);
     EXPECT_EQ(recorder.vecProgress.size(), 3u) << "two entries and the form";
-    if (c.strType != u"text") {
+    if (c.strType != OLESTR("text")) {
         EXPECT_TRUE(page.WrittenValues().empty());
         EXPECT_EQ(input.optValue, c.value);
     }
@@ -44,50 +44,78 @@ TEST_P(InputItems, ByExactType) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, InputItems,
     testing::Values(
-        InputCase{
-            "TextWithValue", u"text", u" keep ", std::nullopt, {{K::TextBox, u" keep ", 0, 0, 1}}},
-        InputCase{"TextWithEmptyValue", u"text", u"", std::nullopt, {{K::TextBox, u"", 0, 0, 1}}},
+        InputCase{"TextWithValue",
+                  OLESTR("text"),
+                  OLESTR(" keep "),
+                  std::nullopt,
+                  {{K::TextBox, OLESTR(" keep "), 0, 0, 1}}},
+        InputCase{"TextWithEmptyValue",
+                  OLESTR("text"),
+                  OLESTR(""),
+                  std::nullopt,
+                  {{K::TextBox, OLESTR(""), 0, 0, 1}}},
         InputCase{"TextWithoutValue",
-                  u"text",
+                  OLESTR("text"),
                   std::nullopt,
                   std::nullopt,
-                  {{K::TextBox, u"str_a", 0, 0, 1}}},
-        InputCase{"Submit", u"submit", u"Go", std::nullopt, {{K::Button, u"Go", 0, 0, 1}}},
-        InputCase{"Reset", u"reset", u"", std::nullopt, {{K::Button, u"", 0, 0, 1}}},
-        InputCase{"Button", u"button", u"Press", std::nullopt, {{K::Button, u"Press", 0, 0, 1}}},
-        InputCase{"ButtonWithoutValue", u"button", std::nullopt, std::nullopt, {}},
-        InputCase{"CheckBox", u"checkbox", u"on", std::nullopt, {{K::CheckBox, u"cb_on", 0, 0, 1}}},
-        InputCase{"CheckBoxWithoutValue", u"checkbox", std::nullopt, std::nullopt, {}},
-        InputCase{"Radio", u"radio", u"yes", std::nullopt, {{K::RadioButton, u"rb_yes", 0, 0, 1}}},
-        InputCase{"Image", u"image", u"ignored", u"Search", {{K::Image, u"Search", 0, 0, 1}}},
-        InputCase{"ImageWithoutAlt", u"image", u"v", std::nullopt, {}},
-        InputCase{"UpperCaseType", u"TEXT", std::nullopt, std::nullopt, {}},
-        InputCase{"MixedCaseType", u"Submit", u"Go", std::nullopt, {}},
-        InputCase{"TypeWithBlank", u"text ", std::nullopt, std::nullopt, {}},
-        InputCase{"Password", u"password", std::nullopt, std::nullopt, {}},
-        InputCase{"Hidden", u"hidden", u"secret", std::nullopt, {}}),
+                  {{K::TextBox, OLESTR("str_a"), 0, 0, 1}}},
+        InputCase{"Submit",
+                  OLESTR("submit"),
+                  OLESTR("Go"),
+                  std::nullopt,
+                  {{K::Button, OLESTR("Go"), 0, 0, 1}}},
+        InputCase{
+            "Reset", OLESTR("reset"), OLESTR(""), std::nullopt, {{K::Button, OLESTR(""), 0, 0, 1}}},
+        InputCase{"Button",
+                  OLESTR("button"),
+                  OLESTR("Press"),
+                  std::nullopt,
+                  {{K::Button, OLESTR("Press"), 0, 0, 1}}},
+        InputCase{"ButtonWithoutValue", OLESTR("button"), std::nullopt, std::nullopt, {}},
+        InputCase{"CheckBox",
+                  OLESTR("checkbox"),
+                  OLESTR("on"),
+                  std::nullopt,
+                  {{K::CheckBox, OLESTR("cb_on"), 0, 0, 1}}},
+        InputCase{"CheckBoxWithoutValue", OLESTR("checkbox"), std::nullopt, std::nullopt, {}},
+        InputCase{"Radio",
+                  OLESTR("radio"),
+                  OLESTR("yes"),
+                  std::nullopt,
+                  {{K::RadioButton, OLESTR("rb_yes"), 0, 0, 1}}},
+        InputCase{"Image",
+                  OLESTR("image"),
+                  OLESTR("ignored"),
+                  OLESTR("Search"),
+                  {{K::Image, OLESTR("Search"), 0, 0, 1}}},
+        InputCase{"ImageWithoutAlt", OLESTR("image"), OLESTR("v"), std::nullopt, {}},
+        InputCase{"UpperCaseType", OLESTR("TEXT"), std::nullopt, std::nullopt, {}},
+        InputCase{"MixedCaseType", OLESTR("Submit"), OLESTR("Go"), std::nullopt, {}},
+        InputCase{"TypeWithBlank", OLESTR("text "), std::nullopt, std::nullopt, {}},
+        InputCase{"Password", OLESTR("password"), std::nullopt, std::nullopt, {}},
+        InputCase{"Hidden", OLESTR("hidden"), OLESTR("secret"), std::nullopt, {}}),
     [](const auto& paramInfo) { return paramInfo.param.pszName; });
 
 TEST(Forms, MainIndexIsTheFormSubIndexThePositionInItsAllCollection) {
     NavmarkBrowser::Page page;
-    page.Top().AddLink(u"link", u"h");
+    page.Top().AddLink(OLESTR("link"), OLESTR("h"));
     ElementNode& first = page.Top().AddForm();
-    first.AddElement(u"DIV");
-    first.AddInput(u"submit", u"a");
-    first.AddElement(u"P");
+    first.AddElement(OLESTR("DIV"));
+    first.AddInput(OLESTR("submit"), OLESTR("a"));
+    first.AddElement(OLESTR("P"));
     ElementNode& select = first.AddSelect();
-    select.AddOption(u"one", true);
+    select.AddOption(OLESTR("one"), true);
     ElementNode& second = page.Top().AddForm();
-    second.AddInput(u"checkbox", u"c");
-    page.Top().AddEmbed(u"e");
+    second.AddInput(OLESTR("checkbox"), OLESTR("c"));
+    page.Top().AddEmbed(OLESTR("e"));
     TestableEngine engine;
     Recorder recorder(engine);
     Scan(engine, page);
-    EXPECT_EQ(Items(engine), (std::vector<Item>{{K::Link, u"link", 0, 0, 0},
-                                                {K::Button, u"a", 0, 0, 1},
-                                                {K::ComboBox, u"one", 0, 0, 3},
-                                                {K::CheckBox, u"cb_c", 0, 1, 0},
-                                                {K::Embed, u"Embed: e", 0, 0, 0}}));
+    EXPECT_EQ(Items(engine), (std::vector<Item>{{K::Link, OLESTR("link"), 0, 0, 0},
+                                                {K::Button, OLESTR("a"), 0, 0, 1},
+                                                {K::ComboBox, OLESTR("one"), 0, 0, 3},
+                                                {K::CheckBox, OLESTR("cb_c"), 0, 1, 0},
+                                                {K::Embed, OLESTR("Embed: e"), 0, 0, 0}}));
     // 1 link, 4 + 1 and 1 + 1 for the forms, none for the option, 1 embed.
     EXPECT_EQ(recorder.vecProgress.size(), 9u);
 }
@@ -95,27 +123,31 @@ TEST(Forms, MainIndexIsTheFormSubIndexThePositionInItsAllCollection) {
 TEST(Forms, RadioRuleOneItemPerForm) {
     NavmarkBrowser::Page page;
     ElementNode& form = page.Top().AddForm();
-    form.AddInput(u"radio", std::nullopt);   // no value: skipped, flag stays clear
-    form.AddInput(u"radio", u"first");       // recorded
-    form.AddInput(u"radio", u"other group"); // value read and freed, not recorded
-    page.Top().AddForm().AddInput(u"radio", u"second form");
+    form.AddInput(OLESTR("radio"), std::nullopt);          // no value: skipped, flag stays clear
+    form.AddInput(OLESTR("radio"), OLESTR("first"));       // recorded
+    form.AddInput(OLESTR("radio"), OLESTR("other group")); // value read and freed, not recorded
+    page.Top().AddForm().AddInput(OLESTR("radio"), OLESTR("second form"));
     TestableEngine engine;
     Scan(engine, page);
-    EXPECT_EQ(Items(engine), (std::vector<Item>{{K::RadioButton, u"rb_first", 0, 0, 1},
-                                                {K::RadioButton, u"rb_second form", 0, 1, 0}}));
+    EXPECT_EQ(Items(engine),
+              (std::vector<Item>{{K::RadioButton, OLESTR("rb_first"), 0, 0, 1},
+                                 {K::RadioButton, OLESTR("rb_second form"), 0, 1, 0}}));
 }
 
 TEST(Forms, SelectRecordsTheLastSelectedOption) {
     struct SelectCase {
-        std::vector<std::pair<std::u16string, bool>> vecOptions;
+        std::vector<std::pair<WideString, bool>> vecOptions;
         std::vector<Item> expected;
     };
     for (const auto& c :
-         std::vector<SelectCase>{{{{u"a", false}, {u"b", true}, {u"c", true}, {u"d", false}},
-                                  {{K::ComboBox, u"c", 0, 0, 0}}},
-                                 {{{u"a", false}, {u"b", false}}, {}},
+         std::vector<SelectCase>{{{{OLESTR("a"), false},
+                                   {OLESTR("b"), true},
+                                   {OLESTR("c"), true},
+                                   {OLESTR("d"), false}},
+                                  {{K::ComboBox, OLESTR("c"), 0, 0, 0}}},
+                                 {{{OLESTR("a"), false}, {OLESTR("b"), false}}, {}},
                                  {{}, {}},
-                                 {{{u"", true}}, {{K::ComboBox, u"", 0, 0, 0}}}}) {
+                                 {{{OLESTR(""), true}}, {{K::ComboBox, OLESTR(""), 0, 0, 0}}}}) {
         NavmarkBrowser::Page page;
         ElementNode& select = page.Top().AddForm().AddSelect();
         for (const auto& [strText, bSelected] : c.vecOptions) {
@@ -130,8 +162,8 @@ TEST(Forms, SelectRecordsTheLastSelectedOption) {
 TEST(Forms, LaterSelectedOptionWithoutTextDropsTheHeldText) {
     NavmarkBrowser::Page page;
     ElementNode& select = page.Top().AddForm().AddSelect();
-    select.AddOption(u"held", true);
-    select.AddOption(u"unreadable", true).faults.Set(Operation::get_text, Fault::Fail());
+    select.AddOption(OLESTR("held"), true);
+    select.AddOption(OLESTR("unreadable"), true).faults.Set(Operation::get_text, Fault::Fail());
     TestableEngine engine;
     Scan(engine, page);
     EXPECT_TRUE(Items(engine).empty());
@@ -142,37 +174,38 @@ NavmarkBrowser::Page PageOfEmptyTextBoxes() {
     NavmarkBrowser::Page page;
     ElementNode& form = page.Top().AddForm();
     for (int i = 0; i < 6; ++i) {
-        form.AddInput(u"text");
+        form.AddInput(OLESTR("text"));
     }
     ElementNode& other = page.Top().AddForm();
-    other.AddInput(u"text", u"filled");
+    other.AddInput(OLESTR("text"), OLESTR("filled"));
     ElementNode& framed = page.Top().AddFrame().AddForm();
     for (int i = 0; i < 8; ++i) {
-        framed.AddInput(u"text");
+        framed.AddInput(OLESTR("text"));
     }
     return page;
 }
 
-std::vector<std::u16string> TextBoxTexts(const NavmarkCpp& engine) {
-    std::vector<std::u16string> vecTexts;
+std::vector<WideString> TextBoxTexts(const NavmarkCpp& engine) {
+    std::vector<WideString> vecTexts;
     for (const Item& item : Items(engine)) {
-        if (item.strText != u"filled") {
+        if (item.strText != OLESTR("filled")) {
             vecTexts.push_back(item.strText);
         }
     }
     return vecTexts;
 }
 
-const std::vector<std::u16string> kFourteenLabels{u"str_a", u"str_b", u"str_c", u"str_d", u"str_e",
-                                                  u"str_f", u"str_g", u"str_h", u"str_s", u"str_q",
-                                                  u"str_z", u"str_x", u"str_w", u"str_a"};
+const std::vector<WideString> kFourteenLabels{
+    OLESTR("str_a"), OLESTR("str_b"), OLESTR("str_c"), OLESTR("str_d"), OLESTR("str_e"),
+    OLESTR("str_f"), OLESTR("str_g"), OLESTR("str_h"), OLESTR("str_s"), OLESTR("str_q"),
+    OLESTR("str_z"), OLESTR("str_x"), OLESTR("str_w"), OLESTR("str_a")};
 
 TEST(TextBoxLabels, TableInItsOrder) {
     ASSERT_EQ(TestableEngine::LabelCount(), 13);
-    std::vector<std::u16string> vecTable(TestableEngine::Labels().begin(),
-                                         TestableEngine::Labels().end());
+    std::vector<WideString> vecTable(TestableEngine::Labels().begin(),
+                                     TestableEngine::Labels().end());
     EXPECT_EQ(vecTable,
-              std::vector<std::u16string>(kFourteenLabels.begin(), kFourteenLabels.begin() + 13));
+              std::vector<WideString>(kFourteenLabels.begin(), kFourteenLabels.begin() + 13));
 }
 
 TEST(TextBoxLabels, HandedOutInTurnAndWrittenIntoTheFields) {
@@ -197,9 +230,9 @@ TEST(TextBoxLabels, SecondScanOfTheSamePageFindsThemFilled) {
     EXPECT_TRUE(page.WrittenValues().empty());
 
     NavmarkBrowser::Page fresh;
-    fresh.Top().AddForm().AddInput(u"text");
+    fresh.Top().AddForm().AddInput(OLESTR("text"));
     Scan(engine, fresh);
-    EXPECT_EQ(TextBoxTexts(engine), std::vector<std::u16string>{u"str_b"})
+    EXPECT_EQ(TextBoxTexts(engine), std::vector<WideString>{OLESTR("str_b")})
         << "the index went on from the first scan and did not move in the second";
 }
 
@@ -216,24 +249,24 @@ TEST(TextBoxLabels, EachEngineCountsForItself) {
 TEST(TextBoxLabels, FailedWriteStillGivesTheLabelAndAdvances) {
     NavmarkBrowser::Page page;
     ElementNode& form = page.Top().AddForm();
-    form.AddInput(u"text").faults.Set(Operation::put_value, Fault::Fail());
-    form.AddInput(u"text");
+    form.AddInput(OLESTR("text")).faults.Set(Operation::put_value, Fault::Fail());
+    form.AddInput(OLESTR("text"));
     TestableEngine engine;
     Scan(engine, page);
-    EXPECT_EQ(TextBoxTexts(engine), (std::vector<std::u16string>{u"str_a", u"str_b"}));
+    EXPECT_EQ(TextBoxTexts(engine), (std::vector<WideString>{OLESTR("str_a"), OLESTR("str_b")}));
     ASSERT_EQ(page.WrittenValues().size(), 1u);
-    EXPECT_EQ(page.WrittenValues()[0].strValue, u"str_b");
+    EXPECT_EQ(page.WrittenValues()[0].strValue, OLESTR("str_b"));
 }
 
 TEST(TextBoxLabels, SubscriberFindsTheLabelAlreadyInTheField) {
     NavmarkBrowser::Page page;
-    ElementNode& input = page.Top().AddForm().AddInput(u"text");
+    ElementNode& input = page.Top().AddForm().AddInput(OLESTR("text"));
     TestableEngine engine;
     Recorder recorder(engine);
     OptionalText seen;
     recorder.onItem = [&](int) { seen = input.optValue; };
     Scan(engine, page);
-    EXPECT_EQ(seen, u"str_a");
+    EXPECT_EQ(seen, OLESTR("str_a"));
 }
 
 TEST(Forms, NoScanProducesAFormItem) {

@@ -26,7 +26,7 @@ TEST_P(LinkItems, FromOneEntry) {
     if (c.bAnchor) {
         page.Top().AddLink(c.text, c.href);
     } else {
-        page.Top().AddLinkEntry(u"SPAN", c.text);
+        page.Top().AddLinkEntry(OLESTR("SPAN"), c.text);
     }
     TestableEngine engine;
     Recorder recorder(engine);
@@ -42,46 +42,61 @@ INSTANTIATE_TEST_SUITE_P(
     Links, LinkItems,
     testing::Values(
         LinkCase{"LeadingBlanksAndBreaksTrimmed",
-                 u" \r\n \nHome",
-                 u"h",
+                 OLESTR(" \r\n \nHome"),
+                 OLESTR("h"),
                  true,
-                 {{Link, u"Home", 0, 0, 0}}},
-        LinkCase{"TabKept", u"\tTab", u"h", true, {{Link, u"\tTab", 0, 0, 0}}},
-        LinkCase{
-            "TrailingAndInnerKept", u"a \r\n b  ", u"h", true, {{Link, u"a \r\n b  ", 0, 0, 0}}},
-        LinkCase{"OnlyBlanksGivesEmptyLink", u"  \r\n", u"h", true, {{Link, u"", 0, 0, 0}}},
-        LinkCase{"EmptyTextGivesEmptyLink", u"", u"h", true, {{Link, u"", 0, 0, 0}}},
+                 {{Link, OLESTR("Home"), 0, 0, 0}}},
+        LinkCase{"TabKept", OLESTR("\tTab"), OLESTR("h"), true, {{Link, OLESTR("\tTab"), 0, 0, 0}}},
+        LinkCase{"TrailingAndInnerKept",
+                 OLESTR("a \r\n b  "),
+                 OLESTR("h"),
+                 true,
+                 {{Link, OLESTR("a \r\n b  "), 0, 0, 0}}},
+        LinkCase{"OnlyBlanksGivesEmptyLink",
+                 OLESTR("  \r\n"),
+                 OLESTR("h"),
+                 true,
+                 {{Link, OLESTR(""), 0, 0, 0}}},
+        LinkCase{"EmptyTextGivesEmptyLink",
+                 OLESTR(""),
+                 OLESTR("h"),
+                 true,
+                 {{Link, OLESTR(""), 0, 0, 0}}},
         LinkCase{"NoTextGivesRefUnchanged",
                  std::nullopt,
-                 u"  http://x/a b ",
+                 OLESTR("  http://x/a b "),
                  true,
-                 {{Ref, u"  http://x/a b ", 0, 0, 0}}},
+                 {{Ref, OLESTR("  http://x/a b "), 0, 0, 0}}},
         LinkCase{"NoTextNoHref", std::nullopt, std::nullopt, true, {}},
         LinkCase{"NoTextNoAnchor", std::nullopt, std::nullopt, false, {}},
-        LinkCase{"TextWithoutAnchor", u"area", std::nullopt, false, {{Link, u"area", 0, 0, 0}}}),
+        LinkCase{"TextWithoutAnchor",
+                 OLESTR("area"),
+                 std::nullopt,
+                 false,
+                 {{Link, OLESTR("area"), 0, 0, 0}}}),
     [](const auto& paramInfo) { return paramInfo.param.pszName; });
 
 TEST(Links, MainIndexIsThePositionWithGaps) {
     NavmarkBrowser::Page page;
-    page.Top().AddLink(u"first", u"h");
-    page.Top().AddLinkEntry(u"SPAN", std::nullopt);
-    page.Top().AddLink(std::nullopt, u"third");
+    page.Top().AddLink(OLESTR("first"), OLESTR("h"));
+    page.Top().AddLinkEntry(OLESTR("SPAN"), std::nullopt);
+    page.Top().AddLink(std::nullopt, OLESTR("third"));
     TestableEngine engine;
     Recorder recorder(engine);
     Scan(engine, page);
-    EXPECT_EQ(Items(engine),
-              (std::vector<Item>{{Link, u"first", 0, 0, 0}, {Ref, u"third", 0, 2, 0}}));
+    EXPECT_EQ(Items(engine), (std::vector<Item>{{Link, OLESTR("first"), 0, 0, 0},
+                                                {Ref, OLESTR("third"), 0, 2, 0}}));
     EXPECT_EQ(recorder.vecProgress.size(), 3u);
 }
 
 TEST(Links, TrimStringLeftStopsAtTheFirstOtherCharacter) {
     for (const auto& [strIn, strOut] :
-         std::vector<std::pair<std::u16string, std::u16string>>{{u"", u""},
-                                                                {u" ", u""},
-                                                                {u"\r\n x ", u"x "},
-                                                                {u"\t x", u"\t x"},
-                                                                {u"\u00a0x", u"\u00a0x"},
-                                                                {u"x \r", u"x \r"}}) {
+         std::vector<std::pair<WideString, WideString>>{{OLESTR(""), OLESTR("")},
+                                                        {OLESTR(" "), OLESTR("")},
+                                                        {OLESTR("\r\n x "), OLESTR("x ")},
+                                                        {OLESTR("\t x"), OLESTR("\t x")},
+                                                        {OLESTR("\u00a0x"), OLESTR("\u00a0x")},
+                                                        {OLESTR("x \r"), OLESTR("x \r")}}) {
         WideStringView wstr = strIn;
         TestableEngine::TrimStringLeft(wstr);
         EXPECT_EQ(wstr, strOut) << Narrow(strIn);

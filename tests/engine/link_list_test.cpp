@@ -7,10 +7,10 @@
 namespace EngineTest {
 namespace {
 
-NavmarkBrowser::Page PageOfLinks(std::initializer_list<std::u16string> texts) {
+NavmarkBrowser::Page PageOfLinks(std::initializer_list<WideString> texts) {
     NavmarkBrowser::Page page;
     for (const auto& strText : texts) {
-        page.Top().AddLink(strText, u"http://x/");
+        page.Top().AddLink(strText, OLESTR("http://x/"));
     }
     return page;
 }
@@ -24,23 +24,23 @@ TEST(LinkList, EmptyListAnswersNothing) {
 }
 
 TEST(LinkList, LastItemLookupAnswersOnlyForTheLast) {
-    NavmarkBrowser::Page page = PageOfLinks({u"a", u"b", u"c"});
+    NavmarkBrowser::Page page = PageOfLinks({OLESTR("a"), OLESTR("b"), OLESTR("c")});
     TestableEngine engine;
     Scan(engine, page);
     ASSERT_NE(engine.GetLinkInfo(2), nullptr);
-    EXPECT_EQ(engine.GetLinkInfo(2)->m_strText, u"c");
+    EXPECT_EQ(engine.GetLinkInfo(2)->m_strText, OLESTR("c"));
     EXPECT_EQ(engine.GetLinkInfo(2), engine.GetLinkInfoEx(2));
     for (const int n : {-1, 0, 1, 3}) {
         EXPECT_EQ(engine.GetLinkInfo(n), nullptr) << n;
     }
-    EXPECT_EQ(engine.GetLinkInfoEx(0)->m_strText, u"a");
-    EXPECT_EQ(engine.GetLinkInfoEx(1)->m_strText, u"b");
+    EXPECT_EQ(engine.GetLinkInfoEx(0)->m_strText, OLESTR("a"));
+    EXPECT_EQ(engine.GetLinkInfoEx(1)->m_strText, OLESTR("b"));
     EXPECT_EQ(engine.GetLinkInfoEx(3), nullptr);
     EXPECT_EQ(engine.GetLinkInfoEx(-1), nullptr);
 }
 
 TEST(LinkList, OneItemList) {
-    NavmarkBrowser::Page page = PageOfLinks({u"only"});
+    NavmarkBrowser::Page page = PageOfLinks({OLESTR("only")});
     TestableEngine engine;
     Scan(engine, page);
     ASSERT_NE(engine.GetLinkInfoEx(0), nullptr);
@@ -48,7 +48,7 @@ TEST(LinkList, OneItemList) {
 }
 
 TEST(LinkList, ItemIsInTheListBeforeItIsAnnounced) {
-    NavmarkBrowser::Page page = PageOfLinks({u"a", u"b", u"c"});
+    NavmarkBrowser::Page page = PageOfLinks({OLESTR("a"), OLESTR("b"), OLESTR("c")});
     TestableEngine engine;
     Recorder recorder(engine);
     std::vector<const LinkInfo*> vecSeen;
@@ -70,15 +70,15 @@ TEST(LinkList, ItemIsInTheListBeforeItIsAnnounced) {
 }
 
 TEST(LinkList, EveryScanStartsTheListEmpty) {
-    NavmarkBrowser::Page first = PageOfLinks({u"a", u"b", u"c"});
-    NavmarkBrowser::Page second = PageOfLinks({u"x"});
+    NavmarkBrowser::Page first = PageOfLinks({OLESTR("a"), OLESTR("b"), OLESTR("c")});
+    NavmarkBrowser::Page second = PageOfLinks({OLESTR("x")});
     TestableEngine engine;
     Recorder recorder(engine);
     Scan(engine, first);
     Scan(engine, second);
     EXPECT_EQ(recorder.vecItems, (std::vector<int>{0, 1, 2, 0}));
     ASSERT_EQ(Items(engine).size(), 1u);
-    EXPECT_EQ(engine.GetLinkInfoEx(0)->m_strText, u"x");
+    EXPECT_EQ(engine.GetLinkInfoEx(0)->m_strText, OLESTR("x"));
 }
 
 // Counts every step an iterator takes, to show how far a lookup walks.

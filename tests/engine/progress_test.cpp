@@ -1,6 +1,7 @@
 // Progress steps and the status-bar text: the percentage formula to the letter.
 #include "engine/status_text.h"
 #include "engine_test_support.h"
+#include "tests/support/compiled_percentages.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,15 +13,15 @@ namespace {
 NavmarkBrowser::Page PageOfSteps(int nSteps) {
     NavmarkBrowser::Page page;
     for (int i = 0; i < nSteps; ++i) {
-        page.Top().AddLink(u"link", u"http://x/");
+        page.Top().AddLink(OLESTR("link"), OLESTR("http://x/"));
     }
     return page;
 }
 
-std::u16string StatusText(int nPercent, int nMax) {
+WideString StatusText(int nPercent, int nMax) {
     StatusTextBuffer buffer;
     FormatStatusText(buffer, nPercent, nMax);
-    return std::u16string(buffer.data());
+    return WideString(buffer.data());
 }
 
 struct ProgressCase {
@@ -29,6 +30,8 @@ struct ProgressCase {
     std::vector<int> vecPercents; // every text written, in order (empty: check only the count)
     std::size_t nTexts;
     int nLastPercent;
+    // Texts written as each step is announced (empty: not checked).
+    std::vector<std::size_t> vecTextsAtStep = {};
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* pOut) {
@@ -42,8 +45,13 @@ TEST_P(StatusTexts, FollowTheFormula) {
     NavmarkBrowser::Page page = PageOfSteps(c.nSteps);
     TestableEngine engine;
     Recorder recorder(engine);
+    std::vector<std::size_t> vecTextsSeen;
+    recorder.onProgress = [&](int, int) { vecTextsSeen.push_back(page.StatusTexts().size()); };
     Scan(engine, page, c.nMax);
 
+    if (!c.vecTextsAtStep.empty()) {
+        EXPECT_EQ(vecTextsSeen, c.vecTextsAtStep);
+    }
     const auto& vecTexts = page.StatusTexts();
     ASSERT_EQ(vecTexts.size(), c.nTexts);
     EXPECT_EQ(vecTexts.back(), StatusText(c.nLastPercent, c.nMax));
@@ -60,6 +68,26 @@ INSTANTIATE_TEST_SUITE_P(Progress, StatusTexts,
                                          ProgressCase{100, 100, {}, 98, 100},
                                          ProgressCase{1, 2, {100, 200}, 2, 200}));
 
+// A whole scan of nMax steps with nMax expected items, its texts computed while compiling.
+template <std::size_t nMax>
+ProgressCase WholeScan() {
+    const auto scan = NavmarkTestSupport::CompiledWholeScan<nMax>();
+    return ProgressCase{scan.nMax,
+                        scan.nMax,
+                        scan.vecPercents,
+                        scan.vecPercents.size(),
+                        scan.vecPercents.back(),
+                        scan.vecTextsAtStep};
+}
+
+// In extended precision every one of these totals puts some text at another step, and 50 and
+// 100 write other texts (29 % and 58 % among them).
+INSTANTIATE_TEST_SUITE_P(ProgressWholeScans, StatusTexts,
+                         testing::Values(WholeScan<50>(), WholeScan<100>(), WholeScan<150>(),
+                                         WholeScan<200>(), WholeScan<250>(), WholeScan<300>(),
+                                         WholeScan<350>(), WholeScan<400>(), WholeScan<450>(),
+                                         WholeScan<500>()));
+
 TEST(Progress, QuotientBeforeProductSkipsSomePercentages) {
     NavmarkBrowser::Page page = PageOfSteps(100);
     TestableEngine engine;
@@ -70,8 +98,8 @@ TEST(Progress, QuotientBeforeProductSkipsSomePercentages) {
                   0)
             << nMissing;
     }
-    EXPECT_EQ(page.StatusTexts().front(), u"Navmark : 1 % of 100 items processed.");
-    EXPECT_EQ(page.StatusTexts().back(), u"Navmark : 100 % of 100 items processed.");
+    EXPECT_EQ(page.StatusTexts().front(), OLESTR("Navmark : 1 % of 100 items processed."));
+    EXPECT_EQ(page.StatusTexts().back(), OLESTR("Navmark : 100 % of 100 items processed."));
 }
 
 TEST(Progress, TextIsWrittenBeforeTheStepIsAnnounced) {
@@ -83,7 +111,7 @@ TEST(Progress, TextIsWrittenBeforeTheStepIsAnnounced) {
     recorder.onProgress = [&](int, int) { vecTextsSeen.push_back(page.StatusTexts().size()); };
     Scan(engine, page, 250);
     EXPECT_EQ(vecTextsSeen, (std::vector<std::size_t>{0, 0, 1, 1, 2, 2, 2, 3}));
-    EXPECT_EQ(page.StatusTexts()[2], u"Navmark : 3 % of 250 items processed.");
+    EXPECT_EQ(page.StatusTexts()[2], OLESTR("Navmark : 3 % of 250 items processed."));
 }
 
 TEST(Progress, NoTotalWritesNoTextButAnnouncesEveryStep) {
@@ -158,7 +186,8 @@ TEST(ProgressPercentage, TruncatesTheDoubleQuotientTimesHundred) {
 
 TEST(StatusText, FitsEveryPairOfValues) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    EXPECT_EQ(StatusText(kMin, kMin), u"Navmark : -2147483648 % of -2147483648 items processed.");
+    EXPECT_EQ(StatusText(kMin, kMin),
+              OLESTR("Navmark : -2147483648 % of -2147483648 items processed."));
     EXPECT_LT(StatusText(kMin, kMin).size(), StatusTextBuffer().size());
 }
 

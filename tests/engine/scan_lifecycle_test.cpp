@@ -18,7 +18,7 @@ public:
 NavmarkBrowser::Page PageOfLinks(int nLinks) {
     NavmarkBrowser::Page page;
     for (int i = 0; i < nLinks; ++i) {
-        page.Top().AddLink(u"link", u"http://x/");
+        page.Top().AddLink(OLESTR("link"), OLESTR("http://x/"));
     }
     return page;
 }
@@ -63,8 +63,8 @@ TEST(ScanLifecycle, NullDocumentReturnsZeroAndTouchesNothing) {
 
 TEST(ScanLifecycle, ThrowingCallbackLeavesTheScanAndReleasesEverything) {
     NavmarkBrowser::Page page;
-    page.Top().AddForm().AddInput(u"text");
-    page.Top().AddFrame().AddLink(u"framed", u"http://x/");
+    page.Top().AddForm().AddInput(OLESTR("text"));
+    page.Top().AddFrame().AddLink(OLESTR("framed"), OLESTR("http://x/"));
     InspectableEngine engine;
     {
         Recorder recorder(engine);

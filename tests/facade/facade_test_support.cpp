@@ -40,13 +40,13 @@ std::vector<Descriptor> Descriptors(const NavmarkManagedCpp& facade) {
 
 void BuildSamplePage(NavmarkBrowser::Page& page) {
     NavmarkBrowser::DocumentNode& top = page.Top();
-    top.AddLink(u"Home", u"http://example.test/");
-    top.AddLink(std::nullopt, u"http://example.test/news");
+    top.AddLink(OLESTR("Home"), OLESTR("http://example.test/"));
+    top.AddLink(std::nullopt, OLESTR("http://example.test/news"));
     NavmarkBrowser::ElementNode& form = top.AddForm();
-    form.AddInput(u"text");
-    form.AddInput(u"submit", u"Search");
-    top.AddEmbed(u"movie");
-    top.AddFrame().AddLink(u"Inner", u"http://example.test/inner");
+    form.AddInput(OLESTR("text"));
+    form.AddInput(OLESTR("submit"), OLESTR("Search"));
+    top.AddEmbed(OLESTR("movie"));
+    top.AddFrame().AddLink(OLESTR("Inner"), OLESTR("http://example.test/inner"));
 }
 
 std::vector<Descriptor> SampleDescriptors() {
@@ -54,8 +54,10 @@ std::vector<Descriptor> SampleDescriptors() {
             {LinkKind::Button, 0, 0, 1}, {LinkKind::Embed, 0, 0, 0}, {LinkKind::Link, 1, 0, 0}};
 }
 
-std::vector<std::u16string> SampleTexts() {
-    return {u"Home", u"http://example.test/news", u"str_a", u"Search", u"Embed: movie", u"Inner"};
+std::vector<WideString> SampleTexts() {
+    return {OLESTR("Home"),         OLESTR("http://example.test/news"),
+            OLESTR("str_a"),        OLESTR("Search"),
+            OLESTR("Embed: movie"), OLESTR("Inner")};
 }
 
 int Scan(NavmarkManagedCpp& facade, const NavmarkBrowser::Page& page, int nMaxItems) {

@@ -75,7 +75,7 @@ inline constexpr int nSampleItems = 6;
 inline constexpr int nSampleSteps = 7;
 // What a scan of the sample page yields, in order.
 std::vector<Descriptor> SampleDescriptors();
-std::vector<std::u16string> SampleTexts();
+std::vector<WideString> SampleTexts();
 
 // Scans the page through the facade with the page's browser object.
 int Scan(NavmarkManagedCpp& facade, const NavmarkBrowser::Page& page, int nMaxItems = 40);

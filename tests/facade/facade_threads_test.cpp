@@ -87,7 +87,7 @@ struct ScanRun {
         for (int i = 0; i < nLinks; ++i) {
             const std::string strText = strPrefix + std::to_string(i);
             vecTexts.emplace_back(strText.begin(), strText.end());
-            page.Top().AddLink(vecTexts.back(), u"h");
+            page.Top().AddLink(vecTexts.back(), OLESTR("h"));
         }
         facade.add_AddItemEvent(items.ItemHandler());
         facade.add_ProgressStepEvent(steps.StepHandler());
@@ -103,8 +103,8 @@ struct ScanRun {
     }
 
     int m_nMaxItems;
-    std::vector<std::u16string> vecTexts;
-    std::vector<std::u16string> vecSeenTexts;
+    std::vector<WideString> vecTexts;
+    std::vector<WideString> vecSeenTexts;
     NavmarkBrowser::Page page;
     NavmarkManagedCpp facade;
     std::vector<Received> vecLog;
@@ -122,7 +122,8 @@ TEST(FacadeThreads, TwoFacadesScanningAtOnceEachSeeOnlyTheirOwnEvents) {
             if (args.ItemIndex() == 0) {
                 meet.arrive_and_wait();
             }
-            pRun->vecSeenTexts.push_back(sender.GetLinkString(args.ItemIndex()).value_or(u"?"));
+            pRun->vecSeenTexts.push_back(
+                sender.GetLinkString(args.ItemIndex()).value_or(OLESTR("?")));
         };
     }
     {

@@ -26,7 +26,7 @@ TEST(FirstFacades, TakeValuesFromZeroAndReachOnlyThemselves) {
     second.add_AddItemEvent(b.ItemHandler());
     second.add_ProgressStepEvent(b.StepHandler());
     NavmarkBrowser::Page page;
-    page.Top().AddLink(u"one", u"h");
+    page.Top().AddLink(OLESTR("one"), OLESTR("h"));
 
     Scan(first, page, 1);
     EXPECT_EQ(vecLog, (std::vector<Received>{{"a", &first, 0, 0}, {"a", &first, 1, 1}}));

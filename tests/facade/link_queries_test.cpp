@@ -14,7 +14,7 @@ TEST(LinkQueries, DuringItsEventTheNewItemIsTheLastOne) {
     std::vector<Received> vecLog;
     Subscriber subscriber("s", vecLog);
     std::vector<Descriptor> vecSeen;
-    std::vector<std::u16string> vecTexts;
+    std::vector<WideString> vecTexts;
     subscriber.onItem = [&](NavmarkManagedCpp& sender, AddItemEventArgs& args) {
         const int nItem = args.ItemIndex();
         const auto pInfo = sender.GetLinkInfo(nItem);
@@ -60,7 +60,7 @@ TEST(LinkQueries, DescriptorKeepsItsValuesAfterTheNextScan) {
     const auto pKept = facade.GetLinkInfoEx(3);
     ASSERT_NE(pKept, nullptr);
     NavmarkBrowser::Page other;
-    other.Top().AddApplet(u"clock");
+    other.Top().AddApplet(OLESTR("clock"));
     Scan(facade, other);
     EXPECT_EQ(Describe(*pKept), SampleDescriptors()[3]);
     EXPECT_EQ(Descriptors(facade), (std::vector<Descriptor>{{LinkKind::Applet, 0, 0, 0}}));
@@ -69,17 +69,17 @@ TEST(LinkQueries, DescriptorKeepsItsValuesAfterTheNextScan) {
 TEST(LinkQueries, DescriptorKindIsTheRecordKindForEveryKindAScanMakes) {
     NavmarkBrowser::Page page;
     NavmarkBrowser::DocumentNode& top = page.Top();
-    top.AddLink(u"text", u"h");
-    top.AddLink(std::nullopt, u"h");
+    top.AddLink(OLESTR("text"), OLESTR("h"));
+    top.AddLink(std::nullopt, OLESTR("h"));
     ElementNode& form = top.AddForm();
-    form.AddInput(u"submit", u"Go");
-    form.AddInput(u"text", u"typed");
-    form.AddInput(u"checkbox", u"on");
-    form.AddInput(u"radio", u"yes");
-    form.AddInput(u"image", u"v", u"Find");
-    form.AddSelect().AddOption(u"one", true);
-    top.AddEmbed(u"movie");
-    top.AddApplet(u"clock");
+    form.AddInput(OLESTR("submit"), OLESTR("Go"));
+    form.AddInput(OLESTR("text"), OLESTR("typed"));
+    form.AddInput(OLESTR("checkbox"), OLESTR("on"));
+    form.AddInput(OLESTR("radio"), OLESTR("yes"));
+    form.AddInput(OLESTR("image"), OLESTR("v"), OLESTR("Find"));
+    form.AddSelect().AddOption(OLESTR("one"), true);
+    top.AddEmbed(OLESTR("movie"));
+    top.AddApplet(OLESTR("clock"));
     NavmarkManagedCpp facade;
     Scan(facade, page);
     std::vector<LinkKind> vecKinds;
@@ -94,8 +94,8 @@ TEST(LinkQueries, DescriptorKindIsTheRecordKindForEveryKindAScanMakes) {
 
 struct TextCase {
     const char* pszName;
-    std::u16string strText;
-    std::u16string strExpected;
+    WideString strText;
+    WideString strExpected;
 };
 
 void PrintTo(const TextCase& c, std::ostream* pOut) {
@@ -106,7 +106,7 @@ class LinkStringText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(LinkStringText, EndsAtTheFirstNul) {
     NavmarkBrowser::Page page;
-    page.Top().AddLink(GetParam().strText, u"h");
+    page.Top().AddLink(GetParam().strText, OLESTR("h"));
     NavmarkManagedCpp facade;
     Scan(facade, page);
     EXPECT_EQ(facade.GetLinkString(0), GetParam().strExpected);
@@ -114,9 +114,10 @@ TEST_P(LinkStringText, EndsAtTheFirstNul) {
 
 INSTANTIATE_TEST_SUITE_P(
     LinkQueries, LinkStringText,
-    testing::Values(TextCase{"Plain", u"plain text", u"plain text"}, TextCase{"Empty", u"", u""},
-                    TextCase{"EmbeddedNul", std::u16string(u"ab\0cd\0e", 7), u"ab"},
-                    TextCase{"LeadingNul", std::u16string(u"\0cd", 3), u""}),
+    testing::Values(TextCase{"Plain", OLESTR("plain text"), OLESTR("plain text")},
+                    TextCase{"Empty", OLESTR(""), OLESTR("")},
+                    TextCase{"EmbeddedNul", WideString(OLESTR("ab\0cd\0e"), 7), OLESTR("ab")},
+                    TextCase{"LeadingNul", WideString(OLESTR("\0cd"), 3), OLESTR("")}),
     [](const auto& paramInfo) { return paramInfo.param.pszName; });
 
 TEST(ManagedLinkInfo, ConstructorsStoreTheirValues) {

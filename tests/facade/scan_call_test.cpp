@@ -2,7 +2,10 @@
 // holds for its length, missing objects, handler errors and calls made from inside its events.
 #include "browser/accounting.h"
 #include "facade_test_support.h"
+#include "tests/support/compiled_percentages.h"
 
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace FacadeTest {
@@ -45,6 +48,42 @@ TEST_F(ScanCall, RaisesEveryItemAndStepInOrderWithTheFacadeAsSender) {
     EXPECT_EQ(Descriptors(m_facade), SampleDescriptors());
     EXPECT_EQ(m_page.StatusTexts().size(), static_cast<std::size_t>(nSampleSteps));
 }
+
+// Through the library the status texts come at the steps the double quotient gives, whatever
+// the x87 precision (the Windows build runs these under 24 and 64 bits too).
+class ProgressThroughTheLibrary : public testing::TestWithParam<NavmarkTestSupport::CompiledScan> {
+};
+
+TEST_P(ProgressThroughTheLibrary, WritesEachTextAtTheStepOfTheFormula) {
+    const auto& scan = GetParam();
+    NavmarkBrowser::Page page;
+    for (int i = 0; i < scan.nMax; ++i) {
+        page.Top().AddLink(OLESTR("link"), OLESTR("http://example.test/"));
+    }
+    NavmarkManagedCpp facade;
+    std::vector<Received> vecLog;
+    Subscriber steps("steps", vecLog);
+    std::vector<std::size_t> vecTextsSeen;
+    steps.onStep = [&](NavmarkManagedCpp&, ProgressStepEventArgs&) {
+        vecTextsSeen.push_back(page.StatusTexts().size());
+    };
+    facade.add_ProgressStepEvent(steps.StepHandler());
+    Scan(facade, page, scan.nMax);
+
+    EXPECT_EQ(vecTextsSeen, scan.vecTextsAtStep);
+    ASSERT_EQ(page.StatusTexts().size(), scan.vecPercents.size());
+    for (std::size_t i = 0; i < scan.vecPercents.size(); ++i) {
+        char szText[64];
+        std::snprintf(szText, sizeof szText, "Navmark : %d %% of %d items processed.",
+                      scan.vecPercents[i], scan.nMax);
+        EXPECT_EQ(page.StatusTexts()[i], WideString(szText, szText + std::strlen(szText)))
+            << "text " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeScans, ProgressThroughTheLibrary,
+                         testing::Values(NavmarkTestSupport::CompiledWholeScan<100>(),
+                                         NavmarkTestSupport::CompiledWholeScan<150>()));
 
 TEST_F(ScanCall, RegistrationsLastExactlyAsLongAsTheScan) {
     bool bHeldDuringScan = false;
@@ -158,7 +197,7 @@ TEST_F(ScanCall, HandlerMayScanAndDisposeAnotherFacade) {
     Subscriber otherItems("other", m_vecLog);
     other.add_AddItemEvent(otherItems.ItemHandler());
     NavmarkBrowser::Page small;
-    small.Top().AddLink(u"Only", u"h");
+    small.Top().AddLink(OLESTR("Only"), OLESTR("h"));
     m_items.onItem = [&](NavmarkManagedCpp&, AddItemEventArgs& args) {
         if (args.ItemIndex() == 0) {
             Scan(other, small);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/html/site_loader.h"
+#include "tests/support/case_name.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -50,12 +51,6 @@ NavmarkBrowser::LoadedSite LoadPage(MemoryFiles& files,
 std::string Text(const NavmarkBrowser::OptionalText& optText);
 std::string Text(const WideString& wstr);
 
-// Names parameterised cases after their pszName field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& testInfo) const {
-        return testInfo.param.pszName;
-    }
-};
+using NavmarkTestSupport::CaseName;
 
 } // namespace NavmarkLoaderTest

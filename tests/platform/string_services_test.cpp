@@ -10,16 +10,17 @@ using NavmarkPlatform::GetBstrAccount;
 using NavmarkPlatform::TakeBadFreeReports;
 
 TEST(StringServices, AllocCarriesLengthPrefixAndNul) {
-    BSTR bstr = SysAllocString(u"str_a");
+    BSTR bstr = SysAllocString(OLESTR("str_a"));
     ASSERT_NE(bstr, nullptr);
     EXPECT_EQ(SysStringLen(bstr), 5u);
     EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(bstr)[-1], 10u) << "prefix counts bytes";
-    EXPECT_EQ(bstr[5], u'\0');
+    EXPECT_EQ(bstr[5], OLESTR('\0'));
     SysFreeString(bstr);
 
-    BSTR bstrInner = SysAllocStringLen(u"a\0b", 3);
+    BSTR bstrInner = SysAllocStringLen(OLESTR("a\0b"), 3);
     EXPECT_EQ(SysStringLen(bstrInner), 3u) << "embedded NULs are kept";
-    EXPECT_EQ(std::u16string_view(bstrInner, 3), std::u16string_view(u"a\0b", 3));
+    EXPECT_EQ(std::basic_string_view<OLECHAR>(bstrInner, 3),
+              std::basic_string_view<OLECHAR>(OLESTR("a\0b"), 3));
     SysFreeString(bstrInner);
 
     EXPECT_EQ(SysAllocString(nullptr), nullptr);
@@ -29,7 +30,7 @@ TEST(StringServices, AllocCarriesLengthPrefixAndNul) {
 
 TEST(StringServices, AccountTracksLiveStrings) {
     const auto before = GetBstrAccount();
-    BSTR bstr1 = SysAllocString(u"one");
+    BSTR bstr1 = SysAllocString(OLESTR("one"));
     BSTR bstr2 = SysAllocStringLen(nullptr, 4);
     EXPECT_EQ(GetBstrAccount().nLive, before.nLive + 2);
     EXPECT_TRUE(NavmarkPlatform::IsLiveBstr(bstr1));
@@ -44,10 +45,10 @@ TEST(StringServices, AccountTracksLiveStrings) {
 
 TEST(StringServices, DoubleFreeAndForeignPointerAreReportedNotFreed) {
     const auto before = GetBstrAccount();
-    BSTR bstr = SysAllocString(u"twice");
+    BSTR bstr = SysAllocString(OLESTR("twice"));
     SysFreeString(bstr);
     SysFreeString(bstr);
-    OLECHAR szForeign[] = u"not a BSTR";
+    OLECHAR szForeign[] = OLESTR("not a BSTR");
     SysFreeString(szForeign);
     EXPECT_EQ(GetBstrAccount().nBadFrees - before.nBadFrees, 2u);
     EXPECT_EQ(TakeBadFreeReports().size(), 2u);
@@ -59,7 +60,7 @@ TEST(StringServices, VariantClearFreesStringAndEmpties) {
     VariantInit(&var);
     EXPECT_EQ(V_VT(&var), VT_EMPTY);
     V_VT(&var) = VT_BSTR;
-    V_BSTR(&var) = SysAllocString(u"value");
+    V_BSTR(&var) = SysAllocString(OLESTR("value"));
     const auto nLive = GetBstrAccount().nLive;
     EXPECT_EQ(VariantClear(&var), S_OK);
     EXPECT_EQ(GetBstrAccount().nLive, nLive - 1);

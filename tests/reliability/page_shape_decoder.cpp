@@ -34,15 +34,17 @@ private:
     std::size_t m_nPosition = 0;
 };
 
-const std::array<char16_t, 12> g_arrayTextChars = {
-    u'a', u'B', u' ', u'\r', u'\n', u'\t', u'0', u'%', u'\0', u'\u00e9', u'\xd800', u'z',
+const std::array<OLECHAR, 12> g_arrayTextChars = {
+    OLESTR('a'), OLESTR('B'), OLESTR(' '),  OLESTR('\r'),     OLESTR('\n'),     OLESTR('\t'),
+    OLESTR('0'), OLESTR('%'), OLESTR('\0'), OLESTR('\u00e9'), OLESTR('\xd800'), OLESTR('z'),
 };
-const std::array<const char16_t*, 11> g_arrayInputTypes = {
-    u"text",  u"button", u"reset", u"submit", u"checkbox", u"radio",
-    u"image", u"TEXT",   u"file",  u"",       u"text ",
+const std::array<const OLECHAR*, 11> g_arrayInputTypes = {
+    OLESTR("text"),     OLESTR("button"), OLESTR("reset"), OLESTR("submit"),
+    OLESTR("checkbox"), OLESTR("radio"),  OLESTR("image"), OLESTR("TEXT"),
+    OLESTR("file"),     OLESTR(""),       OLESTR("text "),
 };
-const std::array<const char16_t*, 6> g_arrayBodyTags = {
-    u"BODY", u"body", u"FRAMESET", u"BODY ", u"", u"BOD",
+const std::array<const OLECHAR*, 6> g_arrayBodyTags = {
+    OLESTR("BODY"), OLESTR("body"), OLESTR("FRAMESET"), OLESTR("BODY "), OLESTR(""), OLESTR("BOD"),
 };
 const std::array<const IID*, 12> g_arrayQueries = {
     &IID_IUnknown,          &IID_IHTMLDocument2,         &IID_IHTMLWindow2,
@@ -124,8 +126,8 @@ private:
     }
 
     ElementNode& AddOddElement(CollectionNode& collection) {
-        collection.vecItems.push_back(
-            std::make_shared<ElementNode>(static_cast<ElementKind>(m_reader.Byte() % 8), u"ODD"));
+        collection.vecItems.push_back(std::make_shared<ElementNode>(
+            static_cast<ElementKind>(m_reader.Byte() % 8), OLESTR("ODD")));
         return Track(collection);
     }
 
@@ -154,13 +156,13 @@ private:
             ElementNode& select = Track(form.all);
             for (std::uint8_t n = m_reader.Byte() % 5; n > 0 && !Full(); --n) {
                 const OptionalText optText = Text();
-                select.AddOption(u"", m_reader.Bit());
+                select.AddOption(OLESTR(""), m_reader.Bit());
                 Track(select.options).optText = optText;
             }
             break;
         }
         case 4:
-            form.AddElement(u"LABEL");
+            form.AddElement(OLESTR("LABEL"));
             Track(form.all);
             break;
         default: // an element of another kind where a field could stand
@@ -217,7 +219,7 @@ private:
                     OptionalText optHref = Text();
                     document.AddLink(std::move(optText), std::move(optHref));
                 } else {
-                    document.AddLinkEntry(u"AREA", std::move(optText));
+                    document.AddLinkEntry(OLESTR("AREA"), std::move(optText));
                 }
                 Track(document.links);
                 break;

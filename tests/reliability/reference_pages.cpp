@@ -17,44 +17,45 @@ void BuildEveryKind(Page& page) {
     DocumentNode& top = page.Top();
     top.strAddress = "top";
 
-    top.AddLink(u"  \r\nHome", u"http://example.test/");
-    top.AddLink(std::nullopt, u"http://example.test/ref?q=1");
+    top.AddLink(OLESTR("  \r\nHome"), OLESTR("http://example.test/"));
+    top.AddLink(std::nullopt, OLESTR("http://example.test/ref?q=1"));
     top.AddLink(std::nullopt, std::nullopt);
-    top.AddLinkEntry(u"AREA", u"Area text");
-    top.AddLinkEntry(u"AREA", std::nullopt);
-    top.AddLink(u"", u"http://example.test/empty");
+    top.AddLinkEntry(OLESTR("AREA"), OLESTR("Area text"));
+    top.AddLinkEntry(OLESTR("AREA"), std::nullopt);
+    top.AddLink(OLESTR(""), OLESTR("http://example.test/empty"));
 
     ElementNode& fields = top.AddForm();
-    fields.AddInput(u"text", u"filled");
-    fields.AddInput(u"text");
-    fields.AddInput(u"text", u"");
-    fields.AddInput(u"button", u"Go");
-    fields.AddInput(u"reset", u"Reset");
-    fields.AddInput(u"submit");
-    fields.AddInput(u"checkbox", u"agree");
-    fields.AddElement(u"LABEL");
-    fields.AddInput(u"radio", u"red");
-    fields.AddInput(u"radio", u"blue");
-    fields.AddInput(u"image", std::nullopt, u"Map");
-    fields.AddInput(u"image");
-    fields.AddInput(u"file", u"upload");
-    fields.AddInput(u"TEXT");
+    fields.AddInput(OLESTR("text"), OLESTR("filled"));
+    fields.AddInput(OLESTR("text"));
+    fields.AddInput(OLESTR("text"), OLESTR(""));
+    fields.AddInput(OLESTR("button"), OLESTR("Go"));
+    fields.AddInput(OLESTR("reset"), OLESTR("Reset"));
+    fields.AddInput(OLESTR("submit"));
+    fields.AddInput(OLESTR("checkbox"), OLESTR("agree"));
+    fields.AddElement(OLESTR("LABEL"));
+    fields.AddInput(OLESTR("radio"), OLESTR("red"));
+    fields.AddInput(OLESTR("radio"), OLESTR("blue"));
+    fields.AddInput(OLESTR("image"), std::nullopt, OLESTR("Map"));
+    fields.AddInput(OLESTR("image"));
+    fields.AddInput(OLESTR("file"), OLESTR("upload"));
+    fields.AddInput(OLESTR("TEXT"));
     ElementNode& select = fields.AddSelect();
-    select.AddOption(u"one", false);
-    select.AddOption(u"two", true);
-    select.AddOption(u"three", true);
-    fields.AddSelect().AddOption(u"none", false);
+    select.AddOption(OLESTR("one"), false);
+    select.AddOption(OLESTR("two"), true);
+    select.AddOption(OLESTR("three"), true);
+    fields.AddSelect().AddOption(OLESTR("none"), false);
 
     ElementNode& radios = top.AddForm();
-    radios.AddInput(u"radio");
-    radios.AddInput(u"radio", u"second");
-    radios.AddInput(u"text");
+    radios.AddInput(OLESTR("radio"));
+    radios.AddInput(OLESTR("radio"), OLESTR("second"));
+    radios.AddInput(OLESTR("text"));
     top.AddForm();
 
-    top.AddEmbed(u"movie");
+    top.AddEmbed(OLESTR("movie"));
     top.AddEmbed(std::nullopt);
-    top.embeds.vecItems.push_back(std::make_shared<ElementNode>(ElementKind::Generic, u"DIV"));
-    top.AddApplet(u"clock");
+    top.embeds.vecItems.push_back(
+        std::make_shared<ElementNode>(ElementKind::Generic, OLESTR("DIV")));
+    top.AddApplet(OLESTR("clock"));
     top.AddApplet(std::nullopt);
 }
 
@@ -63,38 +64,38 @@ void BuildEveryKind(Page& page) {
 void BuildFrames(Page& page) {
     DocumentNode& top = page.Top();
     top.strAddress = "frameset";
-    top.SetBodyTagName(u"FRAMESET");
-    top.AddLink(u"not collected", u"http://example.test/frameset");
+    top.SetBodyTagName(OLESTR("FRAMESET"));
+    top.AddLink(OLESTR("not collected"), OLESTR("http://example.test/frameset"));
 
     DocumentNode& first = top.AddFrame();
     first.strAddress = "frame 1";
-    first.AddLink(u"one", u"http://example.test/1");
-    first.AddForm().AddInput(u"text");
-    first.AddEmbed(u"player");
+    first.AddLink(OLESTR("one"), OLESTR("http://example.test/1"));
+    first.AddForm().AddInput(OLESTR("text"));
+    first.AddEmbed(OLESTR("player"));
 
     top.AddRefusedFrame().pDocument->strAddress = "refused";
     top.AddFrameNode(std::make_shared<DocumentNode>()).bIsWindow = false;
 
     DocumentNode& second = top.AddFrame();
     second.strAddress = "frame 2";
-    second.AddApplet(u"ticker");
+    second.AddApplet(OLESTR("ticker"));
     DocumentNode& inner = second.AddFrame();
     inner.strAddress = "frame 2.1";
-    inner.AddLink(std::nullopt, u"http://example.test/2.1");
+    inner.AddLink(std::nullopt, OLESTR("http://example.test/2.1"));
     ElementNode& select = inner.AddForm().AddSelect();
-    select.AddOption(u"first", true);
+    select.AddOption(OLESTR("first"), true);
     second.AddRefusedFrame().pDocument->strAddress = "refused 2";
     DocumentNode& bodiless = second.AddFrame();
     bodiless.strAddress = "frame 2.3";
     bodiless.pBody.reset();
     DocumentNode& deepest = bodiless.AddFrame();
     deepest.strAddress = "frame 2.3.1";
-    deepest.AddLink(u"deep", u"http://example.test/deep");
+    deepest.AddLink(OLESTR("deep"), OLESTR("http://example.test/deep"));
 
     DocumentNode& lower = top.AddFrame();
     lower.strAddress = "frame 3";
-    lower.SetBodyTagName(u"body");
-    lower.AddLink(u"skipped", u"http://example.test/3");
+    lower.SetBodyTagName(OLESTR("body"));
+    lower.AddLink(OLESTR("skipped"), OLESTR("http://example.test/3"));
 }
 
 } // namespace

@@ -26,9 +26,10 @@ bool HasOutParameter(Operation op) {
 namespace {
 
 // The labels that text boxes without a value receive, in the order they are handed out.
-const std::array<const char16_t*, 13> g_arrayLabels = {
-    u"str_a", u"str_b", u"str_c", u"str_d", u"str_e", u"str_f", u"str_g",
-    u"str_h", u"str_s", u"str_q", u"str_z", u"str_x", u"str_w",
+const std::array<const OLECHAR*, 13> g_arrayLabels = {
+    OLESTR("str_a"), OLESTR("str_b"), OLESTR("str_c"), OLESTR("str_d"), OLESTR("str_e"),
+    OLESTR("str_f"), OLESTR("str_g"), OLESTR("str_h"), OLESTR("str_s"), OLESTR("str_q"),
+    OLESTR("str_z"), OLESTR("str_x"), OLESTR("str_w"),
 };
 
 const char* InterfaceName(const IID& iid) {
@@ -189,7 +190,7 @@ private:
         if (ObtainObject(Operation::get_body, document.faults, pBody != nullptr)) {
             const OptionalText optTag =
                 ObtainString(Operation::get_tagName, pBody->faults, pBody->strTagName);
-            if (optTag && *optTag == u"BODY") {
+            if (optTag && *optTag == OLESTR("BODY")) {
                 if (ObtainObject(Operation::get_links, document.faults, true)) {
                     Links(document.links, nDoc);
                 }
@@ -198,11 +199,11 @@ private:
                 }
                 if (ObtainObject(Operation::get_embeds, document.faults, true)) {
                     NamedObjects(document.embeds, nDoc, ElementKind::Embed, IID_IHTMLEmbedElement,
-                                 u"Embed: ", LinkKindEnum::Embed);
+                                 OLESTR("Embed: "), LinkKindEnum::Embed);
                 }
                 if (ObtainObject(Operation::get_applets, document.faults, true)) {
                     NamedObjects(document.applets, nDoc, ElementKind::Object,
-                                 IID_IHTMLObjectElement, u"Applet: ", LinkKindEnum::Applet);
+                                 IID_IHTMLObjectElement, OLESTR("Applet: "), LinkKindEnum::Applet);
                 }
             }
         }
@@ -255,7 +256,8 @@ private:
         if (const OptionalText optText =
                 ObtainString(Operation::get_innerText, entry.faults, entry.optInnerText)) {
             WideStringView wstr = *optText;
-            while (!wstr.empty() && (wstr[0] == u' ' || wstr[0] == u'\r' || wstr[0] == u'\n')) {
+            while (!wstr.empty() &&
+                   (wstr[0] == OLESTR(' ') || wstr[0] == OLESTR('\r') || wstr[0] == OLESTR('\n'))) {
                 wstr.remove_prefix(1);
             }
             Add(LinkKindEnum::Link, WideString(wstr), nDoc, nMain, 0);
@@ -320,7 +322,7 @@ private:
         const auto value = [&] {
             return ObtainString(Operation::get_value, input.faults, CurrentValue(input));
         };
-        if (strType == u"text") {
+        if (strType == OLESTR("text")) {
             if (const OptionalText optValue = value()) {
                 Add(LinkKindEnum::TextBox, *optValue, nDoc, nForm, nSub);
                 return;
@@ -332,21 +334,22 @@ private:
             }
             m_nLabel = (m_nLabel + 1) % static_cast<int>(g_arrayLabels.size());
             Add(LinkKindEnum::TextBox, strLabel, nDoc, nForm, nSub);
-        } else if (strType == u"reset" || strType == u"button" || strType == u"submit") {
+        } else if (strType == OLESTR("reset") || strType == OLESTR("button") ||
+                   strType == OLESTR("submit")) {
             if (const OptionalText optValue = value()) {
                 Add(LinkKindEnum::Button, *optValue, nDoc, nForm, nSub);
             }
-        } else if (strType == u"checkbox") {
+        } else if (strType == OLESTR("checkbox")) {
             if (const OptionalText optValue = value()) {
-                Add(LinkKindEnum::CheckBox, u"cb_" + *optValue, nDoc, nForm, nSub);
+                Add(LinkKindEnum::CheckBox, OLESTR("cb_") + *optValue, nDoc, nForm, nSub);
             }
-        } else if (strType == u"radio") {
+        } else if (strType == OLESTR("radio")) {
             const OptionalText optValue = value();
             if (optValue && !m_bRadioAdded) {
                 m_bRadioAdded = true;
-                Add(LinkKindEnum::RadioButton, u"rb_" + *optValue, nDoc, nForm, nSub);
+                Add(LinkKindEnum::RadioButton, OLESTR("rb_") + *optValue, nDoc, nForm, nSub);
             }
-        } else if (strType == u"image") {
+        } else if (strType == OLESTR("image")) {
             if (const OptionalText optAlt =
                     ObtainString(Operation::get_alt, input.faults, input.optAlt)) {
                 Add(LinkKindEnum::Image, *optAlt, nDoc, nForm, nSub);
@@ -380,7 +383,7 @@ private:
     }
 
     void NamedObjects(const CollectionNode& collection, int nDoc, ElementKind kind, const IID& iid,
-                      const char16_t* pszPrefix, LinkKindEnum itemKind) {
+                      const OLECHAR* pszPrefix, LinkKindEnum itemKind) {
         // A length that cannot be read ends the collector before any step.
         if (Enter(Operation::CollectionLength,
                   collection.faults.Find(Operation::CollectionLength))) {

@@ -30,16 +30,25 @@ ModelOutcome Predict(Page& page, const ReferencePage& reference,
 }
 
 const std::vector<ScanItem> g_vecEveryKind = {
-    {Kind::Link, u"Home", 0, 0, 0},          {Kind::Ref, u"http://example.test/ref?q=1", 0, 1, 0},
-    {Kind::Link, u"Area text", 0, 3, 0},     {Kind::Link, u"", 0, 5, 0},
-    {Kind::TextBox, u"filled", 0, 0, 0},     {Kind::TextBox, u"str_a", 0, 0, 1},
-    {Kind::TextBox, u"", 0, 0, 2},           {Kind::Button, u"Go", 0, 0, 3},
-    {Kind::Button, u"Reset", 0, 0, 4},       {Kind::CheckBox, u"cb_agree", 0, 0, 6},
-    {Kind::RadioButton, u"rb_red", 0, 0, 8}, {Kind::Image, u"Map", 0, 0, 10},
-    {Kind::ComboBox, u"three", 0, 0, 14},    {Kind::RadioButton, u"rb_second", 0, 1, 1},
-    {Kind::TextBox, u"str_b", 0, 1, 2},      {Kind::Embed, u"Embed: movie", 0, 0, 0},
-    {Kind::Embed, u"Embed: ", 0, 1, 0},      {Kind::Applet, u"Applet: clock", 0, 0, 0},
-    {Kind::Applet, u"Applet: ", 0, 1, 0},
+    {Kind::Link, OLESTR("Home"), 0, 0, 0},
+    {Kind::Ref, OLESTR("http://example.test/ref?q=1"), 0, 1, 0},
+    {Kind::Link, OLESTR("Area text"), 0, 3, 0},
+    {Kind::Link, OLESTR(""), 0, 5, 0},
+    {Kind::TextBox, OLESTR("filled"), 0, 0, 0},
+    {Kind::TextBox, OLESTR("str_a"), 0, 0, 1},
+    {Kind::TextBox, OLESTR(""), 0, 0, 2},
+    {Kind::Button, OLESTR("Go"), 0, 0, 3},
+    {Kind::Button, OLESTR("Reset"), 0, 0, 4},
+    {Kind::CheckBox, OLESTR("cb_agree"), 0, 0, 6},
+    {Kind::RadioButton, OLESTR("rb_red"), 0, 0, 8},
+    {Kind::Image, OLESTR("Map"), 0, 0, 10},
+    {Kind::ComboBox, OLESTR("three"), 0, 0, 14},
+    {Kind::RadioButton, OLESTR("rb_second"), 0, 1, 1},
+    {Kind::TextBox, OLESTR("str_b"), 0, 1, 2},
+    {Kind::Embed, OLESTR("Embed: movie"), 0, 0, 0},
+    {Kind::Embed, OLESTR("Embed: "), 0, 1, 0},
+    {Kind::Applet, OLESTR("Applet: clock"), 0, 0, 0},
+    {Kind::Applet, OLESTR("Applet: "), 0, 1, 0},
 };
 
 TEST(RulesModel, EveryKindPageGivesTheItemsTheRulesList) {
@@ -51,8 +60,10 @@ TEST(RulesModel, EveryKindPageGivesTheItemsTheRulesList) {
     // steps, each of which moves the percentage of 30.
     EXPECT_EQ(outcome.nEvents, g_vecEveryKind.size() + 33);
     ASSERT_EQ(outcome.record.vecStatusTexts.size(), 33u);
-    EXPECT_EQ(outcome.record.vecStatusTexts.front(), u"Navmark : 3 % of 30 items processed.");
-    EXPECT_EQ(outcome.record.vecStatusTexts.back(), u"Navmark : 110 % of 30 items processed.");
+    EXPECT_EQ(outcome.record.vecStatusTexts.front(),
+              OLESTR("Navmark : 3 % of 30 items processed."));
+    EXPECT_EQ(outcome.record.vecStatusTexts.back(),
+              OLESTR("Navmark : 110 % of 30 items processed."));
     EXPECT_EQ(outcome.record.vecWrittenFields.size(), 2u);
     EXPECT_EQ(outcome.nNextLabel, 2);
 }
@@ -62,13 +73,13 @@ TEST(RulesModel, FramesPageNumbersOnlyTheDocumentsItEnters) {
     Page page = BuildPage(reference);
     const ModelOutcome outcome = Predict(page, reference);
     const std::vector<ScanItem> vecExpected = {
-        {Kind::Link, u"one", 1, 0, 0},
-        {Kind::TextBox, u"str_a", 1, 0, 0},
-        {Kind::Embed, u"Embed: player", 1, 0, 0},
-        {Kind::Applet, u"Applet: ticker", 2, 0, 0},
-        {Kind::Ref, u"http://example.test/2.1", 3, 0, 0},
-        {Kind::ComboBox, u"first", 3, 0, 0},
-        {Kind::Link, u"deep", 5, 0, 0},
+        {Kind::Link, OLESTR("one"), 1, 0, 0},
+        {Kind::TextBox, OLESTR("str_a"), 1, 0, 0},
+        {Kind::Embed, OLESTR("Embed: player"), 1, 0, 0},
+        {Kind::Applet, OLESTR("Applet: ticker"), 2, 0, 0},
+        {Kind::Ref, OLESTR("http://example.test/2.1"), 3, 0, 0},
+        {Kind::ComboBox, OLESTR("first"), 3, 0, 0},
+        {Kind::Link, OLESTR("deep"), 5, 0, 0},
     };
     EXPECT_EQ(outcome.record.vecItems, vecExpected);
 }
@@ -103,7 +114,7 @@ const HandFault g_arrayHandFaults[] = {
      },
      [] {
          auto vec = g_vecEveryKind;
-         vec[0] = {Kind::Ref, u"http://example.test/", 0, 0, 0};
+         vec[0] = {Kind::Ref, OLESTR("http://example.test/"), 0, 0, 0};
          return vec;
      }},
     {"FormsCollectionMissingSkipsOnlyTheForms",
@@ -124,7 +135,7 @@ const HandFault g_arrayHandFaults[] = {
      },
      [] {
          auto vec = g_vecEveryKind;
-         vec[10] = {Kind::RadioButton, u"rb_blue", 0, 0, 9};
+         vec[10] = {Kind::RadioButton, OLESTR("rb_blue"), 0, 0, 9};
          return vec;
      }},
     {"LastSelectedOptionWithoutTextLeavesNoItem",
@@ -139,7 +150,7 @@ const HandFault g_arrayHandFaults[] = {
      },
      [] {
          auto vec = g_vecEveryKind;
-         vec[15].strText = u"Embed: ";
+         vec[15].strText = OLESTR("Embed: ");
          return vec;
      }},
     {"TextBoxValueUnreadableTakesALabel",
@@ -149,9 +160,9 @@ const HandFault g_arrayHandFaults[] = {
      },
      [] {
          auto vec = g_vecEveryKind;
-         vec[4].strText = u"str_a";
-         vec[5].strText = u"str_b";
-         vec[14].strText = u"str_c";
+         vec[4].strText = OLESTR("str_a");
+         vec[5].strText = OLESTR("str_b");
+         vec[14].strText = OLESTR("str_c");
          return vec;
      }},
 };
@@ -179,8 +190,8 @@ TEST(RulesModel, RefusedFrameTakesNoIndex) {
     const ModelOutcome outcome = Predict(page, reference);
     ASSERT_FALSE(outcome.record.vecItems.empty());
     EXPECT_EQ(outcome.record.vecItems.front(),
-              (ScanItem{Kind::Applet, u"Applet: ticker", 1, 0, 0}));
-    EXPECT_EQ(outcome.record.vecItems.back(), (ScanItem{Kind::Link, u"deep", 4, 0, 0}));
+              (ScanItem{Kind::Applet, OLESTR("Applet: ticker"), 1, 0, 0}));
+    EXPECT_EQ(outcome.record.vecItems.back(), (ScanItem{Kind::Link, OLESTR("deep"), 4, 0, 0}));
 }
 
 TEST(RulesModel, DocumentWithoutItsInterfaceMakesOneCall) {

@@ -70,10 +70,10 @@ std::string DescribeCall(const ModelCall& call) {
 // "IHTMLDocument2::get_forms on document top", from the scan's record of call n (from 1).
 std::string NameCall(const ScanVerdict& verdict, std::uint64_t n) {
     std::string str = n <= verdict.model.vecCalls.size()
-                          ? DescribeCall(verdict.model.vecCalls[n - 1])
+                          ? DescribeCall(verdict.model.vecCalls[static_cast<std::size_t>(n - 1)])
                           : std::string("a call the rules do not make");
     if (n <= verdict.vecCalls.size()) {
-        str += " on " + verdict.vecCalls[n - 1].strObject;
+        str += " on " + verdict.vecCalls[static_cast<std::size_t>(n - 1)].strObject;
     }
     return str;
 }
@@ -184,7 +184,7 @@ ScanVerdict CheckedScan(Page& page, const PageSource& source, Scanner& scanner,
     std::vector<ScanItem> vecExpected = verdict.model.record.vecItems;
     if (scanner.TextsEndAtFirstNul()) {
         for (auto& item : vecExpected) {
-            item.strText.resize(std::min(item.strText.size(), item.strText.find(u'\0')));
+            item.strText.resize(std::min(item.strText.size(), item.strText.find(OLESTR('\0'))));
         }
     }
     AddIfAny(verdict.vecProblems, CompareItems(vecExpected, outcome.vecItems));

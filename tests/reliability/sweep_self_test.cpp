@@ -1,5 +1,6 @@
 // The sweep itself: a scanner with one release skipped on one error path must make it fail,
 // with a message that names the faulted call and the object left alive.
+#include "browser/not_implemented_base.h"
 #include "tests/reliability/sweep.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +21,7 @@ std::vector<ComPtr<IUnknown>>& Unreleased() {
 
 // Stands between the engine and the top document and forwards every call; when get_forms
 // fails it keeps one reference to the document that it never gives back: the deliberate bug.
-class LeakyDocument final : public IHTMLDocument2 {
+class LeakyDocument final : public NavmarkBrowser::NotImplementedBase<IHTMLDocument2> {
 public:
     explicit LeakyDocument(ComPtr<IHTMLDocument2> pReal) : m_pReal(std::move(pReal)) {}
     LeakyDocument(const LeakyDocument&) = delete;
@@ -29,7 +30,7 @@ public:
 
     bool Unreferenced() const { return m_nReferences == 1; }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         // The real document answers (and counts the call); this object stands in for it.
         const HRESULT hr = m_pReal->QueryInterface(riid, ppv);
         if (SUCCEEDED(hr) && riid == IID_IHTMLDocument2 && *ppv != nullptr) {
@@ -41,12 +42,14 @@ public:
     }
     // Lives on the scanner's stack: the count only shows that the engine gave back every
     // reference it took.
-    ULONG AddRef() override { return ++m_nReferences; }
-    ULONG Release() override { return --m_nReferences; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nReferences; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_nReferences; }
 
-    HRESULT get_body(IHTMLElement** p) override { return m_pReal->get_body(p); }
-    HRESULT get_links(IHTMLElementCollection** p) override { return m_pReal->get_links(p); }
-    HRESULT get_forms(IHTMLElementCollection** p) override {
+    HRESULT STDMETHODCALLTYPE get_body(IHTMLElement** p) override { return m_pReal->get_body(p); }
+    HRESULT STDMETHODCALLTYPE get_links(IHTMLElementCollection** p) override {
+        return m_pReal->get_links(p);
+    }
+    HRESULT STDMETHODCALLTYPE get_forms(IHTMLElementCollection** p) override {
         const HRESULT hr = m_pReal->get_forms(p);
         if (FAILED(hr)) {
             m_pReal->AddRef(); // the skipped release, kept in the ledger below
@@ -54,9 +57,15 @@ public:
         }
         return hr;
     }
-    HRESULT get_embeds(IHTMLElementCollection** p) override { return m_pReal->get_embeds(p); }
-    HRESULT get_applets(IHTMLElementCollection** p) override { return m_pReal->get_applets(p); }
-    HRESULT get_frames(IHTMLFramesCollection2** p) override { return m_pReal->get_frames(p); }
+    HRESULT STDMETHODCALLTYPE get_embeds(IHTMLElementCollection** p) override {
+        return m_pReal->get_embeds(p);
+    }
+    HRESULT STDMETHODCALLTYPE get_applets(IHTMLElementCollection** p) override {
+        return m_pReal->get_applets(p);
+    }
+    HRESULT STDMETHODCALLTYPE get_frames(IHTMLFramesCollection2** p) override {
+        return m_pReal->get_frames(p);
+    }
 
 private:
     ComPtr<IHTMLDocument2> m_pReal;
