@@ -97,7 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"Script", "<a href=\"javascript:void(0)\">x</a>", "javascript:void(0)"},
         HrefCase{"BaseElement", "<base href=\"http://base.test/dir/\"><a href=x.html>x</a>",
                  "http://base.test/dir/x.html"},
-        HrefCase{"NoAddressKeptAsWritten", "<a href=\"http://[oops\">x</a>", "http://[oops"}),
+        HrefCase{"NoAddressKeptAsWritten", "<a href=\"http://[oops\">x</a>", "http://[oops"},
+        HrefCase{"DefaultPortDropped", "<a href=http://example.com:80/p>x</a>",
+                 "http://example.com/p"},
+        HrefCase{"DefaultSecurePortDropped", "<a href=https://example.com:443/p>x</a>",
+                 "https://example.com/p"},
+        HrefCase{"OtherPortKept", "<a href=http://example.com:8080/p>x</a>",
+                 "http://example.com:8080/p"},
+        HrefCase{"Ipv6Compressed", "<a href=http://[0:0:0:0:0:0:0:1]/>x</a>", "http://[::1]/"},
+        HrefCase{"BackslashIsSlash", "<a href=\"x\\y.html\">x</a>", "file:///site/x/y.html"},
+        HrefCase{"InternationalHostPunycode",
+                 "<meta charset=utf-8><a href=\"http://b\xC3\xBC"
+                 "cher.example/\">x</a>",
+                 "http://xn--bcher-kva.example/"},
+        HrefCase{"InternationalHostEncoded", "<a href=\"http://b%C3%BCcher.example/\">x</a>",
+                 "http://xn--bcher-kva.example/"},
+        HrefCase{"NonAsciiQueryEncoded", "<meta charset=utf-8><a href=\"s?q=caf\xC3\xA9\">x</a>",
+                 "file:///site/s?q=caf%C3%A9"},
+        HrefCase{"BracketsInQuery", "<a href=\"list.php?a[]=1\">x</a>",
+                 "file:///site/list.php?a[]=1"},
+        HrefCase{"LonePercent", "<a href=\"50%off.html\">x</a>", "file:///site/50%off.html"},
+        HrefCase{"SecondHashKept", "<a href=\"a.html#b#c\">x</a>", "file:///site/a.html#b#c"}),
     NavmarkLoaderTest::CaseName());
 
 // An area answers no anchor interface, so the scan reads no target address from it.
