@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace NavmarkCli {
 
@@ -18,6 +20,40 @@ constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
     "written, 2 for a command line that cannot be used.";
 
+// A plain decimal number from 0 to INT_MAX: digits only, no sign, blank or base prefix.
+int MaxItemsValue(const std::string& strValue) {
+    if (strValue.empty() || strValue.find_first_not_of("0123456789") != std::string::npos) {
+        throw UsageError("--max-items: \"" + strValue + "\" is not a whole number of 0 or more");
+    }
+    long long nValue = 0;
+    for (const char ch : strValue) {
+        nValue = nValue * 10 + (ch - '0');
+        if (nValue > INT_MAX) {
+            throw UsageError("--max-items: \"" + strValue + "\" is larger than " +
+                             std::to_string(INT_MAX));
+        }
+    }
+    return static_cast<int>(nValue);
+}
+
+// The words of the command line that name no option and no page, as one message.
+std::string NotExpected(const std::vector<std::string>& vecExtras) {
+    std::string strMessage = vecExtras.size() == 1 ? "The following argument was not expected:"
+                                                   : "The following arguments were not expected:";
+    for (const std::string& strExtra : vecExtras) {
+        strMessage += " " + strExtra;
+    }
+    return strMessage;
+}
+
+bool IsWebAddress(const std::string& strPage) {
+    std::string strStart = strPage.substr(0, 8);
+    for (char& ch : strStart) {
+        ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    }
+    return strStart.starts_with("http://") || strStart.starts_with("https://");
+}
+
 } // namespace
 
 ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
@@ -28,7 +64,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     std::string strPage;
     std::string strRoot;
     std::string strWriteDir;
-    int nMaxItems = 0;
+    std::string strMaxItems;
     bool bJson = false;
     bool bTsv = false;
     ParsedCommand command;
@@ -41,6 +77,9 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "the HTML page to scan (with --browser chromium also an http: or https: "
                    "address)")
         ->required();
+    // Words that are no option are reported here, before a missing page, so that they are
+    // named.
+    app.allow_extras();
     CLI::Option* pJson = app.add_flag("--json", bJson,
                                       "print one JSON document: items, documents, refused "
                                       "frames, status texts, labels written");
@@ -48,10 +87,9 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     pJson->excludes(pTsv);
     pTsv->excludes(pJson);
     CLI::Option* pMaxItems =
-        app.add_option("--max-items", nMaxItems,
-                       "the item total of the progress percentage (default: the progress steps "
-                       "the scan will take, so that it ends at 100 %)")
-            ->check(CLI::Range(0, INT_MAX))
+        app.add_option("--max-items", strMaxItems,
+                       "the item total of the progress percentage, a whole number (default: the "
+                       "progress steps the scan will take, so that it ends at 100 %)")
             ->type_name("N");
     app.add_flag("--status", options.bStatus,
                  "print the status texts that the browser's status bar shows");
@@ -81,15 +119,23 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion& version) {
         command.strOutput = std::string(version.what()) + "\n";
         return command;
+    } catch (const CLI::RequiredError& error) {
+        if (!app.remaining().empty()) {
+            throw UsageError(NotExpected(app.remaining()));
+        }
+        throw UsageError(error.what());
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
 
+    if (!app.remaining().empty()) {
+        throw UsageError(NotExpected(app.remaining()));
+    }
     if (strPage.empty()) {
         throw UsageError("PAGE is empty");
     }
     if (pMaxItems->count() > 0) {
-        options.optMaxItems = nMaxItems;
+        options.optMaxItems = MaxItemsValue(strMaxItems);
     }
     if (app.count("--root") > 0 && strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
@@ -104,6 +150,9 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
         }
     } else if (app.count("--chromium") > 0) {
         throw UsageError("--chromium: only with --browser chromium");
+    } else if (IsWebAddress(strPage)) {
+        throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "
+                         "needs --browser chromium");
     }
     options.strChromium = strChromium;
     options.pathPage = strPage;
