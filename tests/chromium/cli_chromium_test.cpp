@@ -68,11 +68,10 @@ TEST_F(CliChromiumTest, ScansAWebAddress) {
                              "0\tLink\t0\t0\t0\tFirst\n"
                              "1\tTextBox\t0\t0\t0\tstr_a\n"
                              "2\tButton\t0\t0\t1\tGo\n"
-                             "\n"
-                             "Navmark : 25 % of 4 items processed.\n"
-                             "Navmark : 50 % of 4 items processed.\n"
-                             "Navmark : 75 % of 4 items processed.\n"
-                             "Navmark : 100 % of 4 items processed.\n");
+                             "\tStatus\t\t\t\tNavmark : 25 % of 4 items processed.\n"
+                             "\tStatus\t\t\t\tNavmark : 50 % of 4 items processed.\n"
+                             "\tStatus\t\t\t\tNavmark : 75 % of 4 items processed.\n"
+                             "\tStatus\t\t\t\tNavmark : 100 % of 4 items processed.\n");
 }
 
 struct CliError {

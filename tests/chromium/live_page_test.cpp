@@ -29,6 +29,17 @@ TEST_F(LivePageTest, LabelWrittenByAScanIsInTheLiveTextBox) {
     EXPECT_EQ(Browser().WrittenValues()[2].strDocumentAddress, server.Address("/frame.html"));
 }
 
+TEST_F(LivePageTest, ValuesOfTypesTheModelDoesNotKnowAreTheAttributeAsWritten) {
+    const auto vecItems = OpenAndScan((PagesFolder() / "values.html").string());
+    ASSERT_GE(vecItems.size(), 5u);
+    // range and colour have no value attribute, so they get labels, as text boxes do.
+    EXPECT_EQ(vecItems[0].strText, u"str_a");
+    EXPECT_EQ(vecItems[1].strText, u"str_b");
+    EXPECT_EQ(vecItems[2].strText, u" a@b.c ");
+    EXPECT_EQ(vecItems[3].strText, u"abc");
+    EXPECT_EQ(vecItems[4].strText, u"  kept as written ");
+}
+
 TEST_F(LivePageTest, StatusTextsAreShownAsTheWindowsStatus) {
     Browser().Open((PagesFolder() / "rules.html").string());
     {
