@@ -48,6 +48,9 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
     try {
         NavmarkChromium::ChromiumOptions chromiumOptions;
         chromiumOptions.strExecutable = options.strChromium;
+        if (options.optLoadTimeout) {
+            chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
+        }
         NavmarkChromium::ChromiumBrowser browser(chromiumOptions);
         browser.Open(options.pathPage.string(), options.pathRoot);
         {

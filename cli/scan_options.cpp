@@ -20,21 +20,29 @@ constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
     "written, 2 for a command line that cannot be used.";
 
-// A plain decimal number from 0 to INT_MAX: digits only, no sign, blank or base prefix.
-int MaxItemsValue(const std::string& strValue) {
+// A plain decimal number from nLeast to nMost: digits only, no sign, blank or base prefix.
+int WholeNumber(const char* pszOption, const std::string& strValue, int nLeast, int nMost) {
     if (strValue.empty() || strValue.find_first_not_of("0123456789") != std::string::npos) {
-        throw UsageError("--max-items: \"" + strValue + "\" is not a whole number of 0 or more");
+        throw UsageError(std::string(pszOption) + ": \"" + strValue +
+                         "\" is not a whole number of " + std::to_string(nLeast) + " or more");
     }
     long long nValue = 0;
     for (const char ch : strValue) {
         nValue = nValue * 10 + (ch - '0');
-        if (nValue > INT_MAX) {
-            throw UsageError("--max-items: \"" + strValue + "\" is larger than " +
-                             std::to_string(INT_MAX));
+        if (nValue > nMost) {
+            throw UsageError(std::string(pszOption) + ": \"" + strValue + "\" is larger than " +
+                             std::to_string(nMost));
         }
+    }
+    if (nValue < nLeast) {
+        throw UsageError(std::string(pszOption) + ": \"" + strValue +
+                         "\" is not a whole number of " + std::to_string(nLeast) + " or more");
     }
     return static_cast<int>(nValue);
 }
+
+// A day: long enough for any page, and far from overflowing the milliseconds of a wait.
+constexpr int kMostLoadSeconds = 86400;
 
 // The words of the command line that name no option and no page, as one message.
 std::string NotExpected(const std::vector<std::string>& vecExtras) {
@@ -72,6 +80,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
 
     std::string strBrowser = "embedded";
     std::string strChromium;
+    std::string strLoadTimeout;
 
     app.add_option("PAGE", strPage,
                    "the HTML page to scan (with --browser chromium also an http: or https: "
@@ -109,6 +118,11 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "with --browser chromium: the browser's program, a name on PATH or a path "
                    "(default: chromium, then chromium-browser)")
         ->type_name("PROGRAM");
+    app.add_option("--load-timeout", strLoadTimeout,
+                   "with --browser chromium: the seconds to wait for the page and its frames to "
+                   "load (default: 30); a page still loading then is scanned as it stands, "
+                   "with a warning")
+        ->type_name("SECONDS");
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
 
     try {
@@ -135,7 +149,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
         throw UsageError("PAGE is empty");
     }
     if (pMaxItems->count() > 0) {
-        options.optMaxItems = MaxItemsValue(strMaxItems);
+        options.optMaxItems = WholeNumber("--max-items", strMaxItems, 0, INT_MAX);
     }
     if (app.count("--root") > 0 && strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
@@ -148,8 +162,14 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
         if (app.count("--write") > 0) {
             throw UsageError("--write: only with the embedded browser");
         }
+        if (app.count("--load-timeout") > 0) {
+            options.optLoadTimeout =
+                WholeNumber("--load-timeout", strLoadTimeout, 1, kMostLoadSeconds);
+        }
     } else if (app.count("--chromium") > 0) {
         throw UsageError("--chromium: only with --browser chromium");
+    } else if (app.count("--load-timeout") > 0) {
+        throw UsageError("--load-timeout: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {
         throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "
                          "needs --browser chromium");

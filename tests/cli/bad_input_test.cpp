@@ -97,6 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "navmark-scan: PAGE: the embedded browser reads files; an http: or https: "
                      "address needs --browser chromium (see navmark-scan --help)"},
+        BadInputCase{"LoadTimeoutWithoutChromium",
+                     {"--load-timeout", "5", "@/page.html"},
+                     2,
+                     "navmark-scan: --load-timeout: only with --browser chromium (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"LoadTimeoutZero",
+                     {"--browser", "chromium", "--load-timeout", "0", "@/page.html"},
+                     2,
+                     "navmark-scan: --load-timeout: \"0\" is not a whole number of 1 or more "
+                     "(see navmark-scan --help)"},
+        BadInputCase{"LoadTimeoutTooLong",
+                     {"--browser", "chromium", "--load-timeout", "86401", "@/page.html"},
+                     2,
+                     "navmark-scan: --load-timeout: \"86401\" is larger than 86400 (see "
+                     "navmark-scan --help)"},
         BadInputCase{"JsonAndTsv",
                      {"--json", "--tsv", "@/page.html"},
                      2,
