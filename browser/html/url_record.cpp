@@ -403,36 +403,28 @@ private:
         return true;
     }
 
+    // The buffer as the host, then the next state; false when it is no host.
+    bool TakeHost(State next) {
+        m_url.optHost = ParseHost(m_strBuffer, !Special());
+        m_strBuffer.clear();
+        m_state = next;
+        return m_url.optHost.has_value();
+    }
+
     bool Host(int c) {
         if (c == ':' && !m_bInsideBrackets) {
-            if (m_strBuffer.empty()) {
-                return false;
-            }
-            m_url.optHost = ParseHost(m_strBuffer, !Special());
-            if (!m_url.optHost) {
-                return false;
-            }
-            m_strBuffer.clear();
-            m_state = State::Port;
-        } else if (c == kEof || c == '/' || c == '?' || c == '#' || SpecialSlash(c)) {
-            Back();
-            if (Special() && m_strBuffer.empty()) {
-                return false;
-            }
-            m_url.optHost = ParseHost(m_strBuffer, !Special());
-            if (!m_url.optHost) {
-                return false;
-            }
-            m_strBuffer.clear();
-            m_state = State::PathStart;
-        } else {
-            if (c == '[') {
-                m_bInsideBrackets = true;
-            } else if (c == ']') {
-                m_bInsideBrackets = false;
-            }
-            m_strBuffer += static_cast<char>(c);
+            return !m_strBuffer.empty() && TakeHost(State::Port);
         }
+        if (c == kEof || c == '/' || c == '?' || c == '#' || SpecialSlash(c)) {
+            Back();
+            return !(Special() && m_strBuffer.empty()) && TakeHost(State::PathStart);
+        }
+        if (c == '[') {
+            m_bInsideBrackets = true;
+        } else if (c == ']') {
+            m_bInsideBrackets = false;
+        }
+        m_strBuffer += static_cast<char>(c);
         return true;
     }
 

@@ -51,28 +51,33 @@ struct FakeClock {
     }
 };
 
-TEST(LoadingProgressTest, NothingOnANonTerminalButTheWarnings) {
+struct QuietCase {
+    const char* pszName;
+    bool bTerminal;
+    std::int64_t nElapsedMilliseconds;
+};
+
+class LoadingQuietTest : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(LoadingQuietTest, OnlyTheWarningIsWritten) {
     SharedText text;
     std::ostream out(&text);
     FakeClock clock;
-    LoadingProgress loading(out, false, clock.Function());
-    clock.nMilliseconds = 5000;
+    LoadingProgress loading(out, GetParam().bTerminal, clock.Function());
+    clock.nMilliseconds = GetParam().nElapsedMilliseconds;
     loading.Phase("page.html: parsing 2.5 MB");
+    std::this_thread::sleep_for(LoadingProgress::kInterval * 2);
     loading.Print("warning: one");
     loading.Finish();
     EXPECT_EQ(text.Text(), "warning: one\n");
 }
 
-TEST(LoadingProgressTest, ShortLoadDrawsNothing) {
-    SharedText text;
-    std::ostream out(&text);
-    FakeClock clock;
-    LoadingProgress loading(out, true, clock.Function());
-    loading.Phase("page.html: parsing 2.5 MB");
-    std::this_thread::sleep_for(LoadingProgress::kInterval * 2);
-    loading.Finish();
-    EXPECT_EQ(text.Text(), "");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, LoadingQuietTest,
+                         testing::Values(QuietCase{"NonTerminal", false, 5000},
+                                         QuietCase{"ShortLoad", true, 0}),
+                         [](const testing::TestParamInfo<QuietCase>& testInfo) {
+                             return std::string(testInfo.param.pszName);
+                         });
 
 TEST(LoadingProgressTest, LongStepIsShownWithItsTimeThenCleared) {
     SharedText text;
