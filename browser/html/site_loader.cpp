@@ -132,7 +132,7 @@ private:
         Loading(pathFile, "parsing " + SizeText(decoded.strUtf8.size()));
         ParsedHtml html(std::move(decoded.strUtf8));
         Loading(pathFile, "modelling the document");
-        BuiltDocument built = BuildDocument(html, strAddress);
+        BuiltDocument built = BuildDocument(html, strAddress, decoded.strEncoding);
         LoadedDocument document;
         document.nParentDoc = nParentDoc;
         document.strAddress = std::move(strAddress);

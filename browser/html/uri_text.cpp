@@ -1,16 +1,21 @@
 #include "browser/html/uri_text.h"
 
 #include "browser/html/percent_encoding.h"
+#include "browser/html/query_encoding.h"
 #include "browser/html/url_record.h"
 
 namespace NavmarkBrowser {
 
-std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference) {
+std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference,
+                                          const std::string& strEncoding) {
     const auto optBase = ParseUrl(strBase);
     if (!optBase) {
         return std::nullopt;
     }
-    const auto optResolved = ParseUrl(strReference, &*optBase);
+    const QueryEncoder fnEncoder = [&strEncoding](std::string_view strUtf8, PercentEncodeSet set) {
+        return QueryInEncoding(strUtf8, strEncoding, set);
+    };
+    const auto optResolved = ParseUrl(strReference, &*optBase, &fnEncoder);
     if (!optResolved) {
         return std::nullopt;
     }

@@ -11,8 +11,9 @@ namespace NavmarkBrowser {
 
 // The reference (an attribute's value) resolved against an absolute base address and
 // serialised as the browser reports it (the URL Standard's parser). Null when the base or the
-// reference is no address.
-std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference);
+// reference is no address. The query goes in strEncoding, the page's encoding (empty: UTF-8).
+std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference,
+                                          const std::string& strEncoding = {});
 
 // The file: address of an absolute path.
 std::string FileAddressOf(const std::filesystem::path& pathAbsolute);

@@ -119,8 +119,8 @@ constexpr int kEof = -1;
 // One run of the parser's state machine over the cleaned text.
 class UrlParser {
 public:
-    UrlParser(std::string strInput, const UrlRecord* pBase)
-        : m_strInput(std::move(strInput)), m_pBase(pBase) {}
+    UrlParser(std::string strInput, const UrlRecord* pBase, const QueryEncoder* pEncoder)
+        : m_strInput(std::move(strInput)), m_pBase(pBase), m_pEncoder(pEncoder) {}
 
     std::optional<UrlRecord> Run() {
         for (m_nPointer = 0;; ++m_nPointer) {
@@ -354,9 +354,12 @@ private:
             return true;
         case State::Query:
             if (c == kEof || c == '#') {
-                *m_url.optQuery +=
-                    PercentEncoded(m_strBuffer, Special() ? PercentEncodeSet::SpecialQuery
-                                                          : PercentEncodeSet::Query);
+                const PercentEncodeSet set =
+                    Special() ? PercentEncodeSet::SpecialQuery : PercentEncodeSet::Query;
+                const bool bPageEncoding = m_pEncoder != nullptr && Special() &&
+                                           m_url.strScheme != "ws" && m_url.strScheme != "wss";
+                *m_url.optQuery += bPageEncoding ? (*m_pEncoder)(m_strBuffer, set)
+                                                 : PercentEncoded(m_strBuffer, set);
                 m_strBuffer.clear();
                 if (c == '#') {
                     StartFragment();
@@ -544,6 +547,7 @@ private:
 
     std::string m_strInput;
     const UrlRecord* m_pBase;
+    const QueryEncoder* m_pEncoder;
     UrlRecord m_url;
     State m_state = State::SchemeStart;
     std::string m_strBuffer;
@@ -559,8 +563,9 @@ bool UrlRecord::IsSpecial() const {
     return FindSpecial(strScheme) != nullptr;
 }
 
-std::optional<UrlRecord> ParseUrl(std::string_view strInput, const UrlRecord* pBase) {
-    return UrlParser(CleanedInput(strInput), pBase).Run();
+std::optional<UrlRecord> ParseUrl(std::string_view strInput, const UrlRecord* pBase,
+                                  const QueryEncoder* pEncoder) {
+    return UrlParser(CleanedInput(strInput), pBase, pEncoder).Run();
 }
 
 std::string SerializeUrl(const UrlRecord& url) {

@@ -1,8 +1,11 @@
 // A web address parsed and serialised as browsers do it (the URL Standard's parser, without
-// the setters' state overrides; the text is UTF-8 and so is the encoding of the query).
+// the setters' state overrides; the text is UTF-8).
 #pragma once
 
+#include "browser/html/percent_encoding.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +28,14 @@ struct UrlRecord {
     bool IsSpecial() const;
 };
 
+// Turns a query's UTF-8 text into its percent-encoded form in the page's encoding.
+using QueryEncoder = std::function<std::string(std::string_view strUtf8, PercentEncodeSet set)>;
+
 // Parses text (UTF-8) as an address, relative to pBase where it is not null; null when the
-// text is no address.
-std::optional<UrlRecord> ParseUrl(std::string_view strInput, const UrlRecord* pBase = nullptr);
+// text is no address. The query of a special address other than ws: and wss: goes through
+// pEncoder where it is not null, else it stays UTF-8.
+std::optional<UrlRecord> ParseUrl(std::string_view strInput, const UrlRecord* pBase = nullptr,
+                                  const QueryEncoder* pEncoder = nullptr);
 
 // The address's text, as a browser's href gives it.
 std::string SerializeUrl(const UrlRecord& url);

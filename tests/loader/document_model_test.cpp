@@ -117,7 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"BracketsInQuery", "<a href=\"list.php?a[]=1\">x</a>",
                  "file:///site/list.php?a[]=1"},
         HrefCase{"LonePercent", "<a href=\"50%off.html\">x</a>", "file:///site/50%off.html"},
-        HrefCase{"SecondHashKept", "<a href=\"a.html#b#c\">x</a>", "file:///site/a.html#b#c"}),
+        HrefCase{"SecondHashKept", "<a href=\"a.html#b#c\">x</a>", "file:///site/a.html#b#c"},
+        // The query goes in the page's encoding (here windows-1252, the default), the path in
+        // UTF-8; what the encoding cannot hold becomes a character reference.
+        HrefCase{"QueryInPageEncoding", "<a href=\"caf\xE9.html?q=caf\xE9\">x</a>",
+                 "file:///site/caf%C3%A9.html?q=caf%E9"},
+        HrefCase{"QueryBeyondPageEncoding", "<a href=\"s?q=a&#x3042;b&#x1F600;\">x</a>",
+                 "file:///site/s?q=a%26%2312354%3Bb%26%23128512%3B"},
+        HrefCase{"FragmentStaysUtf8", "<a href=\"s?q=\xE9#\xE9\">x</a>",
+                 "file:///site/s?q=%E9#%C3%A9"},
+        HrefCase{"QueryInShiftJis", "<meta charset=shift_jis><a href=\"s?q=\x82\xA0\">x</a>",
+                 "file:///site/s?q=%82%A0"},
+        HrefCase{"OtherSchemeQueryInUtf8", "<a href=\"foo:x?q=\xE9\">x</a>", "foo:x?q=%C3%A9"}),
     NavmarkLoaderTest::CaseName());
 
 // An area answers no anchor interface, so the scan reads no target address from it.
