@@ -5,10 +5,12 @@
 #include "browser/chromium/file_address.h"
 #include "browser/chromium/termination_signals.h"
 #include "browser/text/utf_text.h"
+#include "cli/loading_progress.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_steps.h"
 
 #include <csignal>
+#include <optional>
 
 namespace NavmarkCli {
 
@@ -48,8 +50,18 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
     try {
         NavmarkChromium::ChromiumOptions chromiumOptions;
         chromiumOptions.strExecutable = options.strChromium;
-        NavmarkChromium::ChromiumBrowser browser(chromiumOptions);
-        browser.Open(options.pathPage.string(), options.pathRoot);
+        if (options.optLoadTimeout) {
+            chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
+        }
+        std::optional<NavmarkChromium::ChromiumBrowser> optBrowser;
+        {
+            LoadingProgress loading(err, bErrTerminal);
+            loading.Phase("starting Chromium");
+            optBrowser.emplace(chromiumOptions);
+            loading.Phase(options.pathPage.string() + " in Chromium");
+            optBrowser->Open(options.pathPage.string(), options.pathRoot);
+        }
+        NavmarkChromium::ChromiumBrowser& browser = *optBrowser;
         {
             const ComPtr<IUnknown> pBrowser = browser.Browser();
             const ComPtr<IUnknown> pDocument = browser.Document();

@@ -2,6 +2,7 @@
 
 #include "cli/chromium_scan.h"
 #include "cli/document_writer.h"
+#include "cli/loading_progress.h"
 #include "cli/page_scan.h"
 #include "cli/progress_bar.h"
 #include "cli/report_output.h"
@@ -34,10 +35,14 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;
-    loadOptions.fnWarning = [&err](const std::string& strWarning) {
-        err << kProgram << ": warning: " << strWarning << "\n";
-    };
-    const NavmarkBrowser::LoadedSite site = NavmarkBrowser::LoadSite(options.pathPage, loadOptions);
+    const NavmarkBrowser::LoadedSite site = [&] {
+        LoadingProgress loading(err, bErrTerminal);
+        loadOptions.fnWarning = [&loading](const std::string& strWarning) {
+            loading.Print(std::string(kProgram) + ": warning: " + strWarning);
+        };
+        loadOptions.fnLoading = [&loading](const std::string& strWhat) { loading.Phase(strWhat); };
+        return NavmarkBrowser::LoadSite(options.pathPage, loadOptions);
+    }();
 
     const int nMaxItems = options.optMaxItems.value_or(site.ProgressSteps());
     ScanReport report;

@@ -59,6 +59,11 @@ std::string PadRight(const std::string& str, std::size_t nWidth) {
     return str + std::string(nWidth > str.size() ? nWidth - str.size() : 0, ' ');
 }
 
+// "1 item", "2 items".
+std::string Counted(std::size_t nCount, std::string_view strNoun) {
+    return std::to_string(nCount) + " " + std::string(strNoun) + (nCount == 1 ? "" : "s");
+}
+
 } // namespace
 
 std::string FormatTable(const ScanResult& result, bool bStatus) {
@@ -92,10 +97,11 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
         strOut += formatRow(vecRow);
     }
     const auto& site = result.site;
-    strOut += "\n" + std::to_string(result.report.vecItems.size()) + " items in " +
-              std::to_string(site.vecDocuments.size()) + " documents (" +
-              std::to_string(result.report.nProgressSteps) + " progress steps of " +
-              std::to_string(result.report.nMaxItems) + ")\n";
+    strOut += "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
+              Counted(site.vecDocuments.size(), "document") + " (" +
+              Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),
+                      "progress step") +
+              " of " + std::to_string(result.report.nMaxItems) + ")\n";
     for (const LoadedDocument& document : site.vecDocuments) {
         strOut += "  document " + std::to_string(document.nDocIndex) + ": " + document.strAddress;
         if (document.content != LoadedDocument::Content::File) {
@@ -110,7 +116,7 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     for (const auto& path : result.vecWrittenFiles) {
         strOut += "  written: " + path.string() + "\n";
     }
-    if (bStatus) {
+    if (bStatus && !result.report.vecStatusTexts.empty()) {
         strOut += "\nStatus texts:\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
             strOut += "  " + strStatus + "\n";
@@ -126,10 +132,10 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
                   std::to_string(item.nDocIndex) + "\t" + std::to_string(item.nMainIndex) + "\t" +
                   std::to_string(item.nSubIndex) + "\t" + Escaped(item.strText, true) + "\n";
     }
+    // Status texts are rows of the same columns, of the kind "Status", with the text alone.
     if (bStatus) {
-        strOut += "\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
-            strOut += strStatus + "\n";
+            strOut += "\tStatus\t\t\t\t" + Escaped(strStatus, true) + "\n";
         }
     }
     return strOut;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace NavmarkCli {
 
@@ -18,6 +20,48 @@ constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
     "written, 2 for a command line that cannot be used.";
 
+// A plain decimal number from nLeast to nMost: digits only, no sign, blank or base prefix.
+int WholeNumber(const char* pszOption, const std::string& strValue, int nLeast, int nMost) {
+    if (strValue.empty() || strValue.find_first_not_of("0123456789") != std::string::npos) {
+        throw UsageError(std::string(pszOption) + ": \"" + strValue +
+                         "\" is not a whole number of " + std::to_string(nLeast) + " or more");
+    }
+    long long nValue = 0;
+    for (const char ch : strValue) {
+        nValue = nValue * 10 + (ch - '0');
+        if (nValue > nMost) {
+            throw UsageError(std::string(pszOption) + ": \"" + strValue + "\" is larger than " +
+                             std::to_string(nMost));
+        }
+    }
+    if (nValue < nLeast) {
+        throw UsageError(std::string(pszOption) + ": \"" + strValue +
+                         "\" is not a whole number of " + std::to_string(nLeast) + " or more");
+    }
+    return static_cast<int>(nValue);
+}
+
+// A day: long enough for any page, and far from overflowing the milliseconds of a wait.
+constexpr int kMostLoadSeconds = 86400;
+
+// The words of the command line that name no option and no page, as one message.
+std::string NotExpected(const std::vector<std::string>& vecExtras) {
+    std::string strMessage = vecExtras.size() == 1 ? "The following argument was not expected:"
+                                                   : "The following arguments were not expected:";
+    for (const std::string& strExtra : vecExtras) {
+        strMessage += " " + strExtra;
+    }
+    return strMessage;
+}
+
+bool IsWebAddress(const std::string& strPage) {
+    std::string strStart = strPage.substr(0, 8);
+    for (char& ch : strStart) {
+        ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    }
+    return strStart.starts_with("http://") || strStart.starts_with("https://");
+}
+
 } // namespace
 
 ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
@@ -28,7 +72,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     std::string strPage;
     std::string strRoot;
     std::string strWriteDir;
-    int nMaxItems = 0;
+    std::string strMaxItems;
     bool bJson = false;
     bool bTsv = false;
     ParsedCommand command;
@@ -36,11 +80,15 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
 
     std::string strBrowser = "embedded";
     std::string strChromium;
+    std::string strLoadTimeout;
 
     app.add_option("PAGE", strPage,
                    "the HTML page to scan (with --browser chromium also an http: or https: "
                    "address)")
         ->required();
+    // Words that are no option are reported here, before a missing page, so that they are
+    // named.
+    app.allow_extras();
     CLI::Option* pJson = app.add_flag("--json", bJson,
                                       "print one JSON document: items, documents, refused "
                                       "frames, status texts, labels written");
@@ -48,10 +96,9 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     pJson->excludes(pTsv);
     pTsv->excludes(pJson);
     CLI::Option* pMaxItems =
-        app.add_option("--max-items", nMaxItems,
-                       "the item total of the progress percentage (default: the progress steps "
-                       "the scan will take, so that it ends at 100 %)")
-            ->check(CLI::Range(0, INT_MAX))
+        app.add_option("--max-items", strMaxItems,
+                       "the item total of the progress percentage, a whole number (default: the "
+                       "progress steps the scan will take, so that it ends at 100 %)")
             ->type_name("N");
     app.add_flag("--status", options.bStatus,
                  "print the status texts that the browser's status bar shows");
@@ -71,6 +118,11 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "with --browser chromium: the browser's program, a name on PATH or a path "
                    "(default: chromium, then chromium-browser)")
         ->type_name("PROGRAM");
+    app.add_option("--load-timeout", strLoadTimeout,
+                   "with --browser chromium: the seconds to wait for the page and its frames to "
+                   "load (default: 30); a page still loading then is scanned as it stands, "
+                   "with a warning")
+        ->type_name("SECONDS");
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
 
     try {
@@ -81,15 +133,23 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion& version) {
         command.strOutput = std::string(version.what()) + "\n";
         return command;
+    } catch (const CLI::RequiredError& error) {
+        if (!app.remaining().empty()) {
+            throw UsageError(NotExpected(app.remaining()));
+        }
+        throw UsageError(error.what());
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
 
+    if (!app.remaining().empty()) {
+        throw UsageError(NotExpected(app.remaining()));
+    }
     if (strPage.empty()) {
         throw UsageError("PAGE is empty");
     }
     if (pMaxItems->count() > 0) {
-        options.optMaxItems = nMaxItems;
+        options.optMaxItems = WholeNumber("--max-items", strMaxItems, 0, INT_MAX);
     }
     if (app.count("--root") > 0 && strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
@@ -102,8 +162,17 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
         if (app.count("--write") > 0) {
             throw UsageError("--write: only with the embedded browser");
         }
+        if (app.count("--load-timeout") > 0) {
+            options.optLoadTimeout =
+                WholeNumber("--load-timeout", strLoadTimeout, 1, kMostLoadSeconds);
+        }
     } else if (app.count("--chromium") > 0) {
         throw UsageError("--chromium: only with --browser chromium");
+    } else if (app.count("--load-timeout") > 0) {
+        throw UsageError("--load-timeout: only with --browser chromium");
+    } else if (IsWebAddress(strPage)) {
+        throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "
+                         "needs --browser chromium");
     }
     options.strChromium = strChromium;
     options.pathPage = strPage;

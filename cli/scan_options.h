@@ -22,6 +22,7 @@ struct ScanOptions {
     bool bStatus = false;
     BrowserKind browser = BrowserKind::Embedded;
     std::string strChromium; // --chromium: the browser's program; empty: found on PATH
+    std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
 };
 
 // A command line that cannot be used; the message is one line without the program's name.

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds navmark-scan and scans a page with it; with no
-# arguments, the example site in examples/pages. Arguments go to navmark-scan as they are:
+# arguments, the example site in examples/pages. Arguments go to navmark-scan as they are, and
+# it runs in the folder the script was started from, so relative paths (the page, --write DIR,
+# --root DIR) mean what they mean there:
 #   bash scripts/run.sh --json examples/pages/index.html
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$(pwd)
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
 
 scripts/install-deps.sh
 
@@ -16,6 +20,7 @@ if ! { cmake --preset default && cmake --build --preset default --target navmark
 fi
 
 if (($# == 0)); then
-    set -- examples/pages/index.html
+    set -- "$repo/examples/pages/index.html"
 fi
-build/default/cli/navmark-scan "$@"
+cd "$here"
+exec "$repo/build/default/cli/navmark-scan" "$@"

@@ -13,6 +13,20 @@ for preset in default asan; do
     ctest --preset "$preset"
 done
 
+# The main job from another folder: a relative page and a relative --write folder mean what
+# they mean where the user stands.
+echo "== main job from another folder"
+repo=$(pwd)
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$elsewhere"' EXIT
+printf '<a href="a.html">a</a><form><input></form>' >"$elsewhere/page.html"
+if ! (cd "$elsewhere" && bash "$repo/scripts/run.sh" page.html --write out | grep 'str_a' >/dev/null) ||
+    [[ ! -f "$elsewhere/out/page.html" ]]; then
+    echo "run.sh: a relative page or --write folder was not taken from the caller's folder" >&2
+    exit 1
+fi
+echo "run.sh from another folder: passed"
+
 # The Windows build (hostgate.dll, NavmarkManagedCpp.dll) and its tests under Wine, in a Wine
 # prefix of the build's own. Where the cross compiler or Wine cannot be installed, their tests
 # are counted as skipped, and one line says why.

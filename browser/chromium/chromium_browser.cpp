@@ -107,7 +107,7 @@ void ChromiumBrowser::Open(const std::string& strPage, const std::filesystem::pa
                                 pathFileRoot.string());
         }
     }
-    m_pSession->Navigate(strAddress, pathFileRoot);
+    m_pSession->Navigate(strAddress, pathFileRoot, m_options.loadTimeout);
 }
 
 ComPtr<IUnknown> ChromiumBrowser::Browser() const {

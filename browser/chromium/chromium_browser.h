@@ -32,8 +32,11 @@ struct ChromiumOptions {
     // The browser's program: a name looked up on PATH, or a path; empty: "chromium", then
     // "chromium-browser".
     std::string strExecutable;
-    // The longest wait for the browser to start, a page to load, or one call to be answered.
+    // The longest wait for the browser to start or one call to be answered.
     std::chrono::milliseconds timeout{30'000};
+    // The longest wait for a page and its frames to load; a page that has not finished by then
+    // is stopped and scanned as it stands, and Failures() says so.
+    std::chrono::milliseconds loadTimeout{30'000};
     // Passed to the browser after the standard arguments.
     std::vector<std::string> vecExtraArguments;
 };

@@ -21,8 +21,15 @@ const text = (el) => {
   return well(s).replace(/\r\n|\r|\n/g, '\r\n');
 };
 const attribute = (el, name) => well(el.getAttribute(name));
+// The input types that the modelled browser knows; it takes every other type for a text box
+// whose value is the value attribute as the page holds it (no range, colour or e-mail rules).
+const known = new Set(['text', 'password', 'checkbox', 'radio', 'submit', 'reset', 'file',
+  'hidden', 'image', 'button']);
 // An input's value: null while it has neither a value attribute nor a value of its own.
-const value = (el) => (el.hasAttribute('value') || el.value !== '' ? well(el.value) : null);
+const value = (el) => {
+  if (!known.has(String(el.type).toLowerCase())) return attribute(el, 'value');
+  return el.hasAttribute('value') || el.value !== '' ? well(el.value) : null;
+};
 const describe = (entry, el) => {
   const m = { i: entry.elements.push(el) - 1, t: well(el.tagName).toUpperCase() };
   if (el.namespaceURI !== html) { m.g = true; return m; }

@@ -1,6 +1,7 @@
 #include "browser/chromium/page_session.h"
 
 #include "browser/chromium/chromium_error.h"
+#include "browser/chromium/termination_signals.h"
 
 namespace NavmarkChromium {
 
@@ -21,22 +22,42 @@ PageSession::PageSession(DevToolsConnection& connection, std::chrono::millisecon
     Call("Page.enable", nlohmann::json::object());
 }
 
-void PageSession::Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot) {
+void PageSession::Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot,
+                           std::chrono::milliseconds loadTimeout) {
     m_nLoadEvents = 0;
     m_strTopAddress.clear();
     m_nTopWorld = 0;
+    m_vecLoadFailures.clear();
     const nlohmann::json result = Call("Page.navigate", {{"url", strAddress}});
     if (const auto it = result.find("errorText");
         it != result.end() && !it->get<std::string>().empty()) {
         throw ChromiumError("cannot open " + strAddress + ": " + it->get<std::string>());
     }
     const std::string strFrame = result.at("frameId").get<std::string>();
-    Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_bTargetGone; }, m_timeout,
-                           "the page " + strAddress + " to load");
+    const auto deadline = std::chrono::steady_clock::now() + loadTimeout;
+    bool bLoaded = true;
+    try {
+        Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_bTargetGone; }, loadTimeout,
+                               "the page " + strAddress + " to load");
+    } catch (const ChromiumError&) {
+        // Only the load's own time running out is survived; a browser that ended, a closed
+        // connection or a signal still end the scan.
+        if (m_bTargetGone || !m_pConnection->IsOpen() || TerminationSignal() != 0 ||
+            std::chrono::steady_clock::now() < deadline) {
+            throw;
+        }
+        bLoaded = false;
+    }
     if (m_bTargetGone) {
         throw ChromiumError("the browser tab closed or crashed while loading " + strAddress);
     }
+    if (!bLoaded) {
+        Call("Page.stopLoading", nlohmann::json::object());
+    }
     m_nTopWorld = MakeWorld(strFrame);
+    if (!bLoaded) {
+        RecordUnfinishedLoad(strAddress, loadTimeout);
+    }
     m_strTopAddress = strAddress;
     m_optRoot.reset();
     if (!pathRoot.empty()) {
@@ -133,8 +154,35 @@ void PageSession::ClearWalkRecord() {
     m_vecFailures.clear();
 }
 
+// Names the frames of the top document that had not shown their own document yet.
+void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
+                                       std::chrono::milliseconds loadTimeout) {
+    static constexpr std::string_view kUnfinishedFrames = R"js(JSON.stringify(
+  Array.from(document.querySelectorAll('frame, iframe'), (f) => {
+    let d = null;
+    try { d = f.contentDocument; } catch (e) { return null; }
+    if (!d || !f.src || f.src === 'about:blank') return null;
+    return d.URL === 'about:blank' || d.readyState !== 'complete' ? String(f.src) : null;
+  }).filter((s) => s !== null)))js";
+    std::string strWhat;
+    const nlohmann::json frames = Evaluate(m_nTopWorld, std::string(kUnfinishedFrames));
+    if (frames.is_array()) {
+        for (const nlohmann::json& frame : frames) {
+            if (frame.is_string()) {
+                strWhat +=
+                    (strWhat.empty() ? "; frames not loaded: " : ", ") + frame.get<std::string>();
+            }
+        }
+    }
+    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count();
+    m_vecLoadFailures.push_back("the page " + strAddress + " did not finish loading in " +
+                                std::to_string(nSeconds) + " s and was scanned as it stood" +
+                                strWhat);
+}
+
 std::vector<std::string> PageSession::Failures() const {
-    std::vector<std::string> vecFailures = m_vecFailures;
+    std::vector<std::string> vecFailures = m_vecLoadFailures;
+    vecFailures.insert(vecFailures.end(), m_vecFailures.begin(), m_vecFailures.end());
     if (m_pConnection != nullptr) {
         for (const std::string& strFailure : m_pConnection->PostFailures()) {
             vecFailures.push_back("a write to the page: " + strFailure);

@@ -46,9 +46,12 @@ public:
     PageSession(const PageSession&) = delete;
     PageSession& operator=(const PageSession&) = delete;
 
-    // Shows the page at the address and waits until it and its frames have loaded. File pages
-    // inside pathRoot count as one origin (empty: none do). Throws ChromiumError.
-    void Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot);
+    // Shows the page at the address and waits until it and its frames have loaded, at most
+    // loadTimeout: then it stops the load and keeps the page as it stands, and Failures() names
+    // what had not finished. File pages inside pathRoot count as one origin (empty: none do).
+    // Throws ChromiumError.
+    void Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot,
+                  std::chrono::milliseconds loadTimeout);
 
     // The isolated world of the top document, made when the page was opened.
     int TopWorld() const noexcept { return m_nTopWorld; }
@@ -88,7 +91,8 @@ public:
     const std::vector<WrittenValue>& WrittenValues() const noexcept { return m_vecWrittenValues; }
     const std::vector<DocumentRecord>& Documents() const noexcept { return m_vecDocuments; }
     const std::vector<RefusedFrame>& RefusedFrames() const noexcept { return m_vecRefusedFrames; }
-    // The calls that failed, then the writes sent without waiting that failed in the page.
+    // A load that did not finish, the calls that failed, then the writes sent without waiting
+    // that failed in the page.
     std::vector<std::string> Failures() const;
 
     bool IsOpen() const noexcept;
@@ -99,6 +103,7 @@ public:
 private:
     DevToolsConnection& Connection();
     nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
+    void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout);
     void OnEvent(const nlohmann::json& message);
 
     DevToolsConnection* m_pConnection;
@@ -117,6 +122,7 @@ private:
     std::vector<DocumentRecord> m_vecDocuments;
     std::vector<RefusedFrame> m_vecRefusedFrames;
     std::vector<std::string> m_vecFailures;
+    std::vector<std::string> m_vecLoadFailures; // of the page shown, kept until the next one
 };
 
 } // namespace NavmarkChromium

@@ -95,8 +95,10 @@ ElementKind KindOf(const GumboNode& element) {
 
 class DocumentBuilder {
 public:
-    DocumentBuilder(const ParsedHtml& html, const std::string& strAddress)
-        : m_html(html), m_strBaseAddress(BaseAddress(html, strAddress)) {}
+    DocumentBuilder(const ParsedHtml& html, const std::string& strAddress,
+                    const std::string& strEncoding)
+        : m_html(html), m_strEncoding(strEncoding),
+          m_strBaseAddress(BaseAddress(html, strAddress, strEncoding)) {}
 
     BuiltDocument Build() {
         BuiltDocument built;
@@ -143,13 +145,14 @@ public:
 
 private:
     // The address of the first base element with an href, or the document's own.
-    static std::string BaseAddress(const ParsedHtml& html, const std::string& strAddress) {
+    static std::string BaseAddress(const ParsedHtml& html, const std::string& strAddress,
+                                   const std::string& strEncoding) {
         std::string strBase = strAddress;
         bool bFound = false;
         ForEachElementBelow(html.Document(), [&](const GumboNode& element) {
             if (!bFound && IsElement(element, GUMBO_TAG_BASE) && HasAttribute(element, "href")) {
                 bFound = true;
-                strBase = ResolveAddress(strAddress, AttributeValue(element, "href"))
+                strBase = ResolveAddress(strAddress, AttributeValue(element, "href"), strEncoding)
                               .value_or(strAddress);
             }
             return bFound ? Descend::Over : Descend::Into;
@@ -173,7 +176,8 @@ private:
         if (IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) {
             if (const char* pszHref = AttributeValue(element, "href")) {
                 node.optHref = NavmarkText::WideFromUtf8(
-                    ResolveAddress(m_strBaseAddress, pszHref).value_or(std::string(pszHref)));
+                    ResolveAddress(m_strBaseAddress, pszHref, m_strEncoding)
+                        .value_or(std::string(pszHref)));
             }
             node.optInnerText = RenderedText(element);
             return;
@@ -226,8 +230,7 @@ private:
             const std::size_t nNameBegin =
                 static_cast<std::size_t>(pValue->original_name.data - strSource.data());
             source.nReplaceBegin = nNameBegin;
-            source.nReplaceEnd =
-                AttributeEnd(strSource, nNameBegin + pValue->original_name.length);
+            source.nReplaceEnd = AttributeEnd(strSource, nNameBegin + pValue->original_name.length);
         } else {
             std::size_t nNameEnd = static_cast<std::size_t>(tag.data - strSource.data()) + 1;
             while (nNameEnd < strSource.size() &&
@@ -241,14 +244,16 @@ private:
     }
 
     const ParsedHtml& m_html;
+    std::string m_strEncoding;
     std::string m_strBaseAddress;
     std::map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;
 };
 
 } // namespace
 
-BuiltDocument BuildDocument(const ParsedHtml& html, const std::string& strAddress) {
-    return DocumentBuilder(html, strAddress).Build();
+BuiltDocument BuildDocument(const ParsedHtml& html, const std::string& strAddress,
+                            const std::string& strEncoding) {
+    return DocumentBuilder(html, strAddress, strEncoding).Build();
 }
 
 } // namespace NavmarkBrowser

@@ -52,6 +52,9 @@ struct BuiltDocument {
 //   attribute, null when absent.
 // Only HTML elements count (not those of embedded SVG or MathML); a template's contents are
 // no part of the document.
-BuiltDocument BuildDocument(const ParsedHtml& html, const std::string& strAddress);
+// Addresses are resolved against the document's (or its base element's); their queries go in
+// strEncoding, the document's encoding (empty: UTF-8).
+BuiltDocument BuildDocument(const ParsedHtml& html, const std::string& strAddress,
+                            const std::string& strEncoding = {});
 
 } // namespace NavmarkBrowser

@@ -20,7 +20,8 @@ constexpr std::array kUnrendered{
     GUMBO_TAG_OBJECT,   GUMBO_TAG_EMBED,    GUMBO_TAG_APPLET,   GUMBO_TAG_IMG,   GUMBO_TAG_IMAGE,
     GUMBO_TAG_INPUT,    GUMBO_TAG_SELECT,   GUMBO_TAG_TEXTAREA, GUMBO_TAG_AREA,  GUMBO_TAG_PARAM,
     GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK,    GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO, GUMBO_TAG_CANVAS,
-    GUMBO_TAG_DATALIST, GUMBO_TAG_META,     GUMBO_TAG_LINK,     GUMBO_TAG_BASE,  GUMBO_TAG_NOEMBED};
+    GUMBO_TAG_DATALIST, GUMBO_TAG_META,     GUMBO_TAG_LINK,     GUMBO_TAG_BASE,  GUMBO_TAG_NOEMBED,
+    GUMBO_TAG_RP,       GUMBO_TAG_METER};
 
 // Elements that stand on lines of their own.
 constexpr std::array kBlocks{
@@ -45,8 +46,20 @@ bool IsOneOf(const GumboNode& element, const std::array<GumboTag, N>& arrayTags)
            std::find(arrayTags.begin(), arrayTags.end(), element.v.element.tag) != arrayTags.end();
 }
 
-// display:none or visibility:hidden among the declarations of an inline style.
-bool StyleHides(std::string_view strStyle) {
+// How an inline style lays the element out, as far as its text is concerned.
+enum class StyleDisplay { Unstyled, Hidden, Block, Cell, Inline };
+
+// What the display and visibility declarations of an inline style decide (the last one of each
+// property, unless an earlier one is !important): display:none or visibility:hidden hide the
+// element; a block-level display puts it on lines of its own, a table cell's separates it by a
+// tab, an inline one keeps it in the line.
+StyleDisplay InlineStyleDisplay(std::string_view strStyle) {
+    struct Declared {
+        std::string strValue;
+        bool bImportant = false;
+    };
+    Declared display;
+    Declared visibility;
     while (!strStyle.empty()) {
         const std::size_t nEnd = std::min(strStyle.find(';'), strStyle.size());
         const std::string_view strDeclaration = strStyle.substr(0, nEnd);
@@ -57,17 +70,42 @@ bool StyleHides(std::string_view strStyle) {
         }
         const std::string strProperty =
             AsciiLower(TrimAsciiWhitespace(strDeclaration.substr(0, nColon)));
-        std::string strValue = AsciiLower(TrimAsciiWhitespace(strDeclaration.substr(nColon + 1)));
-        if (const std::size_t nImportant = strValue.find("!important");
+        Declared declared{AsciiLower(TrimAsciiWhitespace(strDeclaration.substr(nColon + 1)))};
+        if (const std::size_t nImportant = declared.strValue.find("!important");
             nImportant != std::string::npos) {
-            strValue = std::string(TrimAsciiWhitespace(strValue.substr(0, nImportant)));
+            declared.strValue =
+                std::string(TrimAsciiWhitespace(declared.strValue.substr(0, nImportant)));
+            declared.bImportant = true;
         }
-        if ((strProperty == "display" && strValue == "none") ||
-            (strProperty == "visibility" && (strValue == "hidden" || strValue == "collapse"))) {
-            return true;
+        Declared* pTarget = strProperty == "display"      ? &display
+                            : strProperty == "visibility" ? &visibility
+                                                          : nullptr;
+        if (pTarget != nullptr && (declared.bImportant || !pTarget->bImportant)) {
+            *pTarget = std::move(declared);
         }
     }
-    return false;
+    const std::string& strDisplay = display.strValue;
+    if (strDisplay == "none" || visibility.strValue == "hidden" ||
+        visibility.strValue == "collapse") {
+        return StyleDisplay::Hidden;
+    }
+    if (strDisplay == "block" || strDisplay == "list-item" || strDisplay == "flex" ||
+        strDisplay == "grid" || strDisplay == "table" || strDisplay == "flow-root" ||
+        strDisplay == "table-row" || strDisplay == "table-caption") {
+        return StyleDisplay::Block;
+    }
+    if (strDisplay == "table-cell") {
+        return StyleDisplay::Cell;
+    }
+    if (strDisplay.starts_with("inline") || strDisplay == "contents") {
+        return StyleDisplay::Inline;
+    }
+    return StyleDisplay::Unstyled;
+}
+
+StyleDisplay DisplayOf(const GumboNode& element) {
+    const char* pszStyle = AttributeValue(element, "style");
+    return pszStyle == nullptr ? StyleDisplay::Unstyled : InlineStyleDisplay(pszStyle);
 }
 
 // Inside preformatted text: the element itself or one of its ancestors keeps white space.
@@ -80,8 +118,44 @@ bool InPreformatted(const GumboNode& element) {
     return false;
 }
 
+// Gumbo does not know the dialog element by its tag.
+bool IsDialog(const GumboNode& element) {
+    return UpperTagName(element) == "DIALOG";
+}
+
+// A table cell, by its tag or its inline style.
 bool IsCell(const GumboNode& element) {
+    const StyleDisplay display = DisplayOf(element);
+    if (display != StyleDisplay::Unstyled) {
+        return display == StyleDisplay::Cell;
+    }
     return IsElement(element, GUMBO_TAG_TD) || IsElement(element, GUMBO_TAG_TH);
+}
+
+// On lines of its own, by its tag or its inline style.
+bool IsBlock(const GumboNode& element) {
+    const StyleDisplay display = DisplayOf(element);
+    if (display != StyleDisplay::Unstyled) {
+        return display == StyleDisplay::Block;
+    }
+    return IsOneOf(element, kBlocks) || IsDialog(element);
+}
+
+// The child that a closed details element shows (its first summary), or null; only called for
+// details elements without the open attribute.
+const GumboNode* ShownSummary(const GumboNode& details) {
+    const GumboVector& children = ChildrenOf(details);
+    for (unsigned int n = 0; n < children.length; ++n) {
+        const GumboNode& child = ChildAt(children, n);
+        if (IsElement(child, GUMBO_TAG_SUMMARY)) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+bool IsClosedDetails(const GumboNode& element) {
+    return IsElement(element, GUMBO_TAG_DETAILS) && !HasAttribute(element, "open");
 }
 
 // Builds the rendered text from the walk's events, in UTF-8.
@@ -166,11 +240,11 @@ private:
 } // namespace
 
 bool IsHiddenElement(const GumboNode& element) {
-    if (IsOneOf(element, kUnrendered) || HasAttribute(element, "hidden")) {
+    if (IsOneOf(element, kUnrendered) || HasAttribute(element, "hidden") ||
+        (IsDialog(element) && !HasAttribute(element, "open"))) {
         return true;
     }
-    const char* pszStyle = AttributeValue(element, "style");
-    return pszStyle != nullptr && StyleHides(pszStyle);
+    return DisplayOf(element) == StyleDisplay::Hidden;
 }
 
 OptionalText RenderedText(const GumboNode& element) {
@@ -178,16 +252,24 @@ OptionalText RenderedText(const GumboNode& element) {
         const GumboNode* pElement;
         unsigned int nNext;
         bool bPreformatted;
+        // A closed details element shows only this child of its own (null: all children).
+        const GumboNode* pOnlyChild;
+        bool bClosedDetails;
+    };
+    const auto fnLevel = [](const GumboNode& levelElement, bool bPreformatted) {
+        const bool bClosed = IsClosedDetails(levelElement);
+        return Level{&levelElement, 0, bPreformatted,
+                     bClosed ? ShownSummary(levelElement) : nullptr, bClosed};
     };
     TextLines lines;
-    std::vector<Level> vecStack{{&element, 0, InPreformatted(element)}};
+    std::vector<Level> vecStack{fnLevel(element, InPreformatted(element))};
     while (!vecStack.empty()) {
         Level& level = vecStack.back();
         const GumboVector& children = ChildrenOf(*level.pElement);
         if (level.nNext == children.length) {
             const GumboNode& done = *level.pElement;
             vecStack.pop_back();
-            if (&done != &element && IsOneOf(done, kBlocks)) {
+            if (&done != &element && IsBlock(done)) {
                 lines.BlockEdge();
             } else if (&done != &element && IsCell(done)) {
                 lines.CellEnd();
@@ -196,16 +278,19 @@ OptionalText RenderedText(const GumboNode& element) {
         }
         const bool bPreformatted = level.bPreformatted;
         const GumboNode& child = ChildAt(children, level.nNext++);
+        if (level.bClosedDetails && &child != level.pOnlyChild) {
+            continue;
+        }
         if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
             child.type == GUMBO_NODE_CDATA) {
             lines.Text(child.v.text.text, bPreformatted);
         } else if (IsElement(child, GUMBO_TAG_BR)) {
             lines.LineBreak();
         } else if (IsElement(child) && !IsHiddenElement(child)) {
-            if (IsOneOf(child, kBlocks)) {
+            if (IsBlock(child)) {
                 lines.BlockEdge();
             }
-            vecStack.push_back({&child, 0, bPreformatted || IsOneOf(child, kPreformatted)});
+            vecStack.push_back(fnLevel(child, bPreformatted || IsOneOf(child, kPreformatted)));
         }
     }
     std::string strText = lines.Finish();

@@ -26,6 +26,17 @@ bool IsHtml(const std::filesystem::path& path, std::string_view bytes, const Dec
     return HasHtmlExtension(path) || strText.starts_with('<');
 }
 
+// "512 bytes", "12.3 kB", "200.0 MB".
+std::string SizeText(std::size_t nBytes) {
+    if (nBytes < 1000) {
+        return std::to_string(nBytes) + " bytes";
+    }
+    const bool bMega = nBytes >= 1000 * 1000;
+    const std::size_t nTenths = (nBytes * 10 + (bMega ? 500000 : 500)) / (bMega ? 1000000 : 1000);
+    return std::to_string(nTenths / 10) + "." + std::to_string(nTenths % 10) +
+           (bMega ? " MB" : " kB");
+}
+
 class SiteLoader {
 public:
     SiteLoader(const LoadOptions& options, FileSource& files, LoadedSite& site)
@@ -44,10 +55,12 @@ public:
             throw LoadError(pathPage.string() + " lies outside the root folder " +
                             m_site.pathRoot.string());
         }
+        Loading(*optPage, "reading");
         FileRead read = m_files.Read(*optPage);
         if (!read.optBytes) {
             throw LoadError("cannot read " + pathPage.string() + ": " + read.strError);
         }
+        Loading(*optPage, "decoding " + SizeText(read.optBytes->size()));
         DecodedHtml decoded = DecodeHtml(*read.optBytes);
         if (!IsHtml(*optPage, *read.optBytes, decoded)) {
             throw LoadError(pathPage.string() + " is not an HTML file");
@@ -70,6 +83,12 @@ private:
             throw LoadError("the root folder " + m_options.pathRoot.string() + " is not a folder");
         }
         return *optRoot;
+    }
+
+    void Loading(const std::filesystem::path& pathFile, const std::string& strWhat) {
+        if (m_options.fnLoading) {
+            m_options.fnLoading(pathFile.filename().string() + ": " + strWhat);
+        }
     }
 
     void Warn(const std::filesystem::path& pathFile, const std::string& strWarning) {
@@ -110,8 +129,10 @@ private:
             Warn(pathFile, pathFile.string() + ": unknown character encoding \"" +
                                decoded.strIgnoredLabel + "\", read as windows-1252");
         }
+        Loading(pathFile, "parsing " + SizeText(decoded.strUtf8.size()));
         ParsedHtml html(std::move(decoded.strUtf8));
-        BuiltDocument built = BuildDocument(html, strAddress);
+        Loading(pathFile, "modelling the document");
+        BuiltDocument built = BuildDocument(html, strAddress, decoded.strEncoding);
         LoadedDocument document;
         document.nParentDoc = nParentDoc;
         document.strAddress = std::move(strAddress);
@@ -158,6 +179,7 @@ private:
         }
         FileRead read;
         if (optReal) {
+            Loading(*optReal, "reading");
             read = m_files.Read(*optReal);
         } else {
             read.strError = "No such file or directory";
@@ -170,6 +192,7 @@ private:
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::MissingFile));
             return;
         }
+        Loading(*optReal, "decoding " + SizeText(read.optBytes->size()));
         DecodedHtml decoded = DecodeHtml(*read.optBytes);
         if (!IsHtml(*optReal, *read.optBytes, decoded)) {
             Warn(*optReal, "frame file " + target.pathFile.string() +

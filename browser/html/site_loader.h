@@ -67,6 +67,9 @@ struct LoadOptions {
     FileSource* pFiles = nullptr;
     // Called with each warning as it arises (warnings are also kept in the result).
     std::function<void(const std::string&)> fnWarning;
+    // Called as each file is read, decoded, parsed and modelled, with a short text of what is
+    // being done ("page.html: parsing 2.5 MB"), so that a long load can be shown.
+    std::function<void(const std::string&)> fnLoading;
 };
 
 // Loads the page and its frames. A frame whose address leaves the root folder (another

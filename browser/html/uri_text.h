@@ -1,4 +1,4 @@
-// Web addresses, resolved and taken apart with uriparser.
+// Web addresses, resolved and taken apart as browsers do it.
 #pragma once
 
 #include <filesystem>
@@ -9,19 +9,19 @@
 
 namespace NavmarkBrowser {
 
-// The reference (an attribute's value) resolved against an absolute base address, as the
-// browser reports it: dot segments removed, scheme and host in lower case, "/" as the path of
-// a bare web or file host, characters that addresses cannot hold (blanks, non-ASCII)
-// percent-encoded. Null when the base or the reference is no address.
-std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference);
+// The reference (an attribute's value) resolved against an absolute base address and
+// serialised as the browser reports it (the URL Standard's parser). Null when the base or the
+// reference is no address. The query goes in strEncoding, the page's encoding (empty: UTF-8).
+std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference,
+                                          const std::string& strEncoding = {});
 
 // The file: address of an absolute path.
 std::string FileAddressOf(const std::filesystem::path& pathAbsolute);
 
 struct AddressParts {
     std::string strScheme; // lower case
-    std::string strHost;   // empty when there is none
-    // The path's segments, percent-decoding undone.
+    std::string strHost;   // serialised; empty when there is none
+    // The path's segments, percent-decoding undone (an opaque path is one segment).
     std::vector<std::string> vecSegments;
 };
 

@@ -68,11 +68,10 @@ TEST_F(CliChromiumTest, ScansAWebAddress) {
                              "0\tLink\t0\t0\t0\tFirst\n"
                              "1\tTextBox\t0\t0\t0\tstr_a\n"
                              "2\tButton\t0\t0\t1\tGo\n"
-                             "\n"
-                             "Navmark : 25 % of 4 items processed.\n"
-                             "Navmark : 50 % of 4 items processed.\n"
-                             "Navmark : 75 % of 4 items processed.\n"
-                             "Navmark : 100 % of 4 items processed.\n");
+                             "\tStatus\t\t\t\tNavmark : 25 % of 4 items processed.\n"
+                             "\tStatus\t\t\t\tNavmark : 50 % of 4 items processed.\n"
+                             "\tStatus\t\t\t\tNavmark : 75 % of 4 items processed.\n"
+                             "\tStatus\t\t\t\tNavmark : 100 % of 4 items processed.\n");
 }
 
 struct CliError {
@@ -128,6 +127,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "--write: only with the embedded browser"},
         CliError{"UnknownBrowser", {"--browser", "other", "page.html"}, 2, "--browser"}),
     [](const testing::TestParamInfo<CliError>& param) { return param.param.pszName; });
+
+TEST_F(CliChromiumTest, LoadTimeoutScansWhatLoadedAndWarns) {
+    LoopbackServer server(PageMap{
+        {"/index.html", "<a href='/a'>First</a><iframe src='/slow.html'></iframe>"},
+        {"/slow.html", "<a href='/b'>Never</a>"},
+    });
+    server.Hold("/slow.html");
+    const ProgramResult result = RunScan(
+        {"--browser", "chromium", "--tsv", "--load-timeout", "1", server.Address("/index.html")});
+    ASSERT_TRUE(result.bExited && result.nStatus == 0) << result.strErr;
+    EXPECT_TRUE(result.strOut.starts_with("index\tkind\tdocument\tmain\tsub\ttext\n"
+                                          "0\tLink\t0\t0\t0\tFirst\n"))
+        << result.strOut;
+    EXPECT_NE(result.strErr.find("navmark-scan: warning: the page " +
+                                 server.Address("/index.html") +
+                                 " did not finish loading in 1 s and was scanned as it stood; "
+                                 "frames not loaded: " +
+                                 server.Address("/slow.html") + "\n"),
+              std::string::npos)
+        << result.strErr;
+}
 
 TEST_F(CliChromiumTest, InterruptEndsTheBrowserAndTheProgram) {
     for (const int nSignal : {SIGINT, SIGTERM}) {

@@ -29,6 +29,39 @@ TEST_F(LivePageTest, LabelWrittenByAScanIsInTheLiveTextBox) {
     EXPECT_EQ(Browser().WrittenValues()[2].strDocumentAddress, server.Address("/frame.html"));
 }
 
+TEST_F(LivePageTest, ValuesOfTypesTheModelDoesNotKnowAreTheAttributeAsWritten) {
+    const auto vecItems = OpenAndScan((PagesFolder() / "values.html").string());
+    ASSERT_GE(vecItems.size(), 5u);
+    // range and colour have no value attribute, so they get labels, as text boxes do.
+    EXPECT_EQ(vecItems[0].strText, u"str_a");
+    EXPECT_EQ(vecItems[1].strText, u"str_b");
+    EXPECT_EQ(vecItems[2].strText, u" a@b.c ");
+    EXPECT_EQ(vecItems[3].strText, u"abc");
+    EXPECT_EQ(vecItems[4].strText, u"  kept as written ");
+}
+
+TEST_F(LivePageTest, AFrameThatNeverLoadsIsNamedAndThePageScannedAsItStands) {
+    LoopbackServer server(PageMap{
+        {"/index.html", "<a href='/a'>First</a><form><input></form>"
+                        "<iframe src='/slow.html'></iframe>"},
+        {"/slow.html", "<a href='/b'>Never</a>"},
+    });
+    server.Hold("/slow.html");
+    NavmarkChromium::ChromiumOptions options = TestOptions();
+    options.loadTimeout = std::chrono::seconds(2);
+    m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>(options);
+    const auto vecItems = OpenAndScan(server.Address("/index.html"));
+    ASSERT_GE(vecItems.size(), 2u);
+    EXPECT_EQ(vecItems[0].strText, u"First");
+    EXPECT_EQ(vecItems[1].strText, u"str_a");
+    const std::vector<std::string> vecFailures = Browser().Failures();
+    ASSERT_FALSE(vecFailures.empty());
+    EXPECT_EQ(vecFailures.front(), "the page " + server.Address("/index.html") +
+                                       " did not finish loading in 2 s and was scanned as it "
+                                       "stood; frames not loaded: " +
+                                       server.Address("/slow.html"));
+}
+
 TEST_F(LivePageTest, StatusTextsAreShownAsTheWindowsStatus) {
     Browser().Open((PagesFolder() / "rules.html").string());
     {

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AgreementCase{"Structure", PagesFolder() / "structure.html", {}},
                     AgreementCase{"Latin1", PagesFolder() / "latin1.html", {}},
                     AgreementCase{"Frames", PagesFolder() / "site" / "index.html", {}},
+                    AgreementCase{"Addresses", PagesFolder() / "addresses" / "index.html", {}},
+                    AgreementCase{"Values", PagesFolder() / "values.html", {}},
                     AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}}),
     [](const testing::TestParamInfo<AgreementCase>& param) { return param.param.pszName; });
 

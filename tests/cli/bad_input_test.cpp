@@ -62,15 +62,55 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "navmark-scan: The following argument was not expected: @/page.html (see "
                      "navmark-scan --help)"},
+        BadInputCase{"UnknownOptionWithoutPage",
+                     {"--bogus"},
+                     2,
+                     "navmark-scan: The following argument was not expected: --bogus (see "
+                     "navmark-scan --help)"},
         BadInputCase{"MaxItemsNotANumber",
                      {"--max-items", "many", "@/page.html"},
                      2,
-                     "navmark-scan: --max-items: Value many not in range 0 to 2147483647 (see "
+                     "navmark-scan: --max-items: \"many\" is not a whole number of 0 or more (see "
                      "navmark-scan --help)"},
         BadInputCase{"MaxItemsNegative",
                      {"--max-items", "-1", "@/page.html"},
                      2,
-                     "navmark-scan: --max-items: Value -1 not in range 0 to 2147483647 (see "
+                     "navmark-scan: --max-items: \"-1\" is not a whole number of 0 or more (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"MaxItemsHex",
+                     {"--max-items", "0x10", "@/page.html"},
+                     2,
+                     "navmark-scan: --max-items: \"0x10\" is not a whole number of 0 or more (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"MaxItemsBlankFirst",
+                     {"--max-items", " 5", "@/page.html"},
+                     2,
+                     "navmark-scan: --max-items: \" 5\" is not a whole number of 0 or more (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"MaxItemsTooLarge",
+                     {"--max-items", "2147483648", "@/page.html"},
+                     2,
+                     "navmark-scan: --max-items: \"2147483648\" is larger than 2147483647 (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"WebAddressWithoutChromium",
+                     {"http://127.0.0.1:8080/page.html"},
+                     2,
+                     "navmark-scan: PAGE: the embedded browser reads files; an http: or https: "
+                     "address needs --browser chromium (see navmark-scan --help)"},
+        BadInputCase{"LoadTimeoutWithoutChromium",
+                     {"--load-timeout", "5", "@/page.html"},
+                     2,
+                     "navmark-scan: --load-timeout: only with --browser chromium (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"LoadTimeoutZero",
+                     {"--browser", "chromium", "--load-timeout", "0", "@/page.html"},
+                     2,
+                     "navmark-scan: --load-timeout: \"0\" is not a whole number of 1 or more "
+                     "(see navmark-scan --help)"},
+        BadInputCase{"LoadTimeoutTooLong",
+                     {"--browser", "chromium", "--load-timeout", "86401", "@/page.html"},
+                     2,
+                     "navmark-scan: --load-timeout: \"86401\" is larger than 86400 (see "
                      "navmark-scan --help)"},
         BadInputCase{"JsonAndTsv",
                      {"--json", "--tsv", "@/page.html"},

@@ -168,12 +168,60 @@ TEST(ExampleSiteTest, TabSeparatedItemsThenStatusTexts) {
                        "\t" + std::to_string(item.nMain) + "\t" + std::to_string(item.nSub) + "\t" +
                        EscapedForTsv(item.pszText) + "\n";
     }
-    strExpected += "\n";
+    // Status texts are rows too: kind "Status", the text in the last column.
     for (const std::string& strStatus : StatusTexts(kExampleSteps, kExampleSteps)) {
-        strExpected += strStatus + "\n";
+        strExpected += "\tStatus\t\t\t\t" + strStatus + "\n";
     }
     EXPECT_EQ(run.strOut, strExpected);
 }
+
+struct SummaryCase {
+    const char* pszName;
+    std::vector<std::string> vecOptions;
+    const char* pszHtml;
+    const char* pszSummary; // the line after the table
+    bool bStatusHeading;
+};
+
+class SummaryTest : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryTest, CountsInWordsAndNoEmptyHeading) {
+    const NavmarkCliTest::ScratchFolder scratch;
+    std::vector<std::string> vecArguments = GetParam().vecOptions;
+    vecArguments.push_back(scratch.Write("page.html", GetParam().pszHtml).string());
+    const auto run = RunNavmarkScan(vecArguments);
+    ASSERT_EQ(run.nExitStatus, 0) << run.strErr;
+    EXPECT_NE(run.strOut.find(std::string("\n") + GetParam().pszSummary + "\n"), std::string::npos)
+        << run.strOut;
+    EXPECT_EQ(run.strOut.find("Status texts:") != std::string::npos, GetParam().bStatusHeading)
+        << run.strOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SummaryTest,
+    testing::Values(SummaryCase{"One",
+                                {"--status"},
+                                "<a href=a.html>a</a>",
+                                "1 item in 1 document (1 progress step of 1)",
+                                true},
+                    SummaryCase{"None",
+                                {"--status"},
+                                "<p>nothing",
+                                "0 items in 1 document (0 progress steps of 0)",
+                                false},
+                    SummaryCase{"NoStatusTexts",
+                                {"--status", "--max-items", "0"},
+                                "<a href=a.html>a</a><a href=b.html>b</a>",
+                                "2 items in 1 document (2 progress steps of 0)",
+                                false},
+                    SummaryCase{"Two",
+                                {},
+                                "<a href=a.html>a</a><iframe src=f.html></iframe>",
+                                "1 item in 2 documents (1 progress step of 1)",
+                                false}),
+    [](const testing::TestParamInfo<SummaryCase>& testInfo) {
+        return std::string(testInfo.param.pszName);
+    });
 
 TEST(ExampleSiteTest, ReadableTableByDefault) {
     const auto run = RunNavmarkScan({(ExamplePages() / "index.html").string()});

@@ -55,8 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"NeighbourWithRootAsPrefix", "/site2/x.html", Where::Refused,
                    "file:///site2/x.html", "another domain: outside the root folder"},
         TargetCase{"EncodedDotsOutOfRoot", "%2e%2e/%2E%2E/secret.html", Where::Refused,
-                   "file:///site/sub/%2e%2e/%2E%2E/secret.html",
-                   "another domain: outside the root folder"},
+                   "file:///secret.html", "another domain: outside the root folder"},
+        TargetCase{"BracketsInName", "frame[1].html", Where::File, "/site/sub/frame[1].html", ""},
+        TargetCase{"LonePercent", "100%.html", Where::File, "/site/sub/100%.html", ""},
+        TargetCase{"Backslash", "in\\x.html", Where::File, "/site/sub/in/x.html", ""},
+        TargetCase{"BackslashUpOutOfRoot", "..\\..\\secret.html", Where::Refused,
+                   "file:///secret.html", "another domain: outside the root folder"},
         TargetCase{"WebAddress", "http://ads.example.net/banner.html", Where::Refused,
                    "http://ads.example.net/banner.html", "another domain: scheme http"},
         TargetCase{"Script", "javascript:alert(1)", Where::Refused, "javascript:alert(1)",
@@ -79,6 +83,22 @@ std::string Documents(const NavmarkBrowser::LoadedSite& site) {
                "\n";
     }
     return str;
+}
+
+TEST(SiteLoadingTest, FrameNamesThatBrowsersAcceptAreLoaded) {
+    MemoryFiles files;
+    files.Add("/site/page.html", "<iframe src=\"frame[1].html\"></iframe>"
+                                 "<iframe src=\"100%.html\"></iframe>"
+                                 "<iframe src=\"sub\\in.html\"></iframe>");
+    files.Add("/site/frame[1].html", "<a href=a.html>a</a>");
+    files.Add("/site/100%.html", "<a href=b.html>b</a>");
+    files.Add("/site/sub/in.html", "<a href=c.html>c</a>");
+    const auto site = LoadPage(files);
+    EXPECT_EQ(Documents(site), "0<-1 file file:///site/page.html\n"
+                               "1<0 file file:///site/frame[1].html\n"
+                               "2<0 file file:///site/100%.html\n"
+                               "3<0 file file:///site/sub/in.html\n");
+    EXPECT_TRUE(site.vecRefusedFrames.empty());
 }
 
 TEST(SiteLoadingTest, FramesInDocumentOrderDepthFirstRefusedTakeNoIndex) {
