@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AgreementCase{"Structure", PagesFolder() / "structure.html", {}},
                     AgreementCase{"Latin1", PagesFolder() / "latin1.html", {}},
                     AgreementCase{"Frames", PagesFolder() / "site" / "index.html", {}},
+                    AgreementCase{"FileTypes", PagesFolder() / "types" / "index.html", {}},
+                    AgreementCase{"Encodings", PagesFolder() / "encodings" / "index.html", {}},
                     AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}}),
     [](const testing::TestParamInfo<AgreementCase>& param) { return param.param.pszName; });
 
