@@ -62,6 +62,10 @@ std::optional<std::string_view> DetectEncoding(std::string_view bytes) {
     if (!IsMultiByte(*optEncoding) && NonAsciiBytes(start) < kSingleByteEvidence) {
         return std::nullopt;
     }
+    // Browsers name simplified Chinese that they detect GBK; it decodes as gb18030 does.
+    if (*optEncoding == "gb18030") {
+        return "GBK";
+    }
     return optEncoding;
 }
 

@@ -3,6 +3,8 @@
 #include "browser/html/encoding_decoder.h"
 #include "browser/html/parsed_html.h"
 
+#include <algorithm>
+#include <array>
 #include <set>
 
 namespace NavmarkBrowser {
@@ -33,7 +35,7 @@ struct EndOfBytes {};
 
 class Prescan {
 public:
-    explicit Prescan(std::string_view bytes) : m_bytes(bytes.substr(0, kPrescanBytes)) {}
+    explicit Prescan(std::string_view bytes) : m_bytes(bytes) {}
 
     DeclaredEncoding Run() {
         try {
@@ -69,8 +71,16 @@ private:
         }
     }
 
+    // The first 1024 bytes, and past them as long as the tags seen are those of the head: a
+    // browser also honours a declaration that comes later in the head (after a long comment).
     void Scan() {
-        for (m_nAt = 0; m_nAt < m_bytes.size(); ++m_nAt) {
+        for (m_nAt = 0; m_nAt < m_bytes.size() && (m_nAt < kPrescanBytes || m_bInHead); ++m_nAt) {
+            if (m_nAt >= kPrescanBytes && m_nAt < m_nRawTextEnd) {
+                m_nAt = m_nRawTextEnd;
+                if (m_nAt >= m_bytes.size()) {
+                    return;
+                }
+            }
             if (StartsWithAt("<!--", false)) {
                 const std::size_t nEnd = m_bytes.find("-->", m_nAt + 2);
                 if (nEnd == std::string_view::npos) {
@@ -88,16 +98,49 @@ private:
                        (IsAsciiLetter(At(m_nAt + 1)) ||
                         (At(m_nAt + 1) == '/' && m_nAt + 2 < m_bytes.size() &&
                          IsAsciiLetter(At(m_nAt + 2))))) {
-                while (!IsSpaceByte(Byte()) && Byte() != '>') {
-                    ++m_nAt;
+                const bool bEndTag = At(m_nAt + 1) == '/';
+                std::string strName;
+                for (m_nAt += bEndTag ? 2 : 1; !IsSpaceByte(Byte()) && Byte() != '>'; ++m_nAt) {
+                    strName += Lowered(Byte());
                 }
+                TrackHead(strName, bEndTag);
                 while (GetAttribute()) {
+                }
+                if (!bEndTag) {
+                    NoteRawText(strName);
                 }
             } else if (StartsWithAt("<!", false) || StartsWithAt("</", false) ||
                        StartsWithAt("<?", false)) {
                 AdvanceTo('>');
             }
         }
+    }
+
+    // The head ends at the first tag that does not belong in it.
+    void TrackHead(const std::string& strName, bool bEndTag) {
+        static constexpr std::array<std::string_view, 8> kHeadTags{
+            "script", "noscript", "style", "link", "meta", "object", "title", "base"};
+        const bool bHeadTag =
+            std::find(kHeadTags.begin(), kHeadTags.end(), strName) != kHeadTags.end() ||
+            (!bEndTag && (strName == "html" || strName == "head"));
+        m_bInHead = m_bInHead && bHeadTag;
+    }
+
+    // The text of a script, style or title is not markup: past the first 1024 bytes the
+    // prescan skips it.
+    void NoteRawText(const std::string& strName) {
+        if (strName != "script" && strName != "style" && strName != "title" &&
+            strName != "noscript" && strName != "textarea") {
+            return;
+        }
+        const std::string strEnd = "</" + strName;
+        for (std::size_t nAt = m_nAt; nAt + strEnd.size() <= m_bytes.size(); ++nAt) {
+            if (AsciiLower(m_bytes.substr(nAt, strEnd.size())) == strEnd) {
+                m_nRawTextEnd = nAt;
+                return;
+            }
+        }
+        m_nRawTextEnd = m_bytes.size();
     }
 
     // The attributes of a <meta> tag; the encoding it declares, if it does.
@@ -200,6 +243,8 @@ private:
 
     std::string_view m_bytes;
     std::size_t m_nAt = 0;
+    bool m_bInHead = true;
+    std::size_t m_nRawTextEnd = 0; // where the text of the last script, style or title ends
     DeclaredEncoding m_result;
 };
 
@@ -243,6 +288,13 @@ std::optional<std::string> CharsetOfContentType(std::string_view strContent) {
 }
 
 DeclaredEncoding PrescanForEncoding(std::string_view bytes) {
+    // An XML declaration written in UTF-16 ("<?x" in either byte order) declares UTF-16.
+    if (bytes.starts_with(std::string_view("<\0?\0x\0", 6))) {
+        return {"UTF-16LE", {}, true};
+    }
+    if (bytes.starts_with(std::string_view("\0<\0?\0x", 6))) {
+        return {"UTF-16BE", {}, true};
+    }
     return Prescan(bytes).Run();
 }
 

@@ -38,7 +38,7 @@ DecodedHtml DecodeHtml(std::string_view bytes) {
     const DeclaredEncoding declared = PrescanForEncoding(bytes);
     DecodedHtml decoded;
     if (declared.optEncoding) {
-        decoded = Decoded(bytes, *declared.optEncoding, "meta");
+        decoded = Decoded(bytes, *declared.optEncoding, declared.bXmlDeclaration ? "xml" : "meta");
     } else if (const auto optDetected = DetectEncoding(bytes)) {
         decoded = Decoded(bytes, *optDetected, "detected");
     } else {

@@ -91,9 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "windows-1251", "meta", "\xD0\xB0"},
         EncodingCase{"DefaultWindows1252", "<a href=x>\x80 abc</a>", "windows-1252", "default",
                      "\xE2\x82\xAC abc"},
-        EncodingCase{"MetaAfterFirstKilobyteIgnored",
-                     "<!--" + std::string(1100, '-') + "--><meta charset=koi8-r><a href=x>\xE9</a>",
+        EncodingCase{"MetaLaterInTheHead",
+                     "<!--" + std::string(1100, '-') +
+                         "--><title>t</title><meta charset=koi8-r><a href=x>\xD0\xD2\xC9</a>",
+                     "KOI8-R", "meta", "\xD0\xBF\xD1\x80\xD0\xB8"},
+        EncodingCase{"MetaAfterFirstKilobyteOutsideTheHeadIgnored",
+                     "<body>" + std::string(1100, 'x') + "<meta charset=koi8-r><a href=x>\xE9</a>",
                      "windows-1252", "default", "\xC3\xA9"},
+        EncodingCase{"MetaAfterFirstKilobyteInAScriptIgnored",
+                     "<script>" + std::string(1100, 'x') +
+                         "'<meta charset=koi8-r>'</script><a href=x>\xE9</a>",
+                     "windows-1252", "default", "\xC3\xA9"},
+        EncodingCase{"Utf16XmlDeclaration",
+                     Utf16(u"<?xml version=\"1.0\"?><a href=x>\u20AC</a>", true, false), "UTF-16LE",
+                     "xml", "\xE2\x82\xAC"},
         EncodingCase{"InvalidUtf8Replaced", "<meta charset=utf-8><a href=x>a\xFF</a>", "UTF-8",
                      "meta", "a\xEF\xBF\xBD"},
         // The issue's probes: labels through the browsers' table, each decoded as they decode.
@@ -162,7 +173,7 @@ TEST(EncodingTest, UnassignedWindows1252ByteBecomesTheControlOfTheSameNumber) {
     EXPECT_EQ(decoded.strUtf8, "<p>a\xC2\x81\xC2\x9D");
 }
 
-TEST(EncodingTest, PrescanEndsWithinTheFirstKilobyteWhateverTheBytes) {
+TEST(EncodingTest, PrescanOfBrokenMarkupEndsWithoutAnEncoding) {
     // Unclosed quotes, comments and tags end the prescan without an encoding.
     for (const std::string& strStart :
          std::vector<std::string>{"<meta charset='utf-8", "<!-- <meta charset=utf-8>", "<meta",
