@@ -61,12 +61,14 @@ for i in $(seq 1 $#); do
 done
 ((${#pages[@]} > 0)) || { echo "corpus-agreement: no pages found" >&2; exit 1; }
 
-# Scans one page both ways; writes "<page items> <agreeing items> <loader items> <path>".
+# Scans one page both ways; writes "<page items> <agreeing items> <loader items> <failed scans>
+# <path>".
 compare_page() {
     local scan=$1 work=$2 number=$3 page=$4
-    local loaded=$work/$number.loader live=$work/$number.live
-    "$scan" --tsv "$page" >"$loaded" 2>/dev/null || : >"$loaded"
-    "$scan" --browser chromium --tsv "$page" >"$live" 2>/dev/null || : >"$live"
+    local loaded=$work/$number.loader live=$work/$number.live failed=0
+    "$scan" --tsv "$page" >"$loaded" 2>/dev/null || { : >"$loaded"; failed=$((failed + 1)); }
+    "$scan" --browser chromium --tsv "$page" >"$live" 2>/dev/null ||
+        { : >"$live"; failed=$((failed + 1)); }
     local total agree
     total=$(($(wc -l <"$live") > 0 ? $(wc -l <"$live") - 1 : 0))
     # Texts compare after white-space folding, as the project's agreement tests compare them.
@@ -80,7 +82,7 @@ compare_page() {
             NR % 2 == 1 { a = key; next }
             a == key { n++ }
             END { print n + 0 }')
-    echo "$total $agree $(($(wc -l <"$loaded") > 0 ? $(wc -l <"$loaded") - 1 : 0)) $page" \
+    echo "$total $agree $(($(wc -l <"$loaded") > 0 ? $(wc -l <"$loaded") - 1 : 0)) $failed $page" \
         >"$work/$number.result"
 }
 export -f compare_page
@@ -91,11 +93,13 @@ done | xargs -0 -n 2 -P "${JOBS:-$(nproc)}" bash -c 'compare_page "$0" "$1" "$2"
 
 pages_total=0 pages_agree=0 items_total=0 items_agree=0
 for i in "${!pages[@]}"; do
-    read -r total agree loaded page <"$work/$i.result"
+    read -r total agree loaded failed page <"$work/$i.result"
     pages_total=$((pages_total + 1))
     items_total=$((items_total + total))
     items_agree=$((items_agree + agree))
-    if ((total == agree && loaded == total)); then
+    if ((failed > 0)); then
+        echo "failed: ${page#"$work"/corpus/} ($failed of the two scans failed)"
+    elif ((total == agree && loaded == total)); then
         pages_agree=$((pages_agree + 1))
     else
         echo "differs: ${page#"$work"/corpus/} (browser $total items, loader $loaded, $agree agree)"

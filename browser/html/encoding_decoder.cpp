@@ -99,6 +99,19 @@ private:
     std::string m_str;
 };
 
+// A lead and its trail: the code point they decode to, or U+FFFD, and the trail read again on
+// its own when it is ASCII.
+void EmitOrPutBack(Output& out, ByteQueue& queue, std::optional<char32_t> optCp, int nByte) {
+    if (optCp) {
+        out.Emit(*optCp);
+        return;
+    }
+    if (IsAscii(nByte)) {
+        queue.Restore(1);
+    }
+    out.Error();
+}
+
 std::string DecodeUtf8(std::string_view bytes) {
     Output out(bytes.size());
     ByteQueue queue(bytes);
@@ -291,14 +304,7 @@ std::string DecodeGb18030(std::string_view bytes) {
                 optCp = Lookup(
                     index, static_cast<std::uint32_t>((nLead - 0x81) * 190 + (nByte - nOffset)));
             }
-            if (optCp) {
-                out.Emit(*optCp);
-                continue;
-            }
-            if (IsAscii(nByte)) {
-                queue.Restore(1);
-            }
-            out.Error();
+            EmitOrPutBack(out, queue, optCp, nByte);
             continue;
         }
         if (IsAscii(nByte)) {
@@ -309,56 +315,6 @@ std::string DecodeGb18030(std::string_view bytes) {
             out.Error();
         } else {
             nFirst = nByte;
-        }
-    }
-    return std::move(out).Take();
-}
-
-std::string DecodeBig5(std::string_view bytes) {
-    const auto index = IndexNamed("big5");
-    Output out(bytes.size());
-    ByteQueue queue(bytes);
-    int nLead = 0;
-    while (!queue.Done()) {
-        const int nByte = queue.Read();
-        if (nByte == kEndOfQueue) {
-            if (nLead != 0) {
-                out.Error();
-            }
-            break;
-        }
-        if (nLead != 0) {
-            const int nLeadByte = nLead;
-            nLead = 0;
-            std::optional<std::uint32_t> optPointer;
-            if (InRange(nByte, 0x40, 0x7E) || InRange(nByte, 0xA1, 0xFE)) {
-                const int nOffset = nByte < 0x7F ? 0x40 : 0x62;
-                optPointer = static_cast<std::uint32_t>((nLeadByte - 0x81) * 157 + nByte - nOffset);
-            }
-            // Four pointers decode to a letter and a combining mark.
-            if (optPointer == 1133u || optPointer == 1135u || optPointer == 1164u ||
-                optPointer == 1166u) {
-                out.Emit(*optPointer < 1164u ? 0x00CA : 0x00EA);
-                out.Emit(*optPointer == 1133u || *optPointer == 1164u ? 0x0304 : 0x030C);
-                continue;
-            }
-            const auto optCp = optPointer ? Lookup(index, *optPointer) : std::nullopt;
-            if (optCp) {
-                out.Emit(*optCp);
-                continue;
-            }
-            if (IsAscii(nByte)) {
-                queue.Restore(1);
-            }
-            out.Error();
-            continue;
-        }
-        if (IsAscii(nByte)) {
-            out.Emit(static_cast<char32_t>(nByte));
-        } else if (InRange(nByte, 0x81, 0xFE)) {
-            nLead = nByte;
-        } else {
-            out.Error();
         }
     }
     return std::move(out).Take();
@@ -398,14 +354,7 @@ std::string DecodeEucJp(std::string_view bytes) {
                                static_cast<std::uint32_t>((nLeadByte - 0xA1) * 94 + nByte - 0xA1));
             }
             bJis0212 = false;
-            if (optCp) {
-                out.Emit(*optCp);
-                continue;
-            }
-            if (IsAscii(nByte)) {
-                queue.Restore(1);
-            }
-            out.Error();
+            EmitOrPutBack(out, queue, optCp, nByte);
             continue;
         }
         if (IsAscii(nByte)) {
@@ -530,8 +479,12 @@ std::string DecodeIso2022Jp(std::string_view bytes) {
     return std::move(out).Take();
 }
 
-std::string DecodeShiftJis(std::string_view bytes) {
-    const auto jis0208 = IndexNamed("jis0208");
+// The decoders that read a lead byte, then one trail byte: fnSingle handles a byte with no lead
+// before it and says whether it is a lead; fnPair emits what a lead and its trail decode to and
+// says whether they do. A pair that decodes to nothing gives U+FFFD, and its trail byte, when
+// it is ASCII, is read again on its own.
+template <class Single, class Pair>
+std::string DecodeLeadAndTrail(std::string_view bytes, Single fnSingle, Pair fnPair) {
     Output out(bytes.size());
     ByteQueue queue(bytes);
     int nLead = 0;
@@ -546,20 +499,7 @@ std::string DecodeShiftJis(std::string_view bytes) {
         if (nLead != 0) {
             const int nLeadByte = nLead;
             nLead = 0;
-            std::optional<std::uint32_t> optPointer;
-            if (InRange(nByte, 0x40, 0x7E) || InRange(nByte, 0x80, 0xFC)) {
-                const int nOffset = nByte < 0x7F ? 0x40 : 0x41;
-                const int nLeadOffset = nLeadByte < 0xA0 ? 0x81 : 0xC1;
-                optPointer =
-                    static_cast<std::uint32_t>((nLeadByte - nLeadOffset) * 188 + nByte - nOffset);
-            }
-            if (optPointer && *optPointer >= 8836 && *optPointer <= 10715) {
-                out.Emit(0xE000 - 8836 + *optPointer); // the private use area
-                continue;
-            }
-            const auto optCp = optPointer ? Lookup(jis0208, *optPointer) : std::nullopt;
-            if (optCp) {
-                out.Emit(*optCp);
+            if (fnPair(nLeadByte, nByte, out)) {
                 continue;
             }
             if (IsAscii(nByte)) {
@@ -568,59 +508,94 @@ std::string DecodeShiftJis(std::string_view bytes) {
             out.Error();
             continue;
         }
-        if (IsAscii(nByte) || nByte == 0x80) {
-            out.Emit(static_cast<char32_t>(nByte));
-        } else if (InRange(nByte, 0xA1, 0xDF)) {
-            out.Emit(static_cast<char32_t>(0xFF61 - 0xA1 + nByte));
-        } else if (InRange(nByte, 0x81, 0x9F) || InRange(nByte, 0xE0, 0xFC)) {
+        if (fnSingle(nByte, out)) {
             nLead = nByte;
-        } else {
-            out.Error();
         }
     }
     return std::move(out).Take();
 }
 
-std::string DecodeEucKr(std::string_view bytes) {
-    const auto index = IndexNamed("euc-kr");
-    Output out(bytes.size());
-    ByteQueue queue(bytes);
-    int nLead = 0;
-    while (!queue.Done()) {
-        const int nByte = queue.Read();
-        if (nByte == kEndOfQueue) {
-            if (nLead != 0) {
-                out.Error();
-            }
-            break;
+bool EmitLookup(Output& out, std::span<const IndexEntry> index,
+                std::optional<std::uint32_t> optPointer) {
+    const auto optCp = optPointer ? Lookup(index, *optPointer) : std::nullopt;
+    if (optCp) {
+        out.Emit(*optCp);
+    }
+    return optCp.has_value();
+}
+
+// Big5's and EUC-KR's bytes on their own: ASCII, or a lead from 0x81 to 0xFE.
+bool AsciiOrLead(int nByte, Output& out) {
+    if (IsAscii(nByte)) {
+        out.Emit(static_cast<char32_t>(nByte));
+        return false;
+    }
+    if (InRange(nByte, 0x81, 0xFE)) {
+        return true;
+    }
+    out.Error();
+    return false;
+}
+
+std::string DecodeBig5(std::string_view bytes) {
+    const auto index = IndexNamed("big5");
+    const auto fnPair = [&index](int nLead, int nByte, Output& out) {
+        std::optional<std::uint32_t> optPointer;
+        if (InRange(nByte, 0x40, 0x7E) || InRange(nByte, 0xA1, 0xFE)) {
+            const int nOffset = nByte < 0x7F ? 0x40 : 0x62;
+            optPointer = static_cast<std::uint32_t>((nLead - 0x81) * 157 + nByte - nOffset);
         }
-        if (nLead != 0) {
-            const int nLeadByte = nLead;
-            nLead = 0;
-            std::optional<char32_t> optCp;
-            if (InRange(nByte, 0x41, 0xFE)) {
-                optCp = Lookup(index,
-                               static_cast<std::uint32_t>((nLeadByte - 0x81) * 190 + nByte - 0x41));
-            }
-            if (optCp) {
-                out.Emit(*optCp);
-                continue;
-            }
-            if (IsAscii(nByte)) {
-                queue.Restore(1);
-            }
-            out.Error();
-            continue;
+        // Four pointers decode to a letter and a combining mark.
+        if (optPointer == 1133u || optPointer == 1135u || optPointer == 1164u ||
+            optPointer == 1166u) {
+            out.Emit(*optPointer < 1164u ? 0x00CA : 0x00EA);
+            out.Emit(*optPointer == 1133u || *optPointer == 1164u ? 0x0304 : 0x030C);
+            return true;
         }
-        if (IsAscii(nByte)) {
+        return EmitLookup(out, index, optPointer);
+    };
+    return DecodeLeadAndTrail(bytes, AsciiOrLead, fnPair);
+}
+
+std::string DecodeShiftJis(std::string_view bytes) {
+    const auto jis0208 = IndexNamed("jis0208");
+    const auto fnSingle = [](int nByte, Output& out) {
+        if (IsAscii(nByte) || nByte == 0x80) {
             out.Emit(static_cast<char32_t>(nByte));
-        } else if (InRange(nByte, 0x81, 0xFE)) {
-            nLead = nByte;
+        } else if (InRange(nByte, 0xA1, 0xDF)) {
+            out.Emit(static_cast<char32_t>(0xFF61 - 0xA1 + nByte));
+        } else if (InRange(nByte, 0x81, 0x9F) || InRange(nByte, 0xE0, 0xFC)) {
+            return true;
         } else {
             out.Error();
         }
-    }
-    return std::move(out).Take();
+        return false;
+    };
+    const auto fnPair = [&jis0208](int nLead, int nByte, Output& out) {
+        std::optional<std::uint32_t> optPointer;
+        if (InRange(nByte, 0x40, 0x7E) || InRange(nByte, 0x80, 0xFC)) {
+            const int nOffset = nByte < 0x7F ? 0x40 : 0x41;
+            const int nLeadOffset = nLead < 0xA0 ? 0x81 : 0xC1;
+            optPointer = static_cast<std::uint32_t>((nLead - nLeadOffset) * 188 + nByte - nOffset);
+        }
+        if (optPointer && *optPointer >= 8836 && *optPointer <= 10715) {
+            out.Emit(0xE000 - 8836 + *optPointer); // the private use area
+            return true;
+        }
+        return EmitLookup(out, jis0208, optPointer);
+    };
+    return DecodeLeadAndTrail(bytes, fnSingle, fnPair);
+}
+
+std::string DecodeEucKr(std::string_view bytes) {
+    const auto index = IndexNamed("euc-kr");
+    const auto fnPair = [&index](int nLead, int nByte, Output& out) {
+        return EmitLookup(out, index,
+                          InRange(nByte, 0x41, 0xFE) ? std::optional(static_cast<std::uint32_t>(
+                                                           (nLead - 0x81) * 190 + nByte - 0x41))
+                                                     : std::nullopt);
+    };
+    return DecodeLeadAndTrail(bytes, AsciiOrLead, fnPair);
 }
 
 } // namespace
@@ -636,35 +611,32 @@ std::optional<std::string_view> EncodingOfLabel(std::string_view strLabel) {
 }
 
 std::string DecodeToUtf8(std::string_view bytes, std::string_view strEncoding) {
-    if (strEncoding == "UTF-8") {
-        return DecodeUtf8(bytes);
-    }
-    if (strEncoding == "UTF-16LE" || strEncoding == "UTF-16BE") {
-        return DecodeUtf16(bytes, strEncoding == "UTF-16BE");
-    }
-    if (strEncoding == "gb18030" || strEncoding == "GBK") {
-        return DecodeGb18030(bytes);
-    }
-    if (strEncoding == "Big5") {
-        return DecodeBig5(bytes);
-    }
-    if (strEncoding == "EUC-JP") {
-        return DecodeEucJp(bytes);
-    }
-    if (strEncoding == "ISO-2022-JP") {
-        return DecodeIso2022Jp(bytes);
-    }
-    if (strEncoding == "Shift_JIS") {
-        return DecodeShiftJis(bytes);
-    }
-    if (strEncoding == "EUC-KR") {
-        return DecodeEucKr(bytes);
-    }
-    if (strEncoding == "x-user-defined") {
-        return DecodeXUserDefined(bytes);
-    }
-    if (strEncoding == "replacement") {
-        return bytes.empty() ? std::string() : std::string("\xEF\xBF\xBD");
+    using Decoder = std::string (*)(std::string_view);
+    struct NamedDecoder {
+        std::string_view strName;
+        Decoder fnDecode;
+    };
+    static constexpr std::array kDecoders{
+        NamedDecoder{"UTF-8", DecodeUtf8},
+        NamedDecoder{"UTF-16LE", [](std::string_view b) { return DecodeUtf16(b, false); }},
+        NamedDecoder{"UTF-16BE", [](std::string_view b) { return DecodeUtf16(b, true); }},
+        NamedDecoder{"gb18030", DecodeGb18030},
+        NamedDecoder{"GBK", DecodeGb18030},
+        NamedDecoder{"Big5", DecodeBig5},
+        NamedDecoder{"EUC-JP", DecodeEucJp},
+        NamedDecoder{"ISO-2022-JP", DecodeIso2022Jp},
+        NamedDecoder{"Shift_JIS", DecodeShiftJis},
+        NamedDecoder{"EUC-KR", DecodeEucKr},
+        NamedDecoder{"x-user-defined", DecodeXUserDefined},
+        NamedDecoder{"replacement",
+                     [](std::string_view b) {
+                         return b.empty() ? std::string() : std::string("\xEF\xBF\xBD");
+                     }},
+    };
+    for (const NamedDecoder& decoder : kDecoders) {
+        if (decoder.strName == strEncoding) {
+            return decoder.fnDecode(bytes);
+        }
     }
     for (const auto& label : EncodingTables::Labels()) {
         if (label.strEncoding == strEncoding) {
