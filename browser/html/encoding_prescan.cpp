@@ -75,11 +75,8 @@ private:
     // browser also honours a declaration that comes later in the head (after a long comment).
     void Scan() {
         for (m_nAt = 0; m_nAt < m_bytes.size() && (m_nAt < kPrescanBytes || m_bInHead); ++m_nAt) {
-            if (m_nAt >= kPrescanBytes && m_nAt < m_nRawTextEnd) {
-                m_nAt = m_nRawTextEnd;
-                if (m_nAt >= m_bytes.size()) {
-                    return;
-                }
+            if (m_nAt >= kPrescanBytes && !m_strRawText.empty() && !SkipRawText()) {
+                return;
             }
             if (StartsWithAt("<!--", false)) {
                 const std::size_t nEnd = m_bytes.find("-->", m_nAt + 2);
@@ -106,8 +103,10 @@ private:
                 TrackHead(strName, bEndTag);
                 while (GetAttribute()) {
                 }
-                if (!bEndTag) {
-                    NoteRawText(strName);
+                if (!bEndTag && IsRawTextElement(strName)) {
+                    m_strRawText = strName;
+                } else if (bEndTag && strName == m_strRawText) {
+                    m_strRawText.clear();
                 }
             } else if (StartsWithAt("<!", false) || StartsWithAt("</", false) ||
                        StartsWithAt("<?", false)) {
@@ -126,21 +125,22 @@ private:
         m_bInHead = m_bInHead && bHeadTag;
     }
 
-    // The text of a script, style or title is not markup: past the first 1024 bytes the
-    // prescan skips it.
-    void NoteRawText(const std::string& strName) {
-        if (strName != "script" && strName != "style" && strName != "title" &&
-            strName != "noscript" && strName != "textarea") {
-            return;
-        }
-        const std::string strEnd = "</" + strName;
-        for (std::size_t nAt = m_nAt; nAt + strEnd.size() <= m_bytes.size(); ++nAt) {
-            if (AsciiLower(m_bytes.substr(nAt, strEnd.size())) == strEnd) {
-                m_nRawTextEnd = nAt;
-                return;
+    static bool IsRawTextElement(const std::string& strName) {
+        return strName == "script" || strName == "style" || strName == "title" ||
+               strName == "noscript" || strName == "textarea";
+    }
+
+    // The text of a script, style or title is not markup: past the first 1024 bytes the prescan
+    // moves to the element's end tag (false: there is none).
+    bool SkipRawText() {
+        const std::string strEnd = "</" + m_strRawText;
+        m_strRawText.clear();
+        for (; m_nAt < m_bytes.size(); ++m_nAt) {
+            if (StartsWithAt(strEnd, true)) {
+                return true;
             }
         }
-        m_nRawTextEnd = m_bytes.size();
+        return false;
     }
 
     // The attributes of a <meta> tag; the encoding it declares, if it does.
@@ -244,7 +244,7 @@ private:
     std::string_view m_bytes;
     std::size_t m_nAt = 0;
     bool m_bInHead = true;
-    std::size_t m_nRawTextEnd = 0; // where the text of the last script, style or title ends
+    std::string m_strRawText; // the script, style or title whose text the prescan is in
     DeclaredEncoding m_result;
 };
 
