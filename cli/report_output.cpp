@@ -21,6 +21,8 @@ std::string_view ContentName(LoadedDocument::Content content) {
         return "empty: file missing or unreadable";
     case LoadedDocument::Content::NotHtml:
         return "empty: file is no HTML";
+    case LoadedDocument::Content::Text:
+        return "text: a document without items";
     case LoadedDocument::Content::Ancestor:
         return "empty: frames one of its ancestors";
     }
@@ -166,6 +168,9 @@ std::string FormatJson(const ScanResult& result) {
                 entry["file"] = document.pathFile.string();
             }
             entry["encoding"] = document.strEncoding;
+            if (!document.strEncodingRule.empty()) {
+                entry["encoding_rule"] = document.strEncodingRule;
+            }
         }
         documents.push_back(std::move(entry));
     }

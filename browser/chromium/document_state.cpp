@@ -4,7 +4,26 @@
 #include "browser/chromium/file_address.h"
 #include "browser/text/utf_text.h"
 
+#include <filesystem>
+
 namespace NavmarkChromium {
+
+namespace {
+
+// The browser shows a folder as a listing of its files; the scan treats it as the loader does,
+// as an empty document: no links, forms, embeds, applets or frames.
+void EmptyIfFolder(DocumentModel& model) {
+    const auto optPath = FilePathOf(model.strAddress);
+    std::error_code error;
+    if (!optPath || !std::filesystem::is_directory(*optPath, error)) {
+        return;
+    }
+    const auto pNone = std::make_shared<const ElementList>();
+    model.pLinks = model.pForms = model.pEmbeds = model.pApplets = pNone;
+    model.vecFrames.clear();
+}
+
+} // namespace
 
 DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
                              DocumentLocator locator, int nParentRecord)
@@ -31,6 +50,7 @@ const DocumentModel* DocumentState::Model() {
                 throw ChromiumError("the document is gone from the page");
             }
             m_optModel = ParseDocumentModel(json);
+            EmptyIfFolder(*m_optModel);
             m_vecFrames.resize(m_optModel->vecFrames.size());
         } catch (const std::exception& error) {
             NoteFailure("reading a document", error);

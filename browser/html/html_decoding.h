@@ -1,5 +1,5 @@
-// The characters of an HTML file: its encoding found as the browser finds it, and the bytes
-// converted to UTF-8 with iconv.
+// The characters of an HTML file: its encoding found as browsers find it, and its bytes decoded
+// by that encoding's decoder.
 #pragma once
 
 #include <string>
@@ -9,17 +9,15 @@ namespace NavmarkBrowser {
 
 struct DecodedHtml {
     std::string strUtf8;
-    std::string strEncoding;     // what decided the characters: "UTF-8", "windows-1252", ...
-    std::string strIgnoredLabel; // a <meta> charset that names no known encoding, if any
+    std::string strEncoding;     // the encoding's name: "UTF-8", "windows-1252", "Shift_JIS", ...
+    std::string strRule;         // what decided it: "bom", "meta", "xml", "detected" or "default"
+    std::string strIgnoredLabel; // a declared label that names no encoding browsers know, if any
 };
 
-// A byte-order mark decides; else the first <meta charset> or <meta http-equiv=content-type>
-// in the first 1024 bytes; else windows-1252. Bytes the encoding cannot map become U+FFFD
-// (windows-1252's five unassigned bytes map to the control characters of the same number).
+// The first rule that gives an encoding decides: a byte-order mark ("bom"); the declaration
+// that the prescan finds, a <meta> ("meta") or a UTF-16 XML declaration ("xml"); the encoding
+// the detector finds in the bytes ("detected"); else windows-1252 ("default"). Bytes the encoding
+// cannot map become U+FFFD.
 DecodedHtml DecodeHtml(std::string_view bytes);
-
-// True when the start of the bytes holds data that no text file contains (control bytes
-// other than white space), as browsers sniff it. A UTF-16 byte-order mark makes it text.
-bool LooksBinary(std::string_view bytes);
 
 } // namespace NavmarkBrowser

@@ -1,5 +1,6 @@
 #include "browser/html/site_loader.h"
 
+#include "browser/html/file_type.h"
 #include "browser/html/frame_target.h"
 #include "browser/html/html_decoding.h"
 #include "browser/html/uri_text.h"
@@ -10,21 +11,6 @@
 namespace NavmarkBrowser {
 
 namespace {
-
-bool HasHtmlExtension(const std::filesystem::path& path) {
-    const std::string strExtension = AsciiLower(path.extension().string());
-    return strExtension == ".html" || strExtension == ".htm";
-}
-
-// HTML, as the browser takes a local file: no binary data, and either an HTML file name or
-// text that begins with markup.
-bool IsHtml(const std::filesystem::path& path, std::string_view bytes, const DecodedHtml& decoded) {
-    if (LooksBinary(bytes)) {
-        return false;
-    }
-    const std::string_view strText = TrimAsciiWhitespace(decoded.strUtf8);
-    return HasHtmlExtension(path) || strText.starts_with('<');
-}
 
 // "512 bytes", "12.3 kB", "200.0 MB".
 std::string SizeText(std::size_t nBytes) {
@@ -60,11 +46,11 @@ public:
         if (!read.optBytes) {
             throw LoadError("cannot read " + pathPage.string() + ": " + read.strError);
         }
-        Loading(*optPage, "decoding " + SizeText(read.optBytes->size()));
-        DecodedHtml decoded = DecodeHtml(*read.optBytes);
-        if (!IsHtml(*optPage, *read.optBytes, decoded)) {
+        if (TypeOfFile(*optPage, *read.optBytes) != FileType::Html) {
             throw LoadError(pathPage.string() + " is not an HTML file");
         }
+        Loading(*optPage, "decoding " + SizeText(read.optBytes->size()));
+        DecodedHtml decoded = DecodeHtml(*read.optBytes);
         std::vector<std::filesystem::path> vecAncestors;
         auto pTop =
             LoadFile(*optPage, FileAddressOf(*optPage), -1, std::move(decoded), vecAncestors);
@@ -127,7 +113,8 @@ private:
                                            std::vector<std::filesystem::path>& vecAncestors) {
         if (!decoded.strIgnoredLabel.empty()) {
             Warn(pathFile, pathFile.string() + ": unknown character encoding \"" +
-                               decoded.strIgnoredLabel + "\", read as windows-1252");
+                               decoded.strIgnoredLabel + "\" ignored, read as " +
+                               decoded.strEncoding);
         }
         Loading(pathFile, "parsing " + SizeText(decoded.strUtf8.size()));
         ParsedHtml html(std::move(decoded.strUtf8));
@@ -139,6 +126,7 @@ private:
         document.content = LoadedDocument::Content::File;
         document.pathFile = pathFile;
         document.strEncoding = std::move(decoded.strEncoding);
+        document.strEncodingRule = std::move(decoded.strRule);
         document.pDocument = built.pDocument;
         document.pDocument->strAddress = document.strAddress;
         document.vecInputs = std::move(built.vecInputs);
@@ -192,17 +180,23 @@ private:
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::MissingFile));
             return;
         }
-        Loading(*optReal, "decoding " + SizeText(read.optBytes->size()));
-        DecodedHtml decoded = DecodeHtml(*read.optBytes);
-        if (!IsHtml(*optReal, *read.optBytes, decoded)) {
+        switch (TypeOfFile(*optReal, *read.optBytes)) {
+        case FileType::Html:
+            Loading(*optReal, "decoding " + SizeText(read.optBytes->size()));
+            parent.AddFrameNode(LoadFile(*optReal, target.strAddress, nParentDoc,
+                                         DecodeHtml(*read.optBytes), vecAncestors));
+            return;
+        case FileType::Text:
+            parent.AddFrameNode(
+                EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::Text));
+            return;
+        case FileType::Other:
             Warn(*optReal, "frame file " + target.pathFile.string() +
                                " is not an HTML file; the frame shows an empty document");
             parent.AddFrameNode(
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::NotHtml));
             return;
         }
-        parent.AddFrameNode(
-            LoadFile(*optReal, target.strAddress, nParentDoc, std::move(decoded), vecAncestors));
     }
 
     void Refuse(DocumentNode& parent, int nParentDoc, const std::string& strAddress,

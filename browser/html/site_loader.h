@@ -26,8 +26,9 @@ struct LoadedDocument {
         File,        // read from pathFile
         Blank,       // no src, or about:blank
         MissingFile, // the frame's file could not be read (see the warnings)
-        NotHtml,     // the frame's file holds no HTML
+        NotHtml,     // the frame's file holds nothing a page shows (an image, a download)
         Ancestor,    // the frame's address is one of its ancestors': an empty document
+        Text,        // the frame's file is plain text: a document without items
     };
 
     int nDocIndex = 0;   // the number the scan gives the document
@@ -35,7 +36,8 @@ struct LoadedDocument {
     std::string strAddress;
     Content content = Content::File;
     std::filesystem::path pathFile; // Content::File: the file's real path
-    std::string strEncoding;        // Content::File: what decided its characters
+    std::string strEncoding;        // Content::File: the encoding of its characters
+    std::string strEncodingRule;    // Content::File: what decided it ("bom", "meta", ...)
     std::shared_ptr<DocumentNode> pDocument;
     std::shared_ptr<const std::string> pSource; // Content::File: the UTF-8 source
     std::vector<InputSource> vecInputs;         // Content::File: where its inputs stand
@@ -75,10 +77,11 @@ struct LoadOptions {
 // Loads the page and its frames. A frame whose address leaves the root folder (another
 // scheme or host, an absolute path elsewhere, ".." out of it, a symbolic link out of it) is
 // another domain: its window refuses its document, and nothing outside the root is opened.
-// A frame whose file cannot be read, or holds no HTML, shows an empty document and gives one
-// warning per file. A frame whose file is that of one of its ancestors shows an empty
-// document, so that a page that frames itself ends. Throws LoadError when the page itself
-// cannot be read, holds no HTML, or lies outside the root folder.
+// A frame whose file cannot be read, or holds nothing a page shows, shows an empty document and
+// gives one warning per file; a frame whose file is plain text shows a document without items. A
+// frame whose file is that of one of its ancestors shows an empty document, so that a page that
+// frames itself ends. Throws LoadError when the page itself cannot be read, holds no HTML, or lies
+// outside the root folder.
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});
 
 } // namespace NavmarkBrowser

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AgreementCase{"Frames", PagesFolder() / "site" / "index.html", {}},
                     AgreementCase{"Addresses", PagesFolder() / "addresses" / "index.html", {}},
                     AgreementCase{"Values", PagesFolder() / "values.html", {}},
+                    AgreementCase{"FileTypes", PagesFolder() / "types" / "index.html", {}},
+                    AgreementCase{"Encodings", PagesFolder() / "encodings" / "index.html", {}},
                     AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}}),
     [](const testing::TestParamInfo<AgreementCase>& param) { return param.param.pszName; });
 

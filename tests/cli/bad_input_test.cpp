@@ -30,7 +30,7 @@ class BadInputTest : public testing::TestWithParam<BadInputCase> {};
 TEST_P(BadInputTest, OneLineAndExitStatus) {
     const ScratchFolder scratch;
     scratch.Write("page.html", "<a href=a.html>a</a><form><input></form>");
-    scratch.Write("image.html", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+    scratch.Write("image.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
     scratch.Write("notes.txt", "plain words, no markup");
     scratch.Write("other/elsewhere.html", "<p>x");
     ASSERT_EQ(mkfifo((scratch.Path() / "pipe.html").c_str(), 0600), 0);
@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "navmark-scan: error: cannot read @/pipe.html: not a regular file"},
         BadInputCase{"BinaryPage",
-                     {"@/image.html"},
+                     {"@/image.png"},
                      1,
-                     "navmark-scan: error: @/image.html is not an HTML file"},
+                     "navmark-scan: error: @/image.png is not an HTML file"},
         BadInputCase{"PlainTextPage",
                      {"@/notes.txt"},
                      1,

@@ -127,7 +127,10 @@ TEST(ExampleSiteTest, WholeItemListStatusTextsAndLabels) {
     EXPECT_EQ(output["documents"][1]["parent"], 0);
     EXPECT_EQ(output["documents"][2]["address"], strPages + "/news.html");
     EXPECT_EQ(output["documents"][2]["parent"], 1);
+    EXPECT_EQ(output["documents"][1]["encoding"], "UTF-8");
+    EXPECT_EQ(output["documents"][1]["encoding_rule"], "meta");
     EXPECT_EQ(output["documents"][2]["encoding"], "windows-1252");
+    EXPECT_EQ(output["documents"][2]["encoding_rule"], "default");
     EXPECT_EQ(output["refused_frames"], nlohmann::json::parse(R"([
         {"document": 0, "address": "http://ads.example.net/banner.html",
          "reason": "another domain: scheme http"}])"));

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One line per document the scan enters: index, parent, content, address.
 std::string Documents(const NavmarkBrowser::LoadedSite& site) {
-    static const char* const kContent[] = {"file", "blank", "missing", "not-html", "ancestor"};
+    static const char* const kContent[] = {"file",     "blank",    "missing",
+                                           "not-html", "ancestor", "text"};
     std::string str;
     for (const LoadedDocument& document : site.vecDocuments) {
         str += std::to_string(document.nDocIndex) + "<" + std::to_string(document.nParentDoc) +
@@ -182,7 +183,7 @@ TEST(SiteLoadingTest, MissingFrameFileShowsEmptyDocumentAndWarnsOnce) {
               "document");
 }
 
-TEST(SiteLoadingTest, FrameFileThatIsNoHtmlShowsEmptyDocument) {
+TEST(SiteLoadingTest, FrameFileThatIsNoHtmlShowsEmptyDocumentAndTextShowsNoItems) {
     MemoryFiles files;
     files.Add("/site/page.html", "<iframe src=logo.png></iframe><iframe src=notes.txt></iframe>");
     files.Add("/site/logo.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
@@ -190,8 +191,8 @@ TEST(SiteLoadingTest, FrameFileThatIsNoHtmlShowsEmptyDocument) {
     const auto site = LoadPage(files);
     EXPECT_EQ(Documents(site), "0<-1 file file:///site/page.html\n"
                                "1<0 not-html file:///site/logo.png\n"
-                               "2<0 not-html file:///site/notes.txt\n");
-    EXPECT_EQ(site.vecWarnings.size(), 2u);
+                               "2<0 text file:///site/notes.txt\n");
+    EXPECT_EQ(site.vecWarnings.size(), 1u);
 }
 
 TEST(SiteLoadingTest, FrameOfAnAncestorShowsEmptyDocument) {
@@ -250,7 +251,7 @@ class PageErrorTest : public testing::TestWithParam<PageErrorCase> {};
 TEST_P(PageErrorTest, OneLineSaysWhy) {
     MemoryFiles files;
     files.Add("/site/page.html", "<p>fine");
-    files.Add("/site/image.html", std::string("\x89PNG\r\n\x1A\n\0", 9));
+    files.Add("/site/image.png", std::string("\x89PNG\r\n\x1A\n\0", 9));
     files.Add("/site/notes.txt", "plain words");
     files.Add("/site/sub/x.html", "<p>x");
     files.Add("/elsewhere/page.html", "<p>x");
@@ -264,25 +265,23 @@ TEST_P(PageErrorTest, OneLineSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, PageErrorTest,
-    testing::Values(PageErrorCase{"Missing", "/site/none.html", "/site",
-                                  "cannot read /site/none.html: No such file or directory"},
-                    PageErrorCase{"Folder", "/site/sub", "/site",
-                                  "cannot read /site/sub: Is a directory"},
-                    PageErrorCase{"Binary", "/site/image.html", "/site",
-                                  "/site/image.html is not an HTML file"},
-                    PageErrorCase{"PlainText", "/site/notes.txt", "/site",
-                                  "/site/notes.txt is not an HTML file"},
-                    PageErrorCase{"OutsideRoot", "/elsewhere/page.html", "/site",
-                                  "/elsewhere/page.html lies outside the root folder /site"},
-                    PageErrorCase{"RootMissing", "/site/page.html", "/nowhere",
-                                  "the root folder /nowhere is not a folder"}),
+    testing::Values(
+        PageErrorCase{"Missing", "/site/none.html", "/site",
+                      "cannot read /site/none.html: No such file or directory"},
+        PageErrorCase{"Folder", "/site/sub", "/site", "cannot read /site/sub: Is a directory"},
+        PageErrorCase{"Binary", "/site/image.png", "/site", "/site/image.png is not an HTML file"},
+        PageErrorCase{"PlainText", "/site/notes.txt", "/site",
+                      "/site/notes.txt is not an HTML file"},
+        PageErrorCase{"OutsideRoot", "/elsewhere/page.html", "/site",
+                      "/elsewhere/page.html lies outside the root folder /site"},
+        PageErrorCase{"RootMissing", "/site/page.html", "/nowhere",
+                      "the root folder /nowhere is not a folder"}),
     NavmarkLoaderTest::CaseName());
 
-TEST(SiteLoadingTest, TextFileThatBeginsWithMarkupIsHtml) {
+TEST(SiteLoadingTest, TextFileIsNoHtmlPageEvenWhenItBeginsWithMarkup) {
     MemoryFiles files;
     files.Add("/site/page.txt", "\n  <p>markup <a href=a.html>a</a>");
-    const auto site = LoadPage(files, "/site/page.txt");
-    EXPECT_EQ(site.vecDocuments.at(0).pDocument->links.vecItems.size(), 1u);
+    EXPECT_THROW(LoadPage(files, "/site/page.txt"), LoadError);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ std::string WithoutLoneSurrogates(std::string_view str) {
 }
 
 nlohmann::json ReadStandardsData(const std::string& strFile) {
-    const std::string strPath = std::string(NAVMARK_STANDARDS_DATA) + "/" + strFile;
+    const std::string strPath = std::string(NAVMARK_STANDARDS_DATA_DIR) + "/" + strFile;
     std::ifstream file(strPath);
     if (!file) {
         ADD_FAILURE() << "the web standards' test data is missing: " << strPath

@@ -1,0 +1,15 @@
+// The encoding of a page that declares none, guessed from its bytes as browsers guess it,
+// with uchardet.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace NavmarkBrowser {
+
+// The encoding the detector finds in the start of the bytes (the first 64 KiB); null when it
+// finds none, finds plain ASCII, finds one that browsers do not decode, or guesses a single-byte
+// encoding from fewer than 32 bytes outside ASCII.
+std::optional<std::string_view> DetectEncoding(std::string_view bytes);
+
+} // namespace NavmarkBrowser

@@ -1,0 +1,1 @@
+<html><a href="x.html">a link in a script</a>
