@@ -34,6 +34,7 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;
+    loadOptions.limits = options.limits;
     loadOptions.fnWarning = [&err](const std::string& strWarning) {
         err << kProgram << ": warning: " << strWarning << "\n";
     };

@@ -1,6 +1,8 @@
 // The command line of navmark-scan.
 #pragma once
 
+#include "browser/html/load_limits.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +24,7 @@ struct ScanOptions {
     bool bStatus = false;
     BrowserKind browser = BrowserKind::Embedded;
     std::string strChromium; // --chromium: the browser's program; empty: found on PATH
+    NavmarkBrowser::LoadLimits limits;
 };
 
 // A command line that cannot be used; the message is one line without the program's name.

@@ -4,6 +4,7 @@
 
 #include "browser/html/document_builder.h"
 #include "browser/html/file_source.h"
+#include "browser/html/load_limits.h"
 #include "browser/page.h"
 
 #include <filesystem>
@@ -67,6 +68,8 @@ struct LoadOptions {
     FileSource* pFiles = nullptr;
     // Called with each warning as it arises (warnings are also kept in the result).
     std::function<void(const std::string&)> fnWarning;
+    // The bounds the page is kept within; each one reached gives one warning.
+    LoadLimits limits;
 };
 
 // Loads the page and its frames. A frame whose address leaves the root folder (another
@@ -74,7 +77,10 @@ struct LoadOptions {
 // another domain: its window refuses its document, and nothing outside the root is opened.
 // A frame whose file cannot be read, or holds no HTML, shows an empty document and gives one
 // warning per file. A frame whose file is that of one of its ancestors shows an empty
-// document, so that a page that frames itself ends. Throws LoadError when the page itself
+// document, so that a page that frames itself ends. Frames beyond the limits on documents,
+// frame depth and bytes show nothing (they are left out of their document's frames), and each
+// document's markup is kept within the limits on nesting and attributes (see LoadLimits);
+// every limit reached gives a warning. Throws LoadError when the page itself
 // cannot be read, holds no HTML, or lies outside the root folder.
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});
 
