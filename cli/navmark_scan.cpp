@@ -6,7 +6,9 @@
 #include "cli/progress_bar.h"
 #include "cli/report_output.h"
 #include "cli/scan_options.h"
+#include "cli/terminal_text.h"
 
+#include <new>
 #include <string>
 
 namespace NavmarkCli {
@@ -36,7 +38,7 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     loadOptions.pathRoot = options.pathRoot;
     loadOptions.limits = options.limits;
     loadOptions.fnWarning = [&err](const std::string& strWarning) {
-        err << kProgram << ": warning: " << strWarning << "\n";
+        err << kProgram << ": warning: " << EscapedText(strWarning, false) << "\n";
     };
     const NavmarkBrowser::LoadedSite site = NavmarkBrowser::LoadSite(options.pathPage, loadOptions);
 
@@ -79,13 +81,16 @@ int RunNavmarkScan(int argc, const char* const* argv, std::ostream& out, std::os
         err << kProgram << ": " << error.what() << "\n";
         return kExitUsageError;
     } catch (const NavmarkBrowser::LoadError& error) {
-        err << kProgram << ": error: " << error.what() << "\n";
+        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
         return kExitInputError;
     } catch (const WriteError& error) {
-        err << kProgram << ": error: " << error.what() << "\n";
+        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
+        return kExitInputError;
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": error: out of memory\n";
         return kExitInputError;
     } catch (const std::exception& error) {
-        err << kProgram << ": error: " << error.what() << "\n";
+        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
         return kExitInputError;
     }
 }

@@ -1,6 +1,7 @@
 #include "cli/report_output.h"
 
 #include "cli/item_kinds.h"
+#include "cli/terminal_text.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -27,28 +28,9 @@ std::string_view ContentName(LoadedDocument::Content content) {
     return "unknown";
 }
 
-// Control characters as escapes, so that every item stays on one line.
-std::string Escaped(std::string_view str, bool bEscapeBackslash) {
-    std::string strEscaped;
-    for (const char ch : str) {
-        switch (ch) {
-        case '\r':
-            strEscaped += "\\r";
-            break;
-        case '\n':
-            strEscaped += "\\n";
-            break;
-        case '\t':
-            strEscaped += "\\t";
-            break;
-        case '\\':
-            strEscaped += bEscapeBackslash ? "\\\\" : "\\";
-            break;
-        default:
-            strEscaped += ch;
-        }
-    }
-    return strEscaped;
+// Page text as the terminal may show it (see terminal_text.h).
+std::string Escaped(std::string_view str, bool bEscapeBackslash = false) {
+    return EscapedText(str, bEscapeBackslash);
 }
 
 std::string PadLeft(const std::string& str, std::size_t nWidth) {
@@ -97,7 +79,8 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
               std::to_string(result.report.nProgressSteps) + " progress steps of " +
               std::to_string(result.report.nMaxItems) + ")\n";
     for (const LoadedDocument& document : site.vecDocuments) {
-        strOut += "  document " + std::to_string(document.nDocIndex) + ": " + document.strAddress;
+        strOut += "  document " + std::to_string(document.nDocIndex) + ": " +
+                  Escaped(document.strAddress);
         if (document.content != LoadedDocument::Content::File) {
             strOut += " (" + std::string(ContentName(document.content)) + ")";
         }
@@ -105,15 +88,15 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     }
     for (const auto& refused : site.vecRefusedFrames) {
         strOut += "  frame refused in document " + std::to_string(refused.nParentDoc) + ": " +
-                  refused.strAddress + " (" + refused.strReason + ")\n";
+                  Escaped(refused.strAddress) + " (" + Escaped(refused.strReason) + ")\n";
     }
     for (const auto& path : result.vecWrittenFiles) {
-        strOut += "  written: " + path.string() + "\n";
+        strOut += "  written: " + Escaped(path.string()) + "\n";
     }
     if (bStatus) {
         strOut += "\nStatus texts:\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
-            strOut += "  " + strStatus + "\n";
+            strOut += "  " + Escaped(strStatus) + "\n";
         }
     }
     return strOut;
@@ -129,7 +112,7 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
     if (bStatus) {
         strOut += "\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
-            strOut += strStatus + "\n";
+            strOut += Escaped(strStatus, true) + "\n";
         }
     }
     return strOut;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <iconv.h>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utf8.h>
@@ -145,6 +146,9 @@ std::string ConvertToUtf8(std::string_view bytes, const std::string& strIconvNam
                           bool bWindows1252) {
     const Converter converter(strIconvName);
     if (!converter.IsOpen()) {
+        if (errno == ENOMEM) {
+            throw std::bad_alloc(); // out of memory, not an unknown encoding
+        }
         throw std::runtime_error("iconv cannot convert from " + strIconvName);
     }
     std::string strOut;
