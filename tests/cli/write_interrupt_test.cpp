@@ -1,0 +1,84 @@
+// An interrupt while --write writes its files: the process ends by the signal and leaves no
+// temporary file behind.
+#include "cli_test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using NavmarkCliTest::ScratchFolder;
+
+bool HoldsTemporary(const std::filesystem::path& pathDir) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(pathDir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->path().filename().string().starts_with(".navmark-")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class WriteInterruptTest : public testing::TestWithParam<int> {};
+
+TEST_P(WriteInterruptTest, LeavesNoTemporaryFile) {
+    const ScratchFolder scratch;
+    std::string strFrames;
+    for (int i = 0; i < 20; ++i) {
+        scratch.Write("site/f" + std::to_string(i) + ".html",
+                      "<form><input></form><p>" + std::string(1 << 18, 'x'));
+        strFrames += "<iframe src=f" + std::to_string(i) + ".html></iframe>";
+    }
+    const auto pathPage = scratch.Write("site/page.html", strFrames);
+    const auto pathOut = scratch.Path() / "out";
+    std::filesystem::create_directories(pathOut);
+
+    std::vector<std::string> vecArguments{NAVMARK_SCAN_PROGRAM, "--write", pathOut.string(),
+                                          pathPage.string()};
+    std::vector<char*> vecArgv;
+    for (auto& str : vecArguments) {
+        vecArgv.push_back(str.data());
+    }
+    vecArgv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, vecArgv[0], &actions, nullptr, vecArgv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The signal comes as soon as the first temporary file is there.
+    bool bSent = false;
+    int nStatus = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (waitpid(pid, &nStatus, WNOHANG) == 0) {
+        if (!bSent && HoldsTemporary(pathOut)) {
+            ::kill(pid, GetParam());
+            bSent = true;
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+            ::kill(pid, SIGKILL);
+        }
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(bSent) << "the write ended before a temporary file was seen";
+    EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == GetParam());
+    EXPECT_FALSE(HoldsTemporary(pathOut));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WriteInterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& paramInfo) {
+                             return std::string(sigabbrev_np(paramInfo.param));
+                         });
+
+} // namespace
