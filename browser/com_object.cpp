@@ -19,7 +19,11 @@ ComObject::ComObject(std::shared_ptr<PageState> pState, std::string strWhat)
     : CountedObject(Live(), std::move(strWhat)), m_pState(std::move(pState)) {}
 
 std::optional<Fault> ComObject::Enter(Operation op, const FaultTable& faults) {
-    return m_pState->Enter(op, faults.Find(op), Describe());
+    try {
+        return m_pState->Enter(op, faults.Find(op), Describe());
+    } catch (const std::bad_alloc&) {
+        return Fault::Fail(E_OUTOFMEMORY); // the call's record could not be kept
+    }
 }
 
 HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faults,
@@ -27,8 +31,14 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
     if (ppvObject == nullptr) {
         return E_POINTER;
     }
-    if (const auto fault =
-            m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid), Describe())) {
+    *ppvObject = nullptr;
+    std::optional<Fault> fault;
+    try {
+        fault = m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid), Describe());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (fault) {
         if (!fault->bNullResult) {
             return fault->hr;
         }
@@ -39,10 +49,14 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
 }
 
 HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault) {
-    return PutObject(p, fault, [&]() -> BSTR {
+    const HRESULT hr = PutObject(p, fault, [&]() -> BSTR {
         return optText ? SysAllocStringLen(optText->data(), static_cast<UINT>(optText->size()))
                        : nullptr;
     });
+    if (hr == S_OK && !fault && optText && *p == nullptr) {
+        return E_OUTOFMEMORY; // the string service had no memory for it
+    }
+    return hr;
 }
 
 std::size_t LiveObjectCount() {

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,7 +37,8 @@ private:
 };
 
 // Hands out a new object made by make() (one reference, adopted by the caller), honouring a
-// fault: a failing one answers its result, a null-result one hands out null.
+// fault: a failing one answers its result, a null-result one hands out null. Out of memory
+// hands out null and answers E_OUTOFMEMORY.
 template <class Interface, class Make>
 HRESULT PutObject(Interface** p, const std::optional<Fault>& fault, Make make) {
     if (p == nullptr) {
@@ -49,8 +51,23 @@ HRESULT PutObject(Interface** p, const std::optional<Fault>& fault, Make make) {
         *p = nullptr;
         return S_OK;
     }
-    *p = make();
+    *p = nullptr;
+    try {
+        *p = make();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
+}
+
+// Runs a method's work that may run out of memory: E_OUTOFMEMORY then, instead of a throw.
+template <class Work>
+HRESULT OrOutOfMemory(Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 // Hands out a string as a new BSTR, or null when there is none, honouring a fault.

@@ -24,8 +24,10 @@ public:
                 return fault->hr;
             }
         }
-        State().vecStatusTexts.emplace_back(StatusText, SysStringLen(StatusText));
-        return S_OK;
+        return OrOutOfMemory([&] {
+            State().vecStatusTexts.emplace_back(StatusText, SysStringLen(StatusText));
+            return S_OK;
+        });
     }
 };
 
@@ -108,13 +110,20 @@ public:
             return E_INVALIDARG;
         }
         const auto& pFrame = Frames().vecFrames[static_cast<std::size_t>(V_I4(pvarIndex))];
+        // The object first, so that a failed allocation leaves an empty result.
         VariantInit(pvarResult);
-        V_VT(pvarResult) = VT_DISPATCH;
-        if (pFrame->bIsWindow) {
-            V_DISPATCH(pvarResult) = NewWindowObject(StatePtr(), pFrame);
-        } else {
-            V_DISPATCH(pvarResult) = NewPlainObject(StatePtr());
+        IDispatch* pWindow = nullptr;
+        const HRESULT hr = PutObject(&pWindow, std::nullopt, [&]() -> IDispatch* {
+            if (pFrame->bIsWindow) {
+                return NewWindowObject(StatePtr(), pFrame);
+            }
+            return NewPlainObject(StatePtr());
+        });
+        if (FAILED(hr)) {
+            return hr;
         }
+        V_VT(pvarResult) = VT_DISPATCH;
+        V_DISPATCH(pvarResult) = pWindow;
         return S_OK;
     }
 

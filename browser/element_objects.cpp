@@ -94,10 +94,12 @@ public:
                 return fault->hr;
             }
         }
-        WideString strValue(v == nullptr ? WideString() : WideString(v, SysStringLen(v)));
-        m_pElement->optValue = strValue;
-        State().vecWrittenValues.push_back(WrittenValue{m_pElement, std::move(strValue)});
-        return S_OK;
+        return OrOutOfMemory([&] {
+            WideString strValue(v == nullptr ? WideString() : WideString(v, SysStringLen(v)));
+            State().vecWrittenValues.push_back(WrittenValue{m_pElement, strValue});
+            m_pElement->optValue = std::move(strValue);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_value(BSTR* p) override {
         return PutString(m_pElement->optValue, p, Enter(Operation::get_value));
@@ -179,8 +181,8 @@ HRESULT STDMETHODCALLTYPE ItemOf(const std::shared_ptr<PageState>& pState,
         *pdisp = nullptr;
         return E_INVALIDARG;
     }
-    *pdisp = NewElementObject(pState, collection.vecItems[*optPosition]);
-    return S_OK;
+    return PutObject(pdisp, std::nullopt,
+                     [&] { return NewElementObject(pState, collection.vecItems[*optPosition]); });
 }
 
 HRESULT STDMETHODCALLTYPE ElementObject::item(VARIANT name, VARIANT index, IDispatch** pdisp) {

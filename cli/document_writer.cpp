@@ -2,6 +2,7 @@
 
 #include "browser/html/frame_target.h"
 #include "browser/html/labelled_html.h"
+#include "cli/interrupt_cleanup.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,7 +45,7 @@ private:
     int m_nFd;
 };
 
-// Removes the temporary files of a write that did not finish.
+// Removes the temporary files of a write that did not finish, also when an interrupt ends it.
 class TemporaryFiles {
 public:
     explicit TemporaryFiles(std::vector<PlannedFile>& vecFiles) : m_vecFiles(vecFiles) {}
@@ -53,13 +54,15 @@ public:
     ~TemporaryFiles() {
         for (const PlannedFile& file : m_vecFiles) {
             if (!file.pathTemporary.empty()) {
-                ::unlink(file.pathTemporary.c_str());
+                m_cleanup.Discard(file.pathTemporary);
             }
         }
     }
+    InterruptCleanup& Cleanup() const { return m_cleanup; }
 
 private:
     std::vector<PlannedFile>& m_vecFiles;
+    mutable InterruptCleanup m_cleanup;
 };
 
 fs::path TargetFor(const NavmarkBrowser::LoadedDocument& document, const fs::path& pathRoot,
@@ -93,9 +96,9 @@ void PrepareFolder(const fs::path& pathTarget, const fs::path& pathRealDir) {
     }
 }
 
-void WriteTemporary(PlannedFile& file) {
+void WriteTemporary(PlannedFile& file, InterruptCleanup& cleanup) {
     std::string strTemplate = (file.pathTarget.parent_path() / ".navmark-XXXXXX").string();
-    FileDescriptor out(::mkstemp(strTemplate.data()));
+    FileDescriptor out(cleanup.MakeTemporary(strTemplate));
     if (out.Get() < 0) {
         throw WriteError("cannot write in " + file.pathTarget.parent_path().string() + ": " +
                          Reason(errno));
@@ -155,11 +158,11 @@ std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
     const TemporaryFiles temporaries(vecFiles);
     for (PlannedFile& file : vecFiles) {
         PrepareFolder(file.pathTarget, pathRealDir);
-        WriteTemporary(file);
+        WriteTemporary(file, temporaries.Cleanup());
     }
     std::vector<fs::path> vecWritten;
     for (PlannedFile& file : vecFiles) {
-        if (::rename(file.pathTemporary.c_str(), file.pathTarget.c_str()) != 0) {
+        if (temporaries.Cleanup().MoveIntoPlace(file.pathTemporary, file.pathTarget) != 0) {
             throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
         }
         file.pathTemporary.clear();

@@ -7,7 +7,9 @@
 #include "cli/progress_bar.h"
 #include "cli/report_output.h"
 #include "cli/scan_options.h"
+#include "cli/terminal_text.h"
 
+#include <new>
 #include <string>
 
 namespace NavmarkCli {
@@ -35,10 +37,11 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;
+    loadOptions.limits = options.limits;
     const NavmarkBrowser::LoadedSite site = [&] {
         LoadingProgress loading(err, bErrTerminal);
         loadOptions.fnWarning = [&loading](const std::string& strWarning) {
-            loading.Print(std::string(kProgram) + ": warning: " + strWarning);
+            loading.Print(std::string(kProgram) + ": warning: " + EscapedText(strWarning, false));
         };
         loadOptions.fnLoading = [&loading](const std::string& strWhat) { loading.Phase(strWhat); };
         return NavmarkBrowser::LoadSite(options.pathPage, loadOptions);
@@ -83,13 +86,16 @@ int RunNavmarkScan(int argc, const char* const* argv, std::ostream& out, std::os
         err << kProgram << ": " << error.what() << "\n";
         return kExitUsageError;
     } catch (const NavmarkBrowser::LoadError& error) {
-        err << kProgram << ": error: " << error.what() << "\n";
+        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
         return kExitInputError;
     } catch (const WriteError& error) {
-        err << kProgram << ": error: " << error.what() << "\n";
+        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
+        return kExitInputError;
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": error: out of memory\n";
         return kExitInputError;
     } catch (const std::exception& error) {
-        err << kProgram << ": error: " << error.what() << "\n";
+        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
         return kExitInputError;
     }
 }

@@ -1,6 +1,7 @@
 #include "cli/report_output.h"
 
 #include "cli/item_kinds.h"
+#include "cli/terminal_text.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -29,28 +30,9 @@ std::string_view ContentName(LoadedDocument::Content content) {
     return "unknown";
 }
 
-// Control characters as escapes, so that every item stays on one line.
-std::string Escaped(std::string_view str, bool bEscapeBackslash) {
-    std::string strEscaped;
-    for (const char ch : str) {
-        switch (ch) {
-        case '\r':
-            strEscaped += "\\r";
-            break;
-        case '\n':
-            strEscaped += "\\n";
-            break;
-        case '\t':
-            strEscaped += "\\t";
-            break;
-        case '\\':
-            strEscaped += bEscapeBackslash ? "\\\\" : "\\";
-            break;
-        default:
-            strEscaped += ch;
-        }
-    }
-    return strEscaped;
+// Page text as the terminal may show it (see terminal_text.h).
+std::string Escaped(std::string_view str, bool bEscapeBackslash = false) {
+    return EscapedText(str, bEscapeBackslash);
 }
 
 std::string PadLeft(const std::string& str, std::size_t nWidth) {
@@ -105,7 +87,8 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
                       "progress step") +
               " of " + std::to_string(result.report.nMaxItems) + ")\n";
     for (const LoadedDocument& document : site.vecDocuments) {
-        strOut += "  document " + std::to_string(document.nDocIndex) + ": " + document.strAddress;
+        strOut += "  document " + std::to_string(document.nDocIndex) + ": " +
+                  Escaped(document.strAddress);
         if (document.content != LoadedDocument::Content::File) {
             strOut += " (" + std::string(ContentName(document.content)) + ")";
         }
@@ -113,15 +96,15 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     }
     for (const auto& refused : site.vecRefusedFrames) {
         strOut += "  frame refused in document " + std::to_string(refused.nParentDoc) + ": " +
-                  refused.strAddress + " (" + refused.strReason + ")\n";
+                  Escaped(refused.strAddress) + " (" + Escaped(refused.strReason) + ")\n";
     }
     for (const auto& path : result.vecWrittenFiles) {
-        strOut += "  written: " + path.string() + "\n";
+        strOut += "  written: " + Escaped(path.string()) + "\n";
     }
     if (bStatus && !result.report.vecStatusTexts.empty()) {
         strOut += "\nStatus texts:\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
-            strOut += "  " + strStatus + "\n";
+            strOut += "  " + Escaped(strStatus) + "\n";
         }
     }
     return strOut;

@@ -1,5 +1,7 @@
 #include "cli/scan_options.h"
 
+#include "cli/limit_options.h"
+
 #include <CLI/CLI.hpp>
 #include <climits>
 #include <string>
@@ -14,7 +16,8 @@ constexpr const char* kDescription =
     "them, and prints every item found: links, form fields, embeds and applets, each with its "
     "kind, document, main index, sub index and text. Empty text boxes receive labels "
     "(str_a, str_b, ...). Frames may read only from the root folder; a frame that leaves it "
-    "is treated as another domain and not read.";
+    "is treated as another domain and not read. Pages are kept within limits like a browser's "
+    "(the --max-... options); each limit reached gives a warning.";
 
 constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
@@ -123,6 +126,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "load (default: 30); a page still loading then is scanned as it stands, "
                    "with a warning")
         ->type_name("SECONDS");
+    AddLimitOptions(app, options.limits);
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
 
     try {

@@ -1,6 +1,8 @@
 // The command line of navmark-scan.
 #pragma once
 
+#include "browser/html/load_limits.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +25,7 @@ struct ScanOptions {
     BrowserKind browser = BrowserKind::Embedded;
     std::string strChromium; // --chromium: the browser's program; empty: found on PATH
     std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
+    NavmarkBrowser::LoadLimits limits;
 };
 
 // A command line that cannot be used; the message is one line without the program's name.

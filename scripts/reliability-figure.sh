@@ -28,6 +28,6 @@ while read -r _ name inputs _; do
 done <<<"$fuzz"
 details=$(IFS=,; echo "${parts[*]}" | sed 's/,/, /g')
 
-grep '^browser faults' <<<"$sweep"
+grep -E '^(browser faults|allocation failures)' <<<"$sweep"
 echo "fuzz inputs run: $total ($details; $seconds s each)"
 grep -E '^(references|strings) left' <<<"$sweep"

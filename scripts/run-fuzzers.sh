@@ -19,10 +19,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 seed=${NAVMARK_FUZZ_SEED:-1}
 build=build/fuzz
-# Each fuzzer, the folder of its seed inputs and, for some, a dictionary of useful words.
+# Each fuzzer, the longest input it makes, the folder of its seed inputs and, for some, a
+# dictionary of useful words. The HTML inputs reach past the loader's limits on nesting,
+# attributes and documents.
 fuzzers=(
-    "navmark_page_shape_fuzzer tests/fuzz/corpus/page_shape"
-    "navmark_html_fuzzer tests/fuzz/corpus/html tests/fuzz/html.dict"
+    "navmark_page_shape_fuzzer 65536 tests/fuzz/corpus/page_shape"
+    "navmark_html_fuzzer 262144 tests/fuzz/corpus/html tests/fuzz/html.dict"
 )
 
 work=$(mktemp -d)
@@ -31,7 +33,7 @@ mkdir -p "$build/artifacts"
 
 status=0
 for entry in "${fuzzers[@]}"; do
-    read -r name seeds dict <<<"$entry"
+    read -r name max_len seeds dict <<<"$entry"
     exe="$build/tests/fuzz/$name"
     if [[ ! -x "$exe" ]]; then
         echo "run-fuzzers: $exe is not built" >&2
@@ -40,7 +42,8 @@ for entry in "${fuzzers[@]}"; do
     # New inputs go to a scratch folder; the checked-in seeds are only read.
     mkdir -p "$work/$name"
     log="$work/$name.log"
-    options=(-seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048
+    options=(-seed="$seed" -max_total_time="$seconds" -max_len="$max_len" -timeout=20
+        -rss_limit_mb=2048
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-")
     [[ -n "$dict" ]] && options+=(-dict="$dict")
     if "$exe" "${options[@]}" "$work/$name" "$seeds" >"$log" 2>&1; then

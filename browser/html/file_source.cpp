@@ -1,8 +1,14 @@
 #include "browser/html/file_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <string>
+#include <sys/syscall.h>
+#include <vector>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +29,12 @@ public:
         }
     }
     int Get() const { return m_nFd; }
+    void Reset(int nFd) {
+        if (m_nFd >= 0) {
+            ::close(m_nFd);
+        }
+        m_nFd = nFd;
+    }
 
 private:
     int m_nFd;
@@ -41,6 +53,13 @@ FileRead Failure(std::string strError) {
     return read;
 }
 
+FileRead TooLarge(std::size_t nMaxBytes) {
+    return Failure(nMaxBytes == DiskFileSource::kMaxParserBytes
+                       ? std::string("too large for the HTML parser (4 GiB or more)")
+                       : "larger than the limit of " + std::to_string(nMaxBytes) +
+                             " bytes per file");
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> DiskFileSource::RealPath(const std::filesystem::path& path) {
@@ -57,14 +76,81 @@ bool DiskFileSource::IsFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+namespace {
+
+// Non-blocking, so that opening a named pipe returns at once; the type check refuses it.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+FileRead OutsideTheRoot() {
+    return Failure("a symbolic link leads outside the root folder");
+}
+
+// Opens the relative path beneath the folder descriptor one name at a time, following no
+// symbolic link; -1 with errno set when it cannot.
+int OpenWithoutLinks(int nRoot, const std::filesystem::path& pathRelative) {
+    FileDescriptor folder(::fcntl(nRoot, F_DUPFD_CLOEXEC, 0));
+    if (folder.Get() < 0) {
+        return -1;
+    }
+    std::vector<std::string> vecNames;
+    for (const auto& name : pathRelative) {
+        vecNames.push_back(name.string());
+    }
+    for (std::size_t i = 0; i < vecNames.size(); ++i) {
+        const bool bLast = i + 1 == vecNames.size();
+        const int nFlags =
+            bLast ? kReadFlags | O_NOFOLLOW : O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+        const int nNext = ::openat(folder.Get(), vecNames[i].c_str(), nFlags);
+        if (nNext < 0 || bLast) {
+            return nNext;
+        }
+        folder.Reset(nNext);
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+} // namespace
+
+FileRead DiskFileSource::ReadBeneath(const std::filesystem::path& pathRoot,
+                                     const std::filesystem::path& path) {
+    const std::filesystem::path pathRelative = path.lexically_relative(pathRoot);
+    if (pathRelative.empty() || pathRelative.is_absolute() || *pathRelative.begin() == "..") {
+        return OutsideTheRoot();
+    }
+    FileDescriptor root(::open(pathRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (root.Get() < 0) {
+        return Failure(errno);
+    }
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(kReadFlags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    int nFd = static_cast<int>(
+        ::syscall(SYS_openat2, root.Get(), pathRelative.c_str(), &how, sizeof how));
+    if (nFd < 0 && (errno == ENOSYS || errno == EPERM)) {
+        nFd = OpenWithoutLinks(root.Get(), pathRelative); // a kernel without openat2
+        if (nFd < 0 && errno == ELOOP) {
+            return OutsideTheRoot();
+        }
+    }
+    if (nFd < 0) {
+        return errno == EXDEV ? OutsideTheRoot() : Failure(errno);
+    }
+    FileDescriptor file(nFd);
+    return ReadOpened(file.Get());
+}
+
 FileRead DiskFileSource::Read(const std::filesystem::path& path) {
-    // Non-blocking, so that opening a named pipe returns at once; the type check refuses it.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor file(::open(path.c_str(), kReadFlags));
     if (file.Get() < 0) {
         return Failure(errno);
     }
+    return ReadOpened(file.Get());
+}
+
+FileRead DiskFileSource::ReadOpened(int nFd) const {
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
+    if (::fstat(nFd, &status) != 0) {
         return Failure(errno);
     }
     if (S_ISDIR(status.st_mode)) {
@@ -73,15 +159,15 @@ FileRead DiskFileSource::Read(const std::filesystem::path& path) {
     if (!S_ISREG(status.st_mode)) {
         return Failure("not a regular file");
     }
-    if (static_cast<unsigned long long>(status.st_size) >=
-        std::numeric_limits<unsigned int>::max()) {
-        return Failure("too large for the HTML parser (4 GiB or more)");
+    const std::size_t nMaxBytes = std::min(m_nMaxBytes, kMaxParserBytes);
+    if (static_cast<unsigned long long>(status.st_size) > nMaxBytes) {
+        return TooLarge(nMaxBytes);
     }
     std::string strBytes;
     strBytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t nRead = ::read(file.Get(), buffer, sizeof buffer);
+        const ssize_t nRead = ::read(nFd, buffer, sizeof buffer);
         if (nRead < 0) {
             if (errno == EINTR) {
                 continue;
@@ -91,10 +177,10 @@ FileRead DiskFileSource::Read(const std::filesystem::path& path) {
         if (nRead == 0) {
             break;
         }
-        strBytes.append(buffer, static_cast<std::size_t>(nRead));
-        if (strBytes.size() >= std::numeric_limits<unsigned int>::max()) {
-            return Failure("too large for the HTML parser (4 GiB or more)");
+        if (static_cast<std::size_t>(nRead) > nMaxBytes - strBytes.size()) {
+            return TooLarge(nMaxBytes); // the file grew while it was read
         }
+        strBytes.append(buffer, static_cast<std::size_t>(nRead));
     }
     FileRead read;
     read.optBytes = std::move(strBytes);

@@ -1,6 +1,7 @@
 #include "browser/html/parsed_html.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace NavmarkBrowser {
@@ -11,12 +12,14 @@ const GumboVector kNoChildren{nullptr, 0, 0};
 
 } // namespace
 
-ParsedHtml::ParsedHtml(std::string strUtf8) : m_strSource(std::move(strUtf8)) {
-    GumboOptions options = kGumboDefaultOptions;
+ParsedHtml::ParsedHtml(std::string strUtf8)
+    : m_strSource(std::move(strUtf8)), m_pMemory(std::make_unique<ParserMemory>()),
+      m_pOutput(nullptr, OutputDeleter{m_pMemory->Options()}) {
+    GumboOptions options = m_pMemory->Options();
     options.max_errors = 0; // the loader reads no parse errors; do not keep them
-    m_pOutput.reset(gumbo_parse_with_options(&options, m_strSource.data(), m_strSource.size()));
+    m_pOutput.reset(m_pMemory->Parse(options, m_strSource.data(), m_strSource.size()));
     if (!m_pOutput) {
-        throw std::runtime_error("the HTML parser could not parse the document");
+        throw std::bad_alloc(); // the parser ran out of memory
     }
 }
 
@@ -26,7 +29,7 @@ std::string ParsedHtml::TakeSource() && {
 }
 
 void ParsedHtml::OutputDeleter::operator()(GumboOutput* pOutput) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, pOutput);
+    gumbo_destroy_output(&options, pOutput);
 }
 
 bool IsElement(const GumboNode& node) {

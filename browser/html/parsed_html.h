@@ -1,6 +1,8 @@
 // One HTML document parsed by gumbo, with the helpers the loader walks its tree with.
 #pragma once
 
+#include "browser/html/parser_memory.h"
+
 #include <gumbo.h>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@ namespace NavmarkBrowser {
 // two live and die together; the object neither copies nor moves).
 class ParsedHtml {
 public:
+    // Throws std::bad_alloc when memory runs out while parsing.
     explicit ParsedHtml(std::string strUtf8);
     ParsedHtml(const ParsedHtml&) = delete;
     ParsedHtml& operator=(const ParsedHtml&) = delete;
@@ -25,10 +28,12 @@ public:
 
 private:
     struct OutputDeleter {
+        GumboOptions options;
         void operator()(GumboOutput* pOutput) const;
     };
 
     std::string m_strSource;
+    std::unique_ptr<ParserMemory> m_pMemory; // outlives the tree
     std::unique_ptr<GumboOutput, OutputDeleter> m_pOutput;
 };
 

@@ -3,6 +3,7 @@
 #include "browser/html/file_type.h"
 #include "browser/html/frame_target.h"
 #include "browser/html/html_decoding.h"
+#include "browser/html/markup_limits.h"
 #include "browser/html/uri_text.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ public:
                             m_site.pathRoot.string());
         }
         Loading(*optPage, "reading");
-        FileRead read = m_files.Read(*optPage);
+        FileRead read = ReadLimited(*optPage);
         if (!read.optBytes) {
             throw LoadError("cannot read " + pathPage.string() + ": " + read.strError);
         }
@@ -51,10 +52,22 @@ public:
         }
         Loading(*optPage, "decoding " + SizeText(read.optBytes->size()));
         DecodedHtml decoded = DecodeHtml(*read.optBytes);
-        std::vector<std::filesystem::path> vecAncestors;
-        auto pTop =
-            LoadFile(*optPage, FileAddressOf(*optPage), -1, std::move(decoded), vecAncestors);
-        m_site.page.SetTop(std::move(pTop));
+        m_nPageBytes = read.optBytes->size();
+        m_site.page.SetTop(LoadFile(*optPage, FileAddressOf(*optPage), -1, std::move(decoded)));
+        // Frames load depth first in document order, from a stack of the documents whose
+        // frames are still to load (never by recursion, whatever the page's depth).
+        while (!m_vecPending.empty()) {
+            Pending& pending = m_vecPending.back();
+            if (pending.nNext == pending.vecFrames.size()) {
+                m_vecPending.pop_back();
+                continue;
+            }
+            // Copies: loading the frame may push onto the stack.
+            const FrameElement frame = pending.vecFrames[pending.nNext++];
+            const std::shared_ptr<DocumentNode> pParent = pending.pDocument;
+            const std::string strBaseAddress = pending.strBaseAddress;
+            LoadFrame(*pParent, pending.nDoc, strBaseAddress, frame);
+        }
     }
 
 private:
@@ -74,6 +87,64 @@ private:
     void Loading(const std::filesystem::path& pathFile, const std::string& strWhat) {
         if (m_options.fnLoading) {
             m_options.fnLoading(pathFile.filename().string() + ": " + strWhat);
+        }
+    }
+
+    // A document whose frames are still to load.
+    struct Pending {
+        std::shared_ptr<DocumentNode> pDocument;
+        int nDoc = 0;
+        std::string strBaseAddress;
+        std::vector<FrameElement> vecFrames;
+        std::size_t nNext = 0;
+        std::filesystem::path pathFile;
+    };
+
+    // Reads a file, unless it holds more bytes than a file may.
+    FileRead ReadLimited(const std::filesystem::path& pathFile) {
+        FileRead read = m_files.ReadBeneath(m_site.pathRoot, pathFile);
+        if (read.optBytes && read.optBytes->size() > m_options.limits.nMaxFileBytes) {
+            return TooLarge();
+        }
+        return read;
+    }
+
+    FileRead TooLarge() const {
+        FileRead read;
+        read.strError = "larger than the limit of " +
+                        std::to_string(m_options.limits.nMaxFileBytes) + " bytes per file";
+        return read;
+    }
+
+    // Whether one more document may be entered from a frame of the pending document on top;
+    // warns once per limit when not.
+    bool MayAddDocument() {
+        if (m_site.vecDocuments.size() >= m_options.limits.nMaxDocuments) {
+            WarnOnce(m_bWarnedDocuments, "the page reached the limit of " +
+                                             std::to_string(m_options.limits.nMaxDocuments) +
+                                             " documents; its further frames show nothing");
+            return false;
+        }
+        if (m_vecPending.size() > m_options.limits.nMaxFrameDepth) {
+            WarnOnce(m_bWarnedDepth, "frames nest deeper than the limit of " +
+                                         std::to_string(m_options.limits.nMaxFrameDepth) +
+                                         "; the deeper frames show nothing");
+            return false;
+        }
+        return true;
+    }
+
+    void WarnOnce(bool& bWarned, const std::string& strWarning) {
+        if (!bWarned) {
+            bWarned = true;
+            Report(strWarning);
+        }
+    }
+
+    void Report(const std::string& strWarning) {
+        m_site.vecWarnings.push_back(strWarning);
+        if (m_options.fnWarning) {
+            m_options.fnWarning(strWarning);
         }
     }
 
@@ -107,17 +178,19 @@ private:
         return pDocument;
     }
 
+    // Builds the file's document and records it; its frames are left pending.
     std::shared_ptr<DocumentNode> LoadFile(const std::filesystem::path& pathFile,
                                            std::string strAddress, int nParentDoc,
-                                           DecodedHtml decoded,
-                                           std::vector<std::filesystem::path>& vecAncestors) {
+                                           DecodedHtml decoded) {
         if (!decoded.strIgnoredLabel.empty()) {
             Warn(pathFile, pathFile.string() + ": unknown character encoding \"" +
                                decoded.strIgnoredLabel + "\" ignored, read as " +
                                decoded.strEncoding);
         }
         Loading(pathFile, "parsing " + SizeText(decoded.strUtf8.size()));
-        ParsedHtml html(std::move(decoded.strUtf8));
+        LimitedMarkup limited = LimitMarkup(std::move(decoded.strUtf8), m_options.limits);
+        WarnLimited(pathFile, limited);
+        ParsedHtml html(std::move(limited.strHtml));
         Loading(pathFile, "modelling the document");
         BuiltDocument built = BuildDocument(html, strAddress, decoded.strEncoding);
         LoadedDocument document;
@@ -132,20 +205,43 @@ private:
         document.vecInputs = std::move(built.vecInputs);
         document.pSource = std::make_shared<const std::string>(std::move(html).TakeSource());
         const int nDoc = Record(std::move(document));
-
-        vecAncestors.push_back(pathFile);
-        for (const FrameElement& frame : built.vecFrames) {
-            LoadFrame(*built.pDocument, nDoc, built.strBaseAddress, frame, vecAncestors);
-        }
-        vecAncestors.pop_back();
+        m_vecPending.push_back({built.pDocument, nDoc, std::move(built.strBaseAddress),
+                                std::move(built.vecFrames), 0, pathFile});
         return built.pDocument;
     }
 
+    void WarnLimited(const std::filesystem::path& pathFile, const LimitedMarkup& limited) {
+        const LoadLimits& limits = m_options.limits;
+        if (limited.bNestingLimited) {
+            Report(pathFile.string() + ": elements nest deeper than the limit of " +
+                   std::to_string(limits.nMaxNesting) +
+                   "; the deeper ones are placed beside their parent");
+        }
+        if (limited.bAttributesLeftOut) {
+            Report(pathFile.string() + ": an element has more than the limit of " +
+                   std::to_string(limits.nMaxAttributes) +
+                   " attributes; the further ones are left out");
+        }
+        if (limited.bFormattingLeftOut) {
+            Report(pathFile.string() + ": more than the limit of " +
+                   std::to_string(limits.nMaxOpenFormatting) +
+                   " formatting elements are open at once; the further ones are left out");
+        }
+    }
+
+    bool IsAncestor(const std::filesystem::path& pathFile) const {
+        return std::any_of(m_vecPending.begin(), m_vecPending.end(),
+                           [&](const Pending& pending) { return pending.pathFile == pathFile; });
+    }
+
     void LoadFrame(DocumentNode& parent, int nParentDoc, const std::string& strBaseAddress,
-                   const FrameElement& frame, std::vector<std::filesystem::path>& vecAncestors) {
+                   const FrameElement& frame) {
         const FrameTarget target = LocateFrame(strBaseAddress, frame.optSrc, m_site.pathRoot);
         if (target.where == FrameTarget::Where::Refused) {
             Refuse(parent, nParentDoc, target.strAddress, target.strReason);
+            return;
+        }
+        if (!MayAddDocument()) {
             return;
         }
         if (target.where == FrameTarget::Where::Blank) {
@@ -159,8 +255,7 @@ private:
                    "another domain: a symbolic link leads outside the root folder");
             return;
         }
-        if (optReal &&
-            std::find(vecAncestors.begin(), vecAncestors.end(), *optReal) != vecAncestors.end()) {
+        if (optReal && IsAncestor(*optReal)) {
             parent.AddFrameNode(
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::Ancestor));
             return;
@@ -168,7 +263,7 @@ private:
         FileRead read;
         if (optReal) {
             Loading(*optReal, "reading");
-            read = m_files.Read(*optReal);
+            read = ReadLimited(*optReal);
         } else {
             read.strError = "No such file or directory";
             read.bMissing = true;
@@ -180,11 +275,18 @@ private:
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::MissingFile));
             return;
         }
+        if (read.optBytes->size() > m_options.limits.nMaxPageBytes - m_nPageBytes) {
+            WarnOnce(m_bWarnedPageBytes, "the page's files reached the limit of " +
+                                             std::to_string(m_options.limits.nMaxPageBytes) +
+                                             " bytes in all; its further frames show nothing");
+            return;
+        }
+        m_nPageBytes += read.optBytes->size();
         switch (TypeOfFile(*optReal, *read.optBytes)) {
         case FileType::Html:
             Loading(*optReal, "decoding " + SizeText(read.optBytes->size()));
-            parent.AddFrameNode(LoadFile(*optReal, target.strAddress, nParentDoc,
-                                         DecodeHtml(*read.optBytes), vecAncestors));
+            parent.AddFrameNode(
+                LoadFile(*optReal, target.strAddress, nParentDoc, DecodeHtml(*read.optBytes)));
             return;
         case FileType::Text:
             parent.AddFrameNode(
@@ -209,6 +311,11 @@ private:
     FileSource& m_files;
     LoadedSite& m_site;
     std::set<std::filesystem::path> m_setWarnedFiles;
+    std::vector<Pending> m_vecPending;
+    std::size_t m_nPageBytes = 0; // the bytes of the files read so far
+    bool m_bWarnedDocuments = false;
+    bool m_bWarnedDepth = false;
+    bool m_bWarnedPageBytes = false;
 };
 
 int StepsOf(const DocumentNode& document) {
@@ -234,7 +341,7 @@ int LoadedSite::ProgressSteps() const {
 }
 
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options) {
-    DiskFileSource disk;
+    DiskFileSource disk(options.limits.nMaxFileBytes);
     LoadedSite site;
     SiteLoader(options, options.pFiles != nullptr ? *options.pFiles : disk, site).Load(pathPage);
     return site;

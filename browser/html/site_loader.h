@@ -4,6 +4,7 @@
 
 #include "browser/html/document_builder.h"
 #include "browser/html/file_source.h"
+#include "browser/html/load_limits.h"
 #include "browser/page.h"
 
 #include <filesystem>
@@ -72,6 +73,8 @@ struct LoadOptions {
     // Called as each file is read, decoded, parsed and modelled, with a short text of what is
     // being done ("page.html: parsing 2.5 MB"), so that a long load can be shown.
     std::function<void(const std::string&)> fnLoading;
+    // The bounds the page is kept within; each one reached gives one warning.
+    LoadLimits limits;
 };
 
 // Loads the page and its frames. A frame whose address leaves the root folder (another
@@ -80,8 +83,10 @@ struct LoadOptions {
 // A frame whose file cannot be read, or holds nothing a page shows, shows an empty document and
 // gives one warning per file; a frame whose file is plain text shows a document without items. A
 // frame whose file is that of one of its ancestors shows an empty document, so that a page that
-// frames itself ends. Throws LoadError when the page itself cannot be read, holds no HTML, or lies
-// outside the root folder.
+// frames itself ends. Frames beyond the limits on documents, frame depth and bytes show nothing
+// (they are left out of their document's frames), and each document's markup is kept within the
+// limits on nesting and attributes (see LoadLimits); every limit reached gives a warning. Throws
+// LoadError when the page itself cannot be read, holds no HTML, or lies outside the root folder.
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});
 
 } // namespace NavmarkBrowser

@@ -19,15 +19,23 @@ class BstrAccount {
 public:
     static BstrAccount& Instance() {
         // Never destroyed: strings may be freed by static destructors of other libraries.
-        static BstrAccount* const pInstance = new BstrAccount();
+        // Built in static storage, so that its creation allocates nothing and cannot fail.
+        alignas(BstrAccount) static unsigned char storage[sizeof(BstrAccount)];
+        static BstrAccount* const pInstance = ::new (static_cast<void*>(storage)) BstrAccount();
         return *pInstance;
     }
 
-    void Enter(const void* p) {
+    // False when the account has no memory left to record p (p is then not live).
+    bool Enter(const void* p) noexcept {
         std::lock_guard lock(m_mutex);
-        m_setLive.insert(p);
+        try {
+            m_setLive.insert(p);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         ++m_state.nAllocated;
         m_state.nLive = m_setLive.size();
+        return true;
     }
 
     // True when p was live and is now struck from the account.
@@ -38,7 +46,11 @@ public:
             char szMessage[96];
             std::snprintf(szMessage, sizeof szMessage,
                           "SysFreeString: %p is no live BSTR (double free or foreign pointer)", p);
-            m_vecReports.emplace_back(szMessage);
+            try {
+                m_vecReports.emplace_back(szMessage);
+            } catch (const std::bad_alloc&) {
+                // Out of memory: the message still goes to the error stream.
+            }
             std::fprintf(stderr, "%s\n", szMessage);
             return false;
         }
@@ -92,7 +104,10 @@ BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
         std::memset(bstr, 0, nBytes);
     }
     bstr[ui] = u'\0';
-    BstrAccount::Instance().Enter(bstr);
+    if (!BstrAccount::Instance().Enter(bstr)) {
+        std::free(pBlock); // out of memory: a null result, as the service promises
+        return nullptr;
+    }
     return bstr;
 }
 

@@ -12,9 +12,11 @@ TEST(HtmlSeeds, EverySeedLoadsAndKeepsEveryPromise) {
     ASSERT_FALSE(vecFiles.empty());
     for (const auto& path : vecFiles) {
         const auto vecBytes = ReadBytes(path);
-        for (const auto& strProblem :
-             CheckHtmlInput(vecBytes.data(), vecBytes.size(), MakeFacadeScanner)) {
-            ADD_FAILURE() << path.filename() << ": " << strProblem;
+        for (const auto& makeScanner : {MakeFacadeScanner, MakeEngineScanner}) {
+            for (const auto& strProblem :
+                 CheckHtmlInput(vecBytes.data(), vecBytes.size(), makeScanner)) {
+                ADD_FAILURE() << path.filename() << ": " << strProblem;
+            }
         }
     }
 }

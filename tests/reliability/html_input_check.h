@@ -16,7 +16,7 @@ namespace NavmarkReliability {
 // Separates the files of one input: the first is /site/index.html, the next /site/1.html,
 // /site/2.html and so on, so that frames can name each other.
 inline constexpr std::string_view g_strHtmlFileSeparator = "<!--navmark-file-->";
-inline constexpr std::size_t g_nMaxHtmlFiles = 6;
+inline constexpr std::size_t g_nMaxHtmlFiles = 64;
 
 // Empty when every promise was kept (also when the loader refuses the input as no HTML),
 // else the problems found.

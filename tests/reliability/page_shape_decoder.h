@@ -18,9 +18,9 @@ struct DecodedScan {
     ScanPlan plan;
 };
 
-inline constexpr int g_nMaxDecodedDepth = 4;
+inline constexpr int g_nMaxDecodedDepth = 64;
 inline constexpr std::size_t g_nMaxDecodedElements = 200;
-inline constexpr std::size_t g_nMaxDecodedVisits = 48; // documents a scan can enter
+inline constexpr std::size_t g_nMaxDecodedVisits = 512; // documents a scan can enter
 
 DecodedScan DecodePageShape(const std::uint8_t* pData, std::size_t nSize);
 

@@ -1,0 +1,14 @@
+// The command-line options that change the loader's limits.
+#pragma once
+
+#include "browser/html/load_limits.h"
+
+#include <CLI/CLI.hpp>
+
+namespace NavmarkCli {
+
+// Adds --max-documents, --max-frame-depth, --max-nesting, --max-attributes,
+// --max-file-bytes and --max-page-bytes, each writing into limits.
+void AddLimitOptions(CLI::App& app, NavmarkBrowser::LoadLimits& limits);
+
+} // namespace NavmarkCli

@@ -1,0 +1,16 @@
+// Text from a page made safe to print: every control character shown as an escape, as JSON
+// writes it, so that a page cannot drive the terminal (colours, cursor moves, window titles)
+// nor break the output's lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace NavmarkCli {
+
+// \b \t \n \f \r for those, \u00XX for the other C0 controls, DEL and the C1 controls (in
+// their UTF-8 form); with bEscapeBackslash a backslash becomes \\ so that the text can be
+// read back.
+std::string EscapedText(std::string_view str, bool bEscapeBackslash);
+
+} // namespace NavmarkCli

@@ -1,0 +1,211 @@
+// The loader's limits: pages that would take unbounded time, memory or stack end within them,
+// with a warning each, and pages within them load as before.
+#include "browser/html/markup_limits.h"
+#include "browser/html/parsed_html.h"
+#include "loader_test_support.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using NavmarkBrowser::LoadLimits;
+using NavmarkLoaderTest::CaseName;
+using NavmarkLoaderTest::MemoryFiles;
+
+std::string Repeat(const std::string& str, std::size_t nTimes) {
+    std::string strResult;
+    strResult.reserve(str.size() * nTimes);
+    for (std::size_t i = 0; i < nTimes; ++i) {
+        strResult += str;
+    }
+    return strResult;
+}
+
+// How deep the parser nests the document's elements (the document node is depth 0).
+std::size_t TreeDepth(const NavmarkBrowser::ParsedHtml& html) {
+    std::size_t nDeepest = 0;
+    std::vector<std::pair<const GumboNode*, std::size_t>> vecStack{{&html.Document(), 0}};
+    while (!vecStack.empty()) {
+        const auto [pNode, nDepth] = vecStack.back();
+        vecStack.pop_back();
+        nDeepest = std::max(nDeepest, nDepth);
+        const GumboVector& children = pNode->type == GUMBO_NODE_TEMPLATE
+                                          ? pNode->v.element.children
+                                          : NavmarkBrowser::ChildrenOf(*pNode);
+        for (unsigned int i = 0; i < children.length; ++i) {
+            vecStack.push_back({&NavmarkBrowser::ChildAt(children, i), nDepth + 1});
+        }
+    }
+    return nDeepest;
+}
+
+NavmarkBrowser::LoadedSite Load(MemoryFiles& files, const LoadLimits& limits = {}) {
+    NavmarkBrowser::LoadOptions options;
+    options.pathRoot = "/site";
+    options.pFiles = &files;
+    options.limits = limits;
+    return NavmarkBrowser::LoadSite("/site/page.html", options);
+}
+
+bool Warned(const NavmarkBrowser::LoadedSite& site, const std::string& strPart) {
+    return std::any_of(site.vecWarnings.begin(), site.vecWarnings.end(),
+                       [&](const std::string& str) { return str.find(strPart) != str.npos; });
+}
+
+// Markup that a browser nests no deeper than the limit is left as it is.
+struct UnchangedCase {
+    const char* pszName;
+    std::string strHtml;
+};
+
+class UnchangedMarkupTest : public testing::TestWithParam<UnchangedCase> {};
+
+TEST_P(UnchangedMarkupTest, ComesBackAsItWas) {
+    const auto limited = NavmarkBrowser::LimitMarkup(GetParam().strHtml, LoadLimits{});
+    EXPECT_EQ(limited.strHtml, GetParam().strHtml);
+    EXPECT_FALSE(limited.bNestingLimited || limited.bAttributesLeftOut ||
+                 limited.bFormattingLeftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PagesOfManyElements, UnchangedMarkupTest,
+    testing::Values(
+        UnchangedCase{"UnclosedParagraphs", Repeat("<p>text", 3000)},
+        UnchangedCase{"UnclosedListItems", "<ul>" + Repeat("<li>item", 3000)},
+        UnchangedCase{"UnclosedOptions", Repeat("<select>" + Repeat("<option>o", 50), 100)},
+        UnchangedCase{"DefinitionLists", Repeat("<dl><dt>a<dd>b</dl>", 1000)},
+        UnchangedCase{"TablesWithOpenCells", Repeat("<table><tr><td><p>x<td><div>y</table>", 1000)},
+        UnchangedCase{"ParagraphsInDivs", Repeat("<div><p>x</div>", 2000)},
+        UnchangedCase{"UnclosedLinks", Repeat("<a href=x>x", 2000)},
+        UnchangedCase{"TagsInScriptAndComments",
+                      "<script>" + Repeat("<div>", 2000) + "</script><!--" + Repeat("<b>", 2000) +
+                          "--><textarea>" + Repeat("<span>", 2000) + "</textarea>"},
+        UnchangedCase{"SvgOfSelfClosedShapes",
+                      "<svg>" + Repeat("<path d=\"M0\"/>", 3000) + "</svg>"},
+        UnchangedCase{"Framesets", Repeat("<frameset>", 100) + Repeat("<frame src=a>", 100)}),
+    CaseName());
+
+// Markup built to nest without end: the parser's tree stays within a small multiple of the
+// limit, and what the page holds stays in it.
+struct HostileCase {
+    const char* pszName;
+    std::string strHtml;
+};
+
+class HostileMarkupTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileMarkupTest, ParserTreeStaysShallow) {
+    LoadLimits limits;
+    limits.nMaxNesting = 64;
+    limits.nMaxOpenFormatting = 64;
+    auto limited = NavmarkBrowser::LimitMarkup(GetParam().strHtml, limits);
+    EXPECT_TRUE(limited.bNestingLimited || limited.bFormattingLeftOut);
+    const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
+    EXPECT_LE(TreeDepth(html), 4 * limits.nMaxNesting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NestingWithoutEnd, HostileMarkupTest,
+    testing::Values(
+        HostileCase{"Spans", Repeat("<span>", 20000)}, HostileCase{"Divs", Repeat("<div>", 20000)},
+        HostileCase{"FormsTakenOutFromUnderSpans", Repeat("<form><span></form>", 5000)},
+        HostileCase{"NestedButtons", Repeat("<button><button></button><span></button>", 5000)},
+        HostileCase{"TablesInTables", Repeat("<table><table></table><span></table>", 5000)},
+        HostileCase{"ReopenedFormatting", Repeat("<div>" + Repeat("<b x=1>", 60) + "</div>t", 500)},
+        HostileCase{"DistinctFormatting", Repeat("<b x=1><div><i x=2>", 5000)},
+        HostileCase{"SelectsAfterLists", Repeat("<dl><select></dl><select><dl>", 5000)},
+        HostileCase{"Framesets", Repeat("<frameset>", 20000)},
+        HostileCase{"Templates", Repeat("<template><td><ol>", 5000)},
+        HostileCase{"SvgAndHtml", Repeat("<svg><g><foreignObject><div>", 5000)}),
+    CaseName());
+
+TEST(LoadLimitsTest, DeepElementsArePlacedBesideTheirParentAndKept) {
+    MemoryFiles files;
+    files.Add("/site/page.html",
+              Repeat("<span>", 300000) + "<a href=deep.html>deep</a><form><input></form>");
+    const auto site = Load(files);
+    const auto& document = *site.vecDocuments.at(0).pDocument;
+    ASSERT_EQ(document.links.vecItems.size(), 1u);
+    EXPECT_EQ(document.forms.vecItems.size(), 1u);
+    EXPECT_TRUE(Warned(site, "nest deeper than the limit of 512"));
+}
+
+TEST(LoadLimitsTest, AttributesBeyondTheLimitAreLeftOut) {
+    std::string strInput = "<input name=kept";
+    for (int i = 0; i < 200000; ++i) {
+        strInput += " a" + std::to_string(i);
+    }
+    MemoryFiles files;
+    files.Add("/site/page.html", "<form>" + strInput + "></form>");
+    const auto site = Load(files);
+    ASSERT_EQ(site.vecDocuments.at(0).pDocument->forms.vecItems.size(), 1u);
+    EXPECT_TRUE(Warned(site, "more than the limit of 1024 attributes"));
+}
+
+// Frames that multiply or nest: the documents stop at the limit, each limit warns once.
+struct FrameLimitCase {
+    const char* pszName;
+    std::function<void(MemoryFiles&)> fnFiles;
+    std::function<void(LoadLimits&)> fnLimits;
+    std::size_t nDocuments;
+    const char* pszWarning;
+};
+
+class FrameLimitTest : public testing::TestWithParam<FrameLimitCase> {};
+
+TEST_P(FrameLimitTest, StopsAtTheLimitWithOneWarning) {
+    MemoryFiles files;
+    GetParam().fnFiles(files);
+    LoadLimits limits;
+    GetParam().fnLimits(limits);
+    const auto site = Load(files, limits);
+    EXPECT_EQ(site.vecDocuments.size(), GetParam().nDocuments);
+    EXPECT_EQ(std::count_if(site.vecWarnings.begin(), site.vecWarnings.end(),
+                            [](const std::string& str) {
+                                return str.find(GetParam().pszWarning) != str.npos;
+                            }),
+              1);
+}
+
+void DoublingFrames(MemoryFiles& files) {
+    files.Add("/site/page.html", "<iframe src=f1.html></iframe><iframe src=f1.html></iframe>");
+    for (int i = 1; i <= 20; ++i) {
+        const std::string strNext = "f" + std::to_string(i + 1) + ".html";
+        files.Add("/site/f" + std::to_string(i) + ".html",
+                  "<iframe src=" + strNext + "></iframe><iframe src=" + strNext + "></iframe>");
+    }
+}
+
+void FrameChain(MemoryFiles& files) {
+    files.Add("/site/page.html", "<iframe src=f1.html></iframe>");
+    for (int i = 1; i <= 6000; ++i) {
+        files.Add("/site/f" + std::to_string(i) + ".html",
+                  "<iframe src=f" + std::to_string(i + 1) + ".html></iframe>");
+    }
+}
+
+void BigFrames(MemoryFiles& files) {
+    files.Add("/site/page.html", Repeat("<iframe src=big.html></iframe>", 10));
+    files.Add("/site/big.html", "<p>" + std::string(1000, 'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FramesWithoutEnd, FrameLimitTest,
+    testing::Values(FrameLimitCase{"FanOut", DoublingFrames, [](LoadLimits&) {}, 1000,
+                                   "limit of 1000 documents"},
+                    FrameLimitCase{"Chain", FrameChain, [](LoadLimits&) {}, 101,
+                                   "deeper than the limit of 100"},
+                    FrameLimitCase{"ChainWithAChangedLimit", FrameChain,
+                                   [](LoadLimits& limits) { limits.nMaxFrameDepth = 3000; }, 1000,
+                                   "limit of 1000 documents"},
+                    FrameLimitCase{"BytesInAll", BigFrames,
+                                   [](LoadLimits& limits) { limits.nMaxPageBytes = 5000; }, 5,
+                                   "limit of 5000 bytes in all"},
+                    FrameLimitCase{"BytesPerFile", BigFrames,
+                                   [](LoadLimits& limits) { limits.nMaxFileBytes = 500; }, 11,
+                                   "larger than the limit of 500 bytes per file"}),
+    CaseName());
+
+} // namespace

@@ -1,0 +1,19 @@
+// A global allocator for one test program that can be told to fail: counts the allocations
+// made while armed, and throws std::bad_alloc (or returns null, for the nothrow forms) at the
+// chosen one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace NavmarkReliability {
+
+// Counts the allocations from now on; with optFailAt, the allocation of that number (from 1)
+// fails, and every one after it succeeds again.
+void ArmAllocator(std::optional<std::uint64_t> optFailAt);
+// Stops counting and returns the allocations counted since ArmAllocator.
+std::uint64_t DisarmAllocator();
+// Whether the chosen allocation failed since ArmAllocator.
+bool AllocationFailed();
+
+} // namespace NavmarkReliability
