@@ -24,6 +24,40 @@ void EngineScan(benchmark::State& state) {
     });
 }
 
+// The same first scan on the floor browser, against the floor walk there.
+void EngineScanOnFloorBrowser(benchmark::State& state) {
+    RunAgainstFloorBrowser(state, state.range(0), false,
+                           [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+                               const auto pEngine = std::make_unique<NavmarkCpp>();
+                               return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+                           });
+}
+
+// Rescans by one engine: each timed scan empties the list that the one before filled.
+void EngineRescan(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    NavmarkCpp engine;
+    RunAgainstFloor(state, page, false, [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+        return TimedScan(engine, pBrowser, pDocument, nMax);
+    });
+}
+
+void EngineRescanOnFloorBrowser(benchmark::State& state) {
+    NavmarkCpp engine;
+    RunAgainstFloorBrowser(state, state.range(0), false,
+                           [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+                               return TimedScan(engine, pBrowser, pDocument, nMax);
+                           });
+}
+
+void StatusTextScanOnFloorBrowser(benchmark::State& state) {
+    RunAgainstFloorBrowser(state, state.range(0), true,
+                           [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+                               const auto pEngine = std::make_unique<NavmarkCpp>();
+                               return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+                           });
+}
+
 void StatusTextScan(benchmark::State& state) {
     GeneratedPage& page = PageOfSize(state.range(0));
     RunAgainstFloor(state, page, true, [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
@@ -150,7 +184,11 @@ void ScanMemory(benchmark::State& state) {
 std::vector<Family> ScanFamilies() {
     return {
         {.strName = "scan_engine", .pfnRun = EngineScan},
+        {.strName = "scan_engine_floor_browser", .pfnRun = EngineScanOnFloorBrowser},
+        {.strName = "rescan_engine", .pfnRun = EngineRescan},
+        {.strName = "rescan_engine_floor_browser", .pfnRun = EngineRescanOnFloorBrowser},
         {.strName = "scan_status_text", .pfnRun = StatusTextScan},
+        {.strName = "scan_status_text_floor_browser", .pfnRun = StatusTextScanOnFloorBrowser},
         {.strName = "lookup_last_during_scan", .pfnRun = LookupLastDuringScan},
         // Quadratic: a million items would take some hundred times the 100 000 figure.
         {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan, .nMaxItems = 100000},

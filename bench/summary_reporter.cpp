@@ -68,12 +68,12 @@ const SummaryReporter::Figures* SummaryReporter::Find(const std::string& strFami
 }
 
 void SummaryReporter::PrintTable(std::ostream& out) const {
-    out << Format("%-26s %9s %10s %12s %10s %8s\n", "benchmark", "items", "ns/item", "items/s",
+    out << Format("%-30s %9s %10s %12s %10s %8s\n", "benchmark", "items", "ns/item", "items/s",
                   "floor ns", "x floor");
     for (const std::string& strFamily : m_vecFamilies) {
         for (const auto& [nItems, figures] : m_mapFigures.at(strFamily)) {
             if (figures.count("x_floor") != 0) {
-                out << Format("%-26s %9lld %10.1f %12.0f %10.1f %8.2f\n", strFamily.c_str(),
+                out << Format("%-30s %9lld %10.1f %12.0f %10.1f %8.2f\n", strFamily.c_str(),
                               static_cast<long long>(nItems), figures.at("ns_per_item"),
                               figures.at("items_per_s"), figures.at("floor_ns_per_item"),
                               figures.at("x_floor"));
@@ -83,7 +83,7 @@ void SummaryReporter::PrintTable(std::ostream& out) const {
     for (const std::string& strFamily : m_vecFamilies) {
         for (const auto& [nItems, figures] : m_mapFigures.at(strFamily)) {
             if (figures.count("x_need") != 0) {
-                out << Format("%-26s %9lld  peak %.1f B/item, need %.1f B/item: %.2fx need; "
+                out << Format("%-30s %9lld  peak %.1f B/item, need %.1f B/item: %.2fx need; "
                               "%.2f allocations/item beyond the floor\n",
                               strFamily.c_str(), static_cast<long long>(nItems),
                               figures.at("peak_bytes_per_item"), figures.at("need_bytes_per_item"),
