@@ -83,11 +83,13 @@ void SummaryReporter::PrintTable(std::ostream& out) const {
     for (const std::string& strFamily : m_vecFamilies) {
         for (const auto& [nItems, figures] : m_mapFigures.at(strFamily)) {
             if (figures.count("x_need") != 0) {
-                out << Format("%-30s %9lld  peak %.1f B/item, need %.1f B/item: %.2fx need; "
+                out << Format("%-30s %9lld  peak %.1f B/item, need %.1f B/item: %.2fx need, "
+                              "%.2fx text+40 (text %.1f B); "
                               "%.2f allocations/item beyond the floor\n",
                               strFamily.c_str(), static_cast<long long>(nItems),
                               figures.at("peak_bytes_per_item"), figures.at("need_bytes_per_item"),
-                              figures.at("x_need"), figures.at("allocs_per_item"));
+                              figures.at("x_need"), figures.at("x_text_40"),
+                              figures.at("text_bytes_per_item"), figures.at("allocs_per_item"));
             }
         }
     }
@@ -135,8 +137,10 @@ void SummaryReporter::PrintGoals(std::ostream& out) const {
     const auto itMemory = m_mapFigures.find("memory_per_item");
     if (itMemory != m_mapFigures.end() && !itMemory->second.empty()) {
         const auto& [nItems, figures] = *itMemory->second.rbegin();
-        out << Format("  memory_per_item        at %lld items: %.2fx need (goal 2x)\n",
-                      static_cast<long long>(nItems), figures.at("x_need"));
+        out << Format("  memory_per_item        at %lld items: %.2fx need (goal 2x), %.2fx the "
+                      "text in UTF-16 plus 40 bytes (goal 1.5x)\n",
+                      static_cast<long long>(nItems), figures.at("x_need"),
+                      figures.at("x_text_40"));
     }
 }
 
