@@ -12,12 +12,17 @@ DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
       m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord) {}
 
 DocumentState::~DocumentState() {
-    if (m_bRead && m_pSession->IsOpen()) {
-        try {
+    if (!m_pSession->IsOpen()) {
+        return;
+    }
+    try {
+        if (m_bRead) {
             m_pSession->Post(m_nWorld, PageScript::Forget(m_nKey));
-        } catch (const std::exception&) {
-            // The page keeps the element list a little longer; nothing else depends on it.
         }
+        // The document's collectors are done: its writes go out now.
+        m_pSession->Flush();
+    } catch (const std::exception&) {
+        // The browser went away; the writes were lost with the page.
     }
 }
 
