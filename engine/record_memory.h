@@ -29,8 +29,8 @@ public:
     // Gives every block back.
     void Release() noexcept;
 
-    static constexpr std::size_t kFirstBlockBytes = 1024;
-    static constexpr std::size_t kLargestBlockBytes = 8 * 1024;
+    static constexpr std::size_t kFirstBlockBytes = 512;
+    static constexpr std::size_t kLargestBlockBytes = 4 * 1024;
 
 private:
     struct Block {
