@@ -56,6 +56,23 @@ private:
     ULONG m_nRefs = 0;
 };
 
+// An object that answers one interface besides IDispatch and IUnknown.
+template <class Interface, const IID& kIid>
+class Single : public Interface, protected Counted {
+public:
+    explicit Single(FloorCounters& counters) : Counted(counters) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        const bool bAnswered = riid == kIid || riid == IID_IDispatch || riid == IID_IUnknown;
+        return Query(ppv, bAnswered ? static_cast<Interface*>(this) : nullptr);
+    }
+    ULONG AddRef() override { return Up(); }
+    ULONG Release() override { return Down(); }
+
+protected:
+    ~Single() = default;
+};
+
 class Pool {
 public:
     TextRef Add(const OptionalText& optText) {
@@ -87,17 +104,9 @@ class FloorElement;
 HRESULT ItemAt(const std::vector<FloorElement*>& vecItems, const VARIANT& name,
                const VARIANT& index, IDispatch** pdisp);
 
-class FloorCollection final : public IHTMLElementCollection, private Counted {
+class FloorCollection final : public Single<IHTMLElementCollection, IID_IHTMLElementCollection> {
 public:
-    explicit FloorCollection(FloorCounters& counters) : Counted(counters) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        const bool bAnswered =
-            riid == IID_IHTMLElementCollection || riid == IID_IDispatch || riid == IID_IUnknown;
-        return Query(ppv, bAnswered ? this : nullptr);
-    }
-    ULONG AddRef() override { return Up(); }
-    ULONG Release() override { return Down(); }
+    explicit FloorCollection(FloorCounters& counters) : Single(counters) {}
 
     HRESULT get_length(LONG* p) override {
         Call();
@@ -253,43 +262,24 @@ HRESULT ItemAt(const std::vector<FloorElement*>& vecItems, const VARIANT& name,
     return S_OK;
 }
 
-class FloorPlain final : public IDispatch, private Counted {
+class FloorPlain final : public Single<IDispatch, IID_IDispatch> {
 public:
-    explicit FloorPlain(FloorCounters& counters) : Counted(counters) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        return Query(ppv, riid == IID_IDispatch || riid == IID_IUnknown ? this : nullptr);
-    }
-    ULONG AddRef() override { return Up(); }
-    ULONG Release() override { return Down(); }
+    explicit FloorPlain(FloorCounters& counters) : Single(counters) {}
 };
 
 class FloorDocument;
 
-class FloorWindow final : public IHTMLWindow2, private Counted {
+class FloorWindow final : public Single<IHTMLWindow2, IID_IHTMLWindow2> {
 public:
-    explicit FloorWindow(FloorCounters& counters) : Counted(counters) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        const bool bAnswered =
-            riid == IID_IHTMLWindow2 || riid == IID_IDispatch || riid == IID_IUnknown;
-        return Query(ppv, bAnswered ? this : nullptr);
-    }
-    ULONG AddRef() override { return Up(); }
-    ULONG Release() override { return Down(); }
+    explicit FloorWindow(FloorCounters& counters) : Single(counters) {}
     HRESULT get_document(IHTMLDocument2** p) override;
 
     FloorDocument* m_pDocument = nullptr; // null: the window refuses its document
 };
 
-class FloorFrames final : public IHTMLFramesCollection2, private Counted {
+class FloorFrames final : public Single<IHTMLFramesCollection2, IID_IHTMLFramesCollection2> {
 public:
-    explicit FloorFrames(FloorCounters& counters) : Counted(counters) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        const bool bAnswered =
-            riid == IID_IHTMLFramesCollection2 || riid == IID_IDispatch || riid == IID_IUnknown;
-        return Query(ppv, bAnswered ? this : nullptr);
-    }
-    ULONG AddRef() override { return Up(); }
-    ULONG Release() override { return Down(); }
+    explicit FloorFrames(FloorCounters& counters) : Single(counters) {}
 
     HRESULT item(VARIANT* pvarIndex, VARIANT* pvarResult) override {
         Call();
@@ -331,18 +321,11 @@ HRESULT Hand(Interface** p, Object* pObject) {
     return S_OK;
 }
 
-class FloorDocument final : public IHTMLDocument2, private Counted {
+class FloorDocument final : public Single<IHTMLDocument2, IID_IHTMLDocument2> {
 public:
     explicit FloorDocument(FloorCounters& counters)
-        : Counted(counters), m_links(counters), m_forms(counters), m_embeds(counters),
+        : Single(counters), m_links(counters), m_forms(counters), m_embeds(counters),
           m_applets(counters), m_frames(counters) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        const bool bAnswered =
-            riid == IID_IHTMLDocument2 || riid == IID_IDispatch || riid == IID_IUnknown;
-        return Query(ppv, bAnswered ? this : nullptr);
-    }
-    ULONG AddRef() override { return Up(); }
-    ULONG Release() override { return Down(); }
 
     HRESULT get_body(IHTMLElement** p) override {
         Call();
@@ -379,16 +362,9 @@ HRESULT FloorWindow::get_document(IHTMLDocument2** p) {
     return Hand(p, static_cast<IHTMLDocument2*>(m_pDocument));
 }
 
-class FloorBrowserObject final : public IWebBrowser2, private Counted {
+class FloorBrowserObject final : public Single<IWebBrowser2, IID_IWebBrowser2> {
 public:
-    explicit FloorBrowserObject(FloorCounters& counters) : Counted(counters) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        const bool bAnswered =
-            riid == IID_IWebBrowser2 || riid == IID_IDispatch || riid == IID_IUnknown;
-        return Query(ppv, bAnswered ? this : nullptr);
-    }
-    ULONG AddRef() override { return Up(); }
-    ULONG Release() override { return Down(); }
+    explicit FloorBrowserObject(FloorCounters& counters) : Single(counters) {}
     HRESULT put_StatusText(BSTR /*StatusText*/) override {
         Call();
         ++Counters().nStatusTexts;
