@@ -141,8 +141,8 @@ std::shared_ptr<const ElementList> DocumentState::ReadAll(const ElementModel& el
 
 HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValue) {
     try {
-        // Sent without waiting: the page applies its commands in order, so every later read
-        // finds the value there, and a scan need not wait for each of its labels.
+        // Gathered and sent without waiting: the page applies its commands in order, so every
+        // later read finds the value there, and a scan need not wait for each of its labels.
         m_pSession->Post(m_nWorld, PageScript::WriteValue(m_nKey, element.nId,
                                                           NavmarkText::Utf8FromWide(wstrValue)));
         element.optValue = WideString(wstrValue);
