@@ -1,30 +1,49 @@
 #include "bench/floor_walk.h"
 
-#include "engine/collection_access.h"
-#include "engine/com_ptr.h"
-#include "engine/owned_bstr.h"
-#include "engine/owned_variant.h"
-#include "engine/wide_string.h"
+#include "bench/floor_owners.h"
 
 namespace NavmarkBench {
 
 namespace {
 
+// A VT_I4 position, built in place.
+VARIANT Index(LONG n) noexcept {
+    VARIANT var{};
+    var.vt = VT_I4;
+    var.lVal = n;
+    return var;
+}
+
+template <class Collection>
+LONG Length(Collection* pCollection) noexcept {
+    LONG nLength = 0;
+    return FAILED(pCollection->get_length(&nLength)) ? 0 : nLength;
+}
+
+template <class Collection>
+FloorRef<IDispatch> Entry(Collection* pCollection, LONG n) {
+    FloorRef<IDispatch> pItem;
+    pItem.Took(pCollection->item(Index(n), Index(0), pItem.Put()));
+    return pItem;
+}
+
+template <UINT N>
+bool Is(const FloorString& bstr, const OLECHAR (&sz)[N]) noexcept {
+    return bstr.Is(sz, N - 1);
+}
+
 class Walker {
 public:
     Walker(IUnknown* pBrowser, int nMaxItems) : m_nMaxItems(nMaxItems) {
-        if (pBrowser != nullptr) {
-            m_pBrowser = QueryAs<IWebBrowser2>(pBrowser, IID_IWebBrowser2);
-        }
+        m_pBrowser = Ask<IWebBrowser2>(pBrowser, IID_IWebBrowser2);
     }
 
     void Document(IHTMLDocument2* pDocument) {
         {
-            ComPtr<IHTMLElement> pBody;
-            OwnedBstr bstrTag;
-            if (Obtained(pDocument->get_body(pBody.Put()), pBody) &&
-                Obtained(pBody->get_tagName(bstrTag.Put()), bstrTag) &&
-                bstrTag.View() == WideStringView(u"BODY")) {
+            FloorRef<IHTMLElement> pBody;
+            FloorString bstrTag;
+            if (pBody.Took(pDocument->get_body(pBody.Put())) &&
+                bstrTag.Took(pBody->get_tagName(bstrTag.Put())) && Is(bstrTag, u"BODY")) {
                 Contents(pDocument);
             }
         }
@@ -36,42 +55,42 @@ public:
 private:
     void Contents(IHTMLDocument2* pDocument) {
         {
-            ComPtr<IHTMLElementCollection> pLinks;
-            if (Obtained(pDocument->get_links(pLinks.Put()), pLinks)) {
+            FloorRef<IHTMLElementCollection> pLinks;
+            if (pLinks.Took(pDocument->get_links(pLinks.Put()))) {
                 Links(pLinks.Get());
             }
         }
         {
-            ComPtr<IHTMLElementCollection> pForms;
-            if (Obtained(pDocument->get_forms(pForms.Put()), pForms)) {
+            FloorRef<IHTMLElementCollection> pForms;
+            if (pForms.Took(pDocument->get_forms(pForms.Put()))) {
                 Forms(pForms.Get());
             }
         }
         {
-            ComPtr<IHTMLElementCollection> pEmbeds;
-            if (Obtained(pDocument->get_embeds(pEmbeds.Put()), pEmbeds)) {
+            FloorRef<IHTMLElementCollection> pEmbeds;
+            if (pEmbeds.Took(pDocument->get_embeds(pEmbeds.Put()))) {
                 Named<IHTMLEmbedElement>(pEmbeds.Get(), IID_IHTMLEmbedElement);
             }
         }
         {
-            ComPtr<IHTMLElementCollection> pApplets;
-            if (Obtained(pDocument->get_applets(pApplets.Put()), pApplets)) {
+            FloorRef<IHTMLElementCollection> pApplets;
+            if (pApplets.Took(pDocument->get_applets(pApplets.Put()))) {
                 Named<IHTMLObjectElement>(pApplets.Get(), IID_IHTMLObjectElement);
             }
         }
     }
 
     void Links(IHTMLElementCollection* pLinks) {
-        const LONG nLinks = ReadLength(pLinks);
+        const LONG nLinks = Length(pLinks);
         for (LONG i = 0; i < nLinks; ++i) {
-            const ComPtr<IDispatch> pItem = FetchItem(pLinks, i);
-            if (const auto pElement = QueryAs<IHTMLElement>(pItem.Get(), IID_IHTMLElement)) {
-                OwnedBstr bstrText;
-                if (!Obtained(pElement->get_innerText(bstrText.Put()), bstrText)) {
+            const FloorRef<IDispatch> pItem = Entry(pLinks, i);
+            if (const auto pElement = Ask<IHTMLElement>(pItem.Get(), IID_IHTMLElement)) {
+                FloorString bstrText;
+                if (!bstrText.Took(pElement->get_innerText(bstrText.Put()))) {
                     if (const auto pAnchor =
-                            QueryAs<IHTMLAnchorElement>(pElement.Get(), IID_IHTMLAnchorElement)) {
-                        OwnedBstr bstrHref;
-                        Obtained(pAnchor->get_href(bstrHref.Put()), bstrHref);
+                            Ask<IHTMLAnchorElement>(pElement.Get(), IID_IHTMLAnchorElement)) {
+                        FloorString bstrHref;
+                        bstrHref.Took(pAnchor->get_href(bstrHref.Put()));
                     }
                 }
             }
@@ -80,7 +99,7 @@ private:
     }
 
     void Forms(IHTMLElementCollection* pForms) {
-        const LONG nForms = ReadLength(pForms);
+        const LONG nForms = Length(pForms);
         for (LONG iForm = 0; iForm < nForms; ++iForm) {
             Form(pForms, iForm);
             Step();
@@ -88,30 +107,30 @@ private:
     }
 
     void Form(IHTMLElementCollection* pForms, LONG iForm) {
-        const ComPtr<IDispatch> pItem = FetchItem(pForms, iForm);
-        const auto pForm = QueryAs<IHTMLElement>(pItem.Get(), IID_IHTMLElement);
+        const FloorRef<IDispatch> pItem = Entry(pForms, iForm);
+        const auto pForm = Ask<IHTMLElement>(pItem.Get(), IID_IHTMLElement);
         if (!pForm) {
             return;
         }
-        ComPtr<IDispatch> pAllDispatch;
-        if (!Obtained(pForm->get_all(pAllDispatch.Put()), pAllDispatch)) {
+        FloorRef<IDispatch> pAllDispatch;
+        if (!pAllDispatch.Took(pForm->get_all(pAllDispatch.Put()))) {
             return;
         }
         const auto pAll =
-            QueryAs<IHTMLElementCollection>(pAllDispatch.Get(), IID_IHTMLElementCollection);
+            Ask<IHTMLElementCollection>(pAllDispatch.Get(), IID_IHTMLElementCollection);
         if (!pAll) {
             return;
         }
-        const LONG nElements = ReadLength(pAll.Get());
+        const LONG nElements = Length(pAll.Get());
         for (LONG iElem = 0; iElem < nElements; ++iElem) {
-            const ComPtr<IDispatch> pElement = FetchItem(pAll.Get(), iElem);
+            const FloorRef<IDispatch> pElement = Entry(pAll.Get(), iElem);
             if (pElement) {
                 if (const auto pInput =
-                        QueryAs<IHTMLInputElement>(pElement.Get(), IID_IHTMLInputElement)) {
+                        Ask<IHTMLInputElement>(pElement.Get(), IID_IHTMLInputElement)) {
                     Input(pInput.Get());
                 }
                 if (const auto pSelect =
-                        QueryAs<IHTMLSelectElement>(pElement.Get(), IID_IHTMLSelectElement)) {
+                        Ask<IHTMLSelectElement>(pElement.Get(), IID_IHTMLSelectElement)) {
                     Select(pSelect.Get());
                 }
             }
@@ -120,35 +139,34 @@ private:
     }
 
     static void Input(IHTMLInputElement* pInput) {
-        OwnedBstr bstrType;
-        if (!Obtained(pInput->get_type(bstrType.Put()), bstrType)) {
+        FloorString bstrType;
+        if (!bstrType.Took(pInput->get_type(bstrType.Put()))) {
             return;
         }
-        const WideStringView wstrType = bstrType.View();
-        OwnedBstr bstrValue;
-        if (wstrType == u"text") {
-            if (!Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
+        FloorString bstrValue;
+        if (Is(bstrType, u"text")) {
+            if (!bstrValue.Took(pInput->get_value(bstrValue.Put()))) {
                 // A string handed to the browser is a new BSTR, freed after the call.
-                const OwnedBstr bstrLabel = OwnedBstr::Alloc(u"str_a");
+                const FloorString bstrLabel(SysAllocStringLen(u"str_a", 5));
                 pInput->put_value(bstrLabel.Get());
             }
-        } else if (wstrType == u"reset" || wstrType == u"button" || wstrType == u"submit" ||
-                   wstrType == u"checkbox" || wstrType == u"radio") {
-            Obtained(pInput->get_value(bstrValue.Put()), bstrValue);
-        } else if (wstrType == u"image") {
-            Obtained(pInput->get_alt(bstrValue.Put()), bstrValue);
+        } else if (Is(bstrType, u"reset") || Is(bstrType, u"button") || Is(bstrType, u"submit") ||
+                   Is(bstrType, u"checkbox") || Is(bstrType, u"radio")) {
+            bstrValue.Took(pInput->get_value(bstrValue.Put()));
+        } else if (Is(bstrType, u"image")) {
+            bstrValue.Took(pInput->get_alt(bstrValue.Put()));
         }
     }
 
     static void Select(IHTMLSelectElement* pSelect) {
-        const LONG nOptions = ReadLength(pSelect);
+        const LONG nOptions = Length(pSelect);
         for (LONG i = 0; i < nOptions; ++i) {
-            const ComPtr<IDispatch> pItem = FetchItem(pSelect, i);
-            const auto pOption = QueryAs<IHTMLOptionElement>(pItem.Get(), IID_IHTMLOptionElement);
+            const FloorRef<IDispatch> pItem = Entry(pSelect, i);
+            const auto pOption = Ask<IHTMLOptionElement>(pItem.Get(), IID_IHTMLOptionElement);
             VARIANT_BOOL bSelected = VARIANT_FALSE;
             if (pOption && SUCCEEDED(pOption->get_selected(&bSelected)) && bSelected != 0) {
-                OwnedBstr bstrText;
-                Obtained(pOption->get_text(bstrText.Put()), bstrText);
+                FloorString bstrText;
+                bstrText.Took(pOption->get_text(bstrText.Put()));
             }
         }
     }
@@ -161,10 +179,10 @@ private:
         }
         for (LONG i = 0; i < nEntries; ++i) {
             {
-                const ComPtr<IDispatch> pItem = FetchItem(pCollection, i);
-                if (const auto pElement = QueryAs<Element>(pItem.Get(), riidElement)) {
-                    OwnedBstr bstrName;
-                    Obtained(pElement->get_name(bstrName.Put()), bstrName);
+                const FloorRef<IDispatch> pItem = Entry(pCollection, i);
+                if (const auto pElement = Ask<Element>(pItem.Get(), riidElement)) {
+                    FloorString bstrName;
+                    bstrName.Took(pElement->get_name(bstrName.Put()));
                 }
             }
             Step();
@@ -172,8 +190,8 @@ private:
     }
 
     void Frames(IHTMLDocument2* pDocument) {
-        ComPtr<IHTMLFramesCollection2> pFrames;
-        if (!Obtained(pDocument->get_frames(pFrames.Put()), pFrames)) {
+        FloorRef<IHTMLFramesCollection2> pFrames;
+        if (!pFrames.Took(pDocument->get_frames(pFrames.Put()))) {
             return;
         }
         LONG nFrames = 0;
@@ -181,20 +199,20 @@ private:
             return;
         }
         for (LONG i = 0; i < nFrames; ++i) {
-            ComPtr<IHTMLWindow2> pWindow;
+            FloorRef<IHTMLWindow2> pWindow;
             {
-                VARIANT varIndex = MakeIndexVariant(i);
-                OwnedVariant varResult;
-                if (FAILED(pFrames->item(&varIndex, varResult.Ptr()))) {
-                    varResult.Abandon();
+                VARIANT varIndex = Index(i);
+                VARIANT varResult{};
+                if (FAILED(pFrames->item(&varIndex, &varResult))) {
                     continue;
                 }
-                if (V_VT(varResult.Ptr()) == VT_DISPATCH && V_DISPATCH(varResult.Ptr())) {
-                    pWindow = QueryAs<IHTMLWindow2>(V_DISPATCH(varResult.Ptr()), IID_IHTMLWindow2);
+                if (varResult.vt == VT_DISPATCH && varResult.pdispVal != nullptr) {
+                    pWindow = Ask<IHTMLWindow2>(varResult.pdispVal, IID_IHTMLWindow2);
                 }
+                VariantClear(&varResult);
             }
-            ComPtr<IHTMLDocument2> pFrameDocument;
-            if (pWindow && Obtained(pWindow->get_document(pFrameDocument.Put()), pFrameDocument)) {
+            FloorRef<IHTMLDocument2> pFrameDocument;
+            if (pWindow && pFrameDocument.Took(pWindow->get_document(pFrameDocument.Put()))) {
                 Document(pFrameDocument.Get());
             }
         }
@@ -207,7 +225,8 @@ private:
             return;
         }
         if (Percentage(m_nSteps - 1) != Percentage(m_nSteps)) {
-            const OwnedBstr bstrText = OwnedBstr::Alloc(u"Navmark : 50 % of 100 items processed.");
+            static constexpr OLECHAR kText[] = u"Navmark : 50 % of 100 items processed.";
+            const FloorString bstrText(SysAllocStringLen(kText, sizeof kText / sizeof *kText - 1));
             m_pBrowser->put_StatusText(bstrText.Get());
         }
     }
@@ -216,7 +235,7 @@ private:
         return static_cast<int>(static_cast<double>(nValue) / m_nMaxItems * 100.0);
     }
 
-    ComPtr<IWebBrowser2> m_pBrowser;
+    FloorRef<IWebBrowser2> m_pBrowser;
     int m_nMaxItems;
     std::int64_t m_nSteps = 0;
 };
@@ -224,7 +243,7 @@ private:
 } // namespace
 
 std::int64_t FloorWalk(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
-    const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument, IID_IHTMLDocument2);
+    const auto pDocument2 = Ask<IHTMLDocument2>(pDocument, IID_IHTMLDocument2);
     if (!pDocument2) {
         return 0;
     }

@@ -13,6 +13,17 @@ GeneratedPage& PageOfSize(std::int64_t nItems) {
     return *s_pPage;
 }
 
+FloorBrowser& FloorBrowserOfSize(std::int64_t nItems) {
+    static std::unique_ptr<FloorBrowser> s_pFloor;
+    static std::int64_t s_nItems = -1;
+    if (!s_pFloor || s_nItems != nItems) {
+        s_pFloor.reset();
+        s_pFloor = std::make_unique<FloorBrowser>(PageOfSize(nItems).page.Top());
+        s_nItems = nItems;
+    }
+    return *s_pFloor;
+}
+
 void ReportAgainstFloor(benchmark::State& state, std::int64_t nUnits, double dMeasuredSeconds,
                         double dFloorSeconds) {
     const double dUnits = static_cast<double>(nUnits) * static_cast<double>(state.iterations());

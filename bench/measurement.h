@@ -2,6 +2,7 @@
 // figures reported against the floor.
 #pragma once
 
+#include "bench/floor_browser.h"
 #include "bench/floor_walk.h"
 #include "bench/page_generator.h"
 #include "engine/com_ptr.h"
@@ -31,27 +32,50 @@ void ReportAgainstFloor(benchmark::State& state, std::int64_t nUnits, double dMe
                         double dFloorSeconds);
 
 // Runs, in every iteration, the floor walk and then measured(pBrowser, pDocument, nMaxItems),
-// which returns the seconds it measured, each on the freshly restored page. With bBrowser the
-// browser object is handed over and nMaxItems is the page's number of steps; without it the
-// browser is null.
+// which returns the seconds it measured, each on the freshly restored page (restore() puts it
+// back). With bBrowser the browser object is handed over and nMaxItems is the page's number of
+// steps; without it the browser is null.
+template <class Restore, class Measured>
+void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* pBrowser,
+                       IUnknown* pDocument, int nMaxItems, Restore restore, Measured measured) {
+    double dFloor = 0.0;
+    double dMeasured = 0.0;
+    for (auto _ : state) {
+        restore();
+        dFloor += Seconds([&] { FloorWalk(pBrowser, pDocument, nMaxItems); });
+        restore();
+        const double dSeconds = measured(pBrowser, pDocument, nMaxItems);
+        state.SetIterationTime(dSeconds);
+        dMeasured += dSeconds;
+    }
+    restore();
+    ReportAgainstFloor(state, nItems, dMeasured, dFloor);
+}
+
+// RunAgainstFloorOn on the in-memory browser's page.
 template <class Measured>
 void RunAgainstFloor(benchmark::State& state, GeneratedPage& page, bool bBrowser,
                      Measured measured) {
     const ComPtr<IUnknown> pBrowser = bBrowser ? page.page.Browser() : ComPtr<IUnknown>();
     const ComPtr<IUnknown> pDocument = page.page.Document();
-    const int nMaxItems = static_cast<int>(page.nSteps);
-    double dFloor = 0.0;
-    double dMeasured = 0.0;
-    for (auto _ : state) {
-        page.Restore();
-        dFloor += Seconds([&] { FloorWalk(pBrowser.Get(), pDocument.Get(), nMaxItems); });
-        page.Restore();
-        const double dSeconds = measured(pBrowser.Get(), pDocument.Get(), nMaxItems);
-        state.SetIterationTime(dSeconds);
-        dMeasured += dSeconds;
-    }
-    page.Restore();
-    ReportAgainstFloor(state, page.nItems, dMeasured, dFloor);
+    RunAgainstFloorOn(
+        state, page.nItems, pBrowser.Get(), pDocument.Get(), static_cast<int>(page.nSteps),
+        [&] { page.Restore(); }, measured);
+}
+
+// The floor browser that shows the page of PageOfSize(nItems), kept like the page.
+FloorBrowser& FloorBrowserOfSize(std::int64_t nItems);
+
+// RunAgainstFloorOn on the floor browser of the page: the floor walk there is the least that
+// any scan of the page must pay.
+template <class Measured>
+void RunAgainstFloorBrowser(benchmark::State& state, std::int64_t nItems, bool bBrowser,
+                            Measured measured) {
+    const GeneratedPage& page = PageOfSize(nItems);
+    FloorBrowser& floor = FloorBrowserOfSize(nItems);
+    RunAgainstFloorOn(
+        state, page.nItems, bBrowser ? floor.Browser() : nullptr, floor.Document(),
+        static_cast<int>(page.nSteps), [&] { floor.Restore(); }, measured);
 }
 
 // A benchmark family, run for every page size from nMinItems to nMaxItems. On pages of

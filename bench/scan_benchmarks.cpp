@@ -24,6 +24,40 @@ void EngineScan(benchmark::State& state) {
     });
 }
 
+// The same first scan on the floor browser, against the floor walk there.
+void EngineScanOnFloorBrowser(benchmark::State& state) {
+    RunAgainstFloorBrowser(state, state.range(0), false,
+                           [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+                               const auto pEngine = std::make_unique<NavmarkCpp>();
+                               return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+                           });
+}
+
+// Rescans by one engine: each timed scan empties the list that the one before filled.
+void EngineRescan(benchmark::State& state) {
+    GeneratedPage& page = PageOfSize(state.range(0));
+    NavmarkCpp engine;
+    RunAgainstFloor(state, page, false, [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+        return TimedScan(engine, pBrowser, pDocument, nMax);
+    });
+}
+
+void EngineRescanOnFloorBrowser(benchmark::State& state) {
+    NavmarkCpp engine;
+    RunAgainstFloorBrowser(state, state.range(0), false,
+                           [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+                               return TimedScan(engine, pBrowser, pDocument, nMax);
+                           });
+}
+
+void StatusTextScanOnFloorBrowser(benchmark::State& state) {
+    RunAgainstFloorBrowser(state, state.range(0), true,
+                           [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+                               const auto pEngine = std::make_unique<NavmarkCpp>();
+                               return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+                           });
+}
+
 void StatusTextScan(benchmark::State& state) {
     GeneratedPage& page = PageOfSize(state.range(0));
     RunAgainstFloor(state, page, true, [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
@@ -81,20 +115,17 @@ void LookupAllAfterScan(benchmark::State& state) {
     });
 }
 
-// What the records of a scan need: the record, its list node (two links and the pointer) and
-// the text's own heap block when the text does not fit into the string object.
+// What the records of a scan need: the record, two list links and the text with its NUL.
 std::int64_t g_nNeededBytes = 0;
+// The texts alone, in UTF-16.
+std::int64_t g_nTextBytes = 0;
 
 void AddNeededBytes(int nItem, int /*nUserData*/) {
     const LinkInfo* pInfo = g_pLookupEngine->GetLinkInfo(nItem);
-    const WideString& wstr = pInfo->m_strText;
-    const auto* pData = reinterpret_cast<const unsigned char*>(wstr.data());
-    const auto* pObject = reinterpret_cast<const unsigned char*>(&wstr);
-    const bool bInline = pData >= pObject && pData < pObject + sizeof wstr;
-    g_nNeededBytes += static_cast<std::int64_t>(sizeof(LinkInfo) + 3 * sizeof(void*));
-    if (!bInline) {
-        g_nNeededBytes += static_cast<std::int64_t>((wstr.capacity() + 1) * sizeof(OLECHAR));
-    }
+    const auto nText = static_cast<std::int64_t>(pInfo->m_strText.size() * sizeof(OLECHAR));
+    g_nTextBytes += nText;
+    g_nNeededBytes +=
+        static_cast<std::int64_t>(sizeof(LinkInfo) + 3 * sizeof(void*) + sizeof(OLECHAR)) + nText;
 }
 
 // The heap that a scan's records take, measured: the peak of the bytes allocated through
@@ -109,6 +140,7 @@ void ScanMemory(benchmark::State& state) {
     double dNeedPerItem = 0.0;
     double dMallocPerItem = 0.0;
     double dAllocationsPerItem = 0.0;
+    double dTextPerItem = 0.0;
     for (auto _ : state) {
         page.Restore();
         long long nFloorAllocations = 0;
@@ -122,6 +154,7 @@ void ScanMemory(benchmark::State& state) {
         pEngine->AddItemCallbackFn(AddNeededBytes, 0);
         g_pLookupEngine = pEngine.get();
         g_nNeededBytes = 0;
+        g_nTextBytes = 0;
         const auto nItems = static_cast<double>(page.nItems);
         const std::size_t nMallocBefore = MallocInUse();
         {
@@ -134,6 +167,7 @@ void ScanMemory(benchmark::State& state) {
         dMallocPerItem =
             (static_cast<double>(MallocInUse()) - static_cast<double>(nMallocBefore)) / nItems;
         dNeedPerItem = static_cast<double>(g_nNeededBytes) / nItems;
+        dTextPerItem = static_cast<double>(g_nTextBytes) / nItems;
         g_pLookupEngine = nullptr;
         pEngine.reset();
     }
@@ -143,6 +177,10 @@ void ScanMemory(benchmark::State& state) {
     state.counters["need_bytes_per_item"] = dNeedPerItem;
     state.counters["x_need"] = dPeakPerItem / dNeedPerItem;
     state.counters["allocs_per_item"] = dAllocationsPerItem;
+    state.counters["text_bytes_per_item"] = dTextPerItem;
+    // Against the item's text in UTF-16 and 40 bytes, the least a record with its place in a
+    // list can take.
+    state.counters["x_text_40"] = dPeakPerItem / (dTextPerItem + 40.0);
 }
 
 } // namespace
@@ -150,7 +188,11 @@ void ScanMemory(benchmark::State& state) {
 std::vector<Family> ScanFamilies() {
     return {
         {.strName = "scan_engine", .pfnRun = EngineScan},
+        {.strName = "scan_engine_floor_browser", .pfnRun = EngineScanOnFloorBrowser},
+        {.strName = "rescan_engine", .pfnRun = EngineRescan},
+        {.strName = "rescan_engine_floor_browser", .pfnRun = EngineRescanOnFloorBrowser},
         {.strName = "scan_status_text", .pfnRun = StatusTextScan},
+        {.strName = "scan_status_text_floor_browser", .pfnRun = StatusTextScanOnFloorBrowser},
         {.strName = "lookup_last_during_scan", .pfnRun = LookupLastDuringScan},
         // Quadratic: a million items would take some hundred times the 100 000 figure.
         {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan, .nMaxItems = 100000},

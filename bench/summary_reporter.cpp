@@ -68,12 +68,12 @@ const SummaryReporter::Figures* SummaryReporter::Find(const std::string& strFami
 }
 
 void SummaryReporter::PrintTable(std::ostream& out) const {
-    out << Format("%-26s %9s %10s %12s %10s %8s\n", "benchmark", "items", "ns/item", "items/s",
+    out << Format("%-30s %9s %10s %12s %10s %8s\n", "benchmark", "items", "ns/item", "items/s",
                   "floor ns", "x floor");
     for (const std::string& strFamily : m_vecFamilies) {
         for (const auto& [nItems, figures] : m_mapFigures.at(strFamily)) {
             if (figures.count("x_floor") != 0) {
-                out << Format("%-26s %9lld %10.1f %12.0f %10.1f %8.2f\n", strFamily.c_str(),
+                out << Format("%-30s %9lld %10.1f %12.0f %10.1f %8.2f\n", strFamily.c_str(),
                               static_cast<long long>(nItems), figures.at("ns_per_item"),
                               figures.at("items_per_s"), figures.at("floor_ns_per_item"),
                               figures.at("x_floor"));
@@ -83,11 +83,13 @@ void SummaryReporter::PrintTable(std::ostream& out) const {
     for (const std::string& strFamily : m_vecFamilies) {
         for (const auto& [nItems, figures] : m_mapFigures.at(strFamily)) {
             if (figures.count("x_need") != 0) {
-                out << Format("%-26s %9lld  peak %.1f B/item, need %.1f B/item: %.2fx need; "
+                out << Format("%-30s %9lld  peak %.1f B/item, need %.1f B/item: %.2fx need, "
+                              "%.2fx text+40 (text %.1f B); "
                               "%.2f allocations/item beyond the floor\n",
                               strFamily.c_str(), static_cast<long long>(nItems),
                               figures.at("peak_bytes_per_item"), figures.at("need_bytes_per_item"),
-                              figures.at("x_need"), figures.at("allocs_per_item"));
+                              figures.at("x_need"), figures.at("x_text_40"),
+                              figures.at("text_bytes_per_item"), figures.at("allocs_per_item"));
             }
         }
     }
@@ -135,8 +137,10 @@ void SummaryReporter::PrintGoals(std::ostream& out) const {
     const auto itMemory = m_mapFigures.find("memory_per_item");
     if (itMemory != m_mapFigures.end() && !itMemory->second.empty()) {
         const auto& [nItems, figures] = *itMemory->second.rbegin();
-        out << Format("  memory_per_item        at %lld items: %.2fx need (goal 2x)\n",
-                      static_cast<long long>(nItems), figures.at("x_need"));
+        out << Format("  memory_per_item        at %lld items: %.2fx need (goal 2x), %.2fx the "
+                      "text in UTF-16 plus 40 bytes (goal 1.5x)\n",
+                      static_cast<long long>(nItems), figures.at("x_need"),
+                      figures.at("x_text_40"));
     }
 }
 

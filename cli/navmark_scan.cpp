@@ -51,8 +51,10 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     ScanReport report;
     {
         ProgressBar bar(err, bErrTerminal);
-        report =
-            ScanPage(site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); });
+        // Only the JSON output shows where the labels went.
+        report = ScanPage(
+            site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); },
+            options.format == OutputFormat::Json);
     }
 
     ScanResult result{site, report, {}};

@@ -4,6 +4,7 @@
 #include "facade/navmark_managed_cpp.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace NavmarkCli {
 
@@ -55,27 +56,46 @@ private:
     NavmarkManagedCpp::ProgressStepEventHandler m_progressHandler;
 };
 
-// Where the element the label went into stands: document, form and position in the form.
-WrittenLabel Locate(const NavmarkBrowser::LoadedSite& site,
-                    const NavmarkBrowser::WrittenValue& written) {
-    WrittenLabel label;
-    label.strLabel = NavmarkText::Utf8FromWide(written.strValue);
-    for (const auto& document : site.vecDocuments) {
-        const auto& vecForms = document.pDocument->forms.vecItems;
-        for (std::size_t nForm = 0; nForm < vecForms.size(); ++nForm) {
-            const auto& vecAll = vecForms[nForm]->all.vecItems;
-            for (std::size_t nElement = 0; nElement < vecAll.size(); ++nElement) {
-                if (vecAll[nElement] == written.pElement) {
-                    label.nDocIndex = document.nDocIndex;
-                    label.nFormIndex = static_cast<int>(nForm);
-                    label.nElementIndex = static_cast<int>(nElement);
-                    return label;
+// Where each form element stands: document, form and position in the form, built once for the
+// whole site. An element listed twice keeps its first place (documents, forms and elements in
+// order).
+class ElementPlaces {
+public:
+    explicit ElementPlaces(const NavmarkBrowser::LoadedSite& site) {
+        for (const auto& document : site.vecDocuments) {
+            const auto& vecForms = document.pDocument->forms.vecItems;
+            for (std::size_t nForm = 0; nForm < vecForms.size(); ++nForm) {
+                const auto& vecAll = vecForms[nForm]->all.vecItems;
+                for (std::size_t nElement = 0; nElement < vecAll.size(); ++nElement) {
+                    m_mapPlaces.emplace(vecAll[nElement].get(),
+                                        Place{document.nDocIndex, static_cast<int>(nForm),
+                                              static_cast<int>(nElement)});
                 }
             }
         }
     }
-    return label;
-}
+
+    // The label and where the element it went into stands (-1 each when it is in no form).
+    WrittenLabel Locate(const NavmarkBrowser::WrittenValue& written) const {
+        WrittenLabel label;
+        label.strLabel = NavmarkText::Utf8FromWide(written.strValue);
+        const auto it = m_mapPlaces.find(written.pElement.get());
+        if (it != m_mapPlaces.end()) {
+            label.nDocIndex = it->second.nDocIndex;
+            label.nFormIndex = it->second.nFormIndex;
+            label.nElementIndex = it->second.nElementIndex;
+        }
+        return label;
+    }
+
+private:
+    struct Place {
+        int nDocIndex;
+        int nFormIndex;
+        int nElementIndex;
+    };
+    std::unordered_map<const NavmarkBrowser::ElementNode*, Place> m_mapPlaces;
+};
 
 } // namespace
 
@@ -98,14 +118,17 @@ ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
 }
 
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
-                    const ProgressObserver& fnProgress) {
+                    const ProgressObserver& fnProgress, bool bLocateLabels) {
     ScanReport report =
         ScanObjects(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, fnProgress);
     for (const auto& strStatus : site.page.StatusTexts()) {
         report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
     }
-    for (const auto& written : site.page.WrittenValues()) {
-        report.vecLabels.push_back(Locate(site, written));
+    if (bLocateLabels && !site.page.WrittenValues().empty()) {
+        const ElementPlaces places(site);
+        for (const auto& written : site.page.WrittenValues()) {
+            report.vecLabels.push_back(places.Locate(written));
+        }
     }
     return report;
 }

@@ -44,8 +44,9 @@ ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
                        const ProgressObserver& fnProgress);
 
 // Runs a facade scan of the page with its browser object and nMaxItems as the item total.
-// Every item is read during its item-added event (the text is there only then).
+// Every item is read during its item-added event (the text is there only then). The labels
+// written are located only with bLocateLabels (for output that shows them).
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
-                    const ProgressObserver& fnProgress);
+                    const ProgressObserver& fnProgress, bool bLocateLabels = true);
 
 } // namespace NavmarkCli

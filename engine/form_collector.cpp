@@ -9,17 +9,6 @@ const std::array<WideString, 13> NavmarkCpp::m_arrayTextBoxValues = {
 };
 const int NavmarkCpp::m_nArrayTextBoxValuesLength = 13;
 
-namespace {
-
-WideString Prefixed(WideStringView wstrPrefix, WideStringView wstrValue) {
-    WideString wstr;
-    wstr.reserve(wstrPrefix.size() + wstrValue.size());
-    wstr.append(wstrPrefix).append(wstrValue);
-    return wstr;
-}
-
-} // namespace
-
 void NavmarkCpp::AddForms(IHTMLElementCollection* pForms, int nDoc) {
     const LONG nForms = ReadLength(pForms);
     for (LONG iForm = 0; iForm < nForms; ++iForm) {
@@ -89,8 +78,8 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
     } else if (wstrType == OLESTR("checkbox")) {
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
-            AddBuiltLinkInfo(LinkKindEnum::CheckBox, Prefixed(OLESTR("cb_"), bstrValue.View()),
-                             nDoc, nFormIndex, nFormElementIndex);
+            AddJoinedLinkInfo(LinkKindEnum::CheckBox, OLESTR("cb_"), bstrValue.View(), nDoc,
+                              nFormIndex, nFormElementIndex);
         }
     } else if (wstrType == OLESTR("radio")) {
         // The value is read in every case; only the first radio button of a form with a value
@@ -98,8 +87,8 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue) && !m_bRadioButtonAdded) {
             m_bRadioButtonAdded = true;
-            AddBuiltLinkInfo(LinkKindEnum::RadioButton, Prefixed(OLESTR("rb_"), bstrValue.View()),
-                             nDoc, nFormIndex, nFormElementIndex);
+            AddJoinedLinkInfo(LinkKindEnum::RadioButton, OLESTR("rb_"), bstrValue.View(), nDoc,
+                              nFormIndex, nFormElementIndex);
         }
     } else if (wstrType == OLESTR("image")) {
         OwnedBstr bstrAlt;

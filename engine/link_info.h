@@ -1,10 +1,9 @@
 // One item of a scan: its text, its kind and where it stands in the page.
 #pragma once
 
-#include "engine/wide_string.h"
+#include "engine/record_text.h"
 
 #include <cstdint>
-#include <utility>
 
 enum class LinkKindEnum : std::int32_t {
     Link = 0,
@@ -22,13 +21,13 @@ enum class LinkKindEnum : std::int32_t {
 
 class LinkInfo {
 public:
-    // Takes over the text, which its maker copied or built for this record.
-    LinkInfo(LinkKindEnum kind, WideString&& wstr, int nDoc, int nIndex, int nSubIndex)
-        : m_strText(std::move(wstr)), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
+    // The text's characters belong to whoever made the record (the item list).
+    LinkInfo(LinkKindEnum kind, RecordText text, int nDoc, int nIndex, int nSubIndex) noexcept
+        : m_strText(text), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
           m_nSubIndex(nSubIndex) {}
 
     // A record never changes once it is made.
-    const WideString m_strText;
+    const RecordText m_strText;
     const LinkKindEnum m_kind;
     const std::int32_t m_nDocIndex;
     const std::int32_t m_nMainIndex;

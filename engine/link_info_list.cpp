@@ -1,27 +1,45 @@
 #include "engine/link_info_list.h"
 
-#include <memory>
-#include <utility>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
-const LinkInfo& LinkInfoList::Append(LinkKindEnum kind, WideString&& wstrText, int nDoc,
-                                     int nIndex, int nSubIndex) {
-    void* pStorage = m_memory.allocate(sizeof(LinkInfo), alignof(LinkInfo));
-    LinkInfo* pInfo = std::construct_at(static_cast<LinkInfo*>(pStorage), kind,
-                                        std::move(wstrText), nDoc, nIndex, nSubIndex);
-    try {
-        m_listRecords.push_back(pInfo);
-    } catch (...) {
-        // The record's memory goes back with the rest at the next Clear.
-        std::destroy_at(pInfo);
-        throw;
+// Emptying the list only hands the blocks back, so nothing in a record or node needs destroying.
+static_assert(std::is_trivially_destructible_v<LinkInfo>);
+
+const LinkInfo& LinkInfoList::AppendJoined(LinkKindEnum kind, WideStringView wstrPrefix,
+                                           WideStringView wstrText, int nDoc, int nIndex,
+                                           int nSubIndex) {
+    constexpr std::size_t kMaxLength = (SIZE_MAX - sizeof(LinkInfo)) / sizeof(OLECHAR) - 1;
+    if (wstrText.size() > kMaxLength || wstrPrefix.size() > kMaxLength - wstrText.size()) {
+        throw std::bad_alloc();
     }
+    const std::size_t nLength = wstrPrefix.size() + wstrText.size();
+    void* pNodeStorage = m_nodes.Allocate(sizeof(Node), alignof(Node));
+    // The record and its text in one piece: the text follows the record.
+    void* pStorage =
+        m_records.Allocate(sizeof(LinkInfo) + (nLength + 1) * sizeof(OLECHAR), alignof(LinkInfo));
+    auto* pChars = reinterpret_cast<OLECHAR*>(static_cast<std::byte*>(pStorage) + sizeof(LinkInfo));
+    if (!wstrPrefix.empty()) {
+        std::memcpy(pChars, wstrPrefix.data(), wstrPrefix.size() * sizeof(OLECHAR));
+    }
+    if (!wstrText.empty()) {
+        std::memcpy(pChars + wstrPrefix.size(), wstrText.data(), wstrText.size() * sizeof(OLECHAR));
+    }
+    pChars[nLength] = OLECHAR{0};
+    const LinkInfo* pInfo =
+        ::new (pStorage) LinkInfo(kind, RecordText(pChars, nLength), nDoc, nIndex, nSubIndex);
+    Node* pNode = ::new (pNodeStorage) Node{{m_ends.pPrevious, &m_ends}, pInfo};
+    m_ends.pPrevious->pNext = pNode;
+    m_ends.pPrevious = pNode;
+    ++m_nSize;
     return *pInfo;
 }
 
 void LinkInfoList::Clear() noexcept {
-    for (LinkInfo* pInfo : m_listRecords) {
-        std::destroy_at(pInfo);
-    }
-    m_listRecords.clear();
-    m_memory.release();
+    m_ends = Links{&m_ends, &m_ends};
+    m_nSize = 0;
+    m_nodes.Release();
+    m_records.Release();
 }

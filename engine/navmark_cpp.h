@@ -73,9 +73,9 @@ private:
     void AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
                          WideStringView wstrPrefix, LinkKindEnum kind);
     void WriteStatusText(int nPercent);
-    // AddLinkInfo for a text built for the record: the record takes it over.
-    void AddBuiltLinkInfo(LinkKindEnum kind, WideString&& wstrText, int nDoc, int nIndex,
-                          int nSubIndex);
+    // AddLinkInfo for the text wstrPrefix followed by wstr, joined in the record's own memory.
+    void AddJoinedLinkInfo(LinkKindEnum kind, WideStringView wstrPrefix, WideStringView wstr,
+                           int nDoc, int nIndex, int nSubIndex);
 
 protected:
     bool m_bRadioButtonAdded = false;

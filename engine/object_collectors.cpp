@@ -16,16 +16,10 @@ void NavmarkCpp::AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, 
             const ComPtr<IDispatch> pItem = FetchItem(pCollection, i);
             const ComPtr<Element> pElement = QueryAs<Element>(pItem.Get(), riidElement);
             if (pElement) {
-                WideString wstrText;
-                {
-                    OwnedBstr bstrName;
-                    Obtained(pElement->get_name(bstrName.Put()), bstrName);
-                    // Sized once: the prefix and the name (empty when none came back).
-                    const WideStringView wstrName = bstrName.View();
-                    wstrText.reserve(wstrPrefix.size() + wstrName.size());
-                    wstrText.append(wstrPrefix).append(wstrName);
-                }
-                AddBuiltLinkInfo(kind, std::move(wstrText), nDoc, static_cast<int>(i), 0);
+                OwnedBstr bstrName;
+                Obtained(pElement->get_name(bstrName.Put()), bstrName);
+                // The prefix and the name (empty when none came back).
+                AddJoinedLinkInfo(kind, wstrPrefix, bstrName.View(), nDoc, static_cast<int>(i), 0);
             }
         }
         PerformProgressStep();

@@ -5,7 +5,7 @@
 
 class OwnedVariant {
 public:
-    OwnedVariant() noexcept { VariantInit(&m_var); }
+    OwnedVariant() noexcept = default;
     OwnedVariant(const OwnedVariant&) = delete;
     OwnedVariant& operator=(const OwnedVariant&) = delete;
     ~OwnedVariant() { Clear(); }
@@ -16,16 +16,16 @@ public:
     void Clear() noexcept { VariantClear(&m_var); }
 
     // Forgets the content without clearing it: a failed call owns nothing.
-    void Abandon() noexcept { VariantInit(&m_var); }
+    void Abandon() noexcept { m_var = VARIANT{}; }
 
 private:
-    VARIANT m_var;
+    // Zero, as VariantInit leaves it (VT_EMPTY), written in place.
+    VARIANT m_var{};
 };
 
-// A VT_I4 VARIANT holding n, as collection lookups take their positions.
+// A VT_I4 VARIANT holding n, as collection lookups take their positions, built in place.
 inline VARIANT MakeIndexVariant(LONG n) noexcept {
-    VARIANT var;
-    VariantInit(&var);
+    VARIANT var{};
     V_VT(&var) = VT_I4;
     V_I4(&var) = n;
     return var;

@@ -5,9 +5,11 @@
 //   navmark_chromium_bench [--benchmark_filter=...]
 #include "browser/chromium/chromium_browser.h"
 #include "browser/chromium/chromium_error.h"
+#include "browser/chromium/page_script.h"
 #include "engine/navmark_cpp.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,8 +212,78 @@ void BM_CollectInPage(benchmark::State& state) {
         static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Where a scan's time goes, phase by phase, each timed on its own: loading the page; the
+// document's snapshot as the page script takes it (timed inside the page, with its size); the
+// first question about the document, which takes the snapshot, carries it over and parses it
+// into the model; the engine's walk over the model, which sends no write yet; and the writes,
+// gathered into one evaluation when the document is released and waited for.
+void BM_ScanPhases(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    if (pBrowser == nullptr) {
+        state.SkipWithError(bench.Error().c_str());
+        return;
+    }
+    const int nElements = static_cast<int>(state.range(0));
+    const std::string strPage = bench.Page(nElements);
+    const int nMaxItems = Blocks(nElements) * kStepsPerBlock;
+    // A key no scan uses, in the page's own world: the snapshot timed there touches nothing of
+    // the scan's.
+    const std::string strSnapshot = "(() => { const t = performance.now(); const s = " +
+                                    NavmarkChromium::PageScript::ReadDocument(
+                                        NavmarkChromium::DocumentLocator::Own(), 1'000'000'000) +
+                                    "; return [performance.now() - t, s.length]; })()";
+    double dLoad = 0.0;
+    double dInPage = 0.0;
+    double dBytes = 0.0;
+    double dModel = 0.0;
+    double dWalk = 0.0;
+    double dWrites = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        pBrowser->Open(strPage);
+        dLoad += Milliseconds(start);
+        const nlohmann::json snapshot = pBrowser->Evaluate(strSnapshot);
+        dInPage += snapshot.at(0).get<double>();
+        dBytes = snapshot.at(1).get<double>();
+        NavmarkCpp engine;
+        const ComPtr<IUnknown> pBrowserObject = pBrowser->Browser();
+        {
+            ComPtr<IUnknown> pDocument = pBrowser->Document();
+            start = std::chrono::steady_clock::now();
+            {
+                const auto pDocument2 =
+                    QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
+                ComPtr<IHTMLElement> pBody;
+                pDocument2->get_body(pBody.Put());
+            }
+            dModel += Milliseconds(start);
+            start = std::chrono::steady_clock::now();
+            engine.ScanIEDocument(pBrowserObject.Get(), pDocument.Get(), nMaxItems);
+            dWalk += Milliseconds(start);
+            start = std::chrono::steady_clock::now();
+            pDocument.Reset();
+        }
+        pBrowser->Evaluate("1");
+        dWrites += Milliseconds(start);
+    }
+    const auto dIterations = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = dLoad / dIterations;
+    state.counters["snapshot_in_page_ms"] = dInPage / dIterations;
+    state.counters["snapshot_bytes"] = dBytes;
+    state.counters["model_ms"] = dModel / dIterations;
+    state.counters["walk_ms"] = dWalk / dIterations;
+    state.counters["writes_ms"] = dWrites / dIterations;
+}
+
 BENCHMARK(BM_ScanThroughAdapter)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectInPage)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanPhases)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

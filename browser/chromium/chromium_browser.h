@@ -7,9 +7,10 @@
 //
 // Each document's model is read from the page in one round trip when the engine first asks
 // about the document; the engine's calls are answered from it, and its writes (field values,
-// status texts) are sent to the live page as they happen, without waiting: the page applies
-// them in order, so any later call that waits for the page (Evaluate, reading a document)
-// finds them applied. Use the objects from the thread that made
+// status texts) are gathered and sent to the live page together, without waiting, when the
+// document's objects are released or before any call that waits for the page (Evaluate,
+// reading a document): the page applies them in order, so such a call finds them applied; of
+// the status texts only the latest goes to the page. Use the objects from the thread that made
 // the browser. The browser process ends with this object, and with the thread that made it.
 #pragma once
 

@@ -35,8 +35,9 @@ public:
                                    ? WideString()
                                    : WideString(StatusText, SysStringLen(StatusText)));
             try {
-                m_pSession->Post(m_pSession->TopWorld(),
-                                 PageScript::SetStatusText(NavmarkText::Utf8FromWide(strText)));
+                m_pSession->PostLatest(
+                    m_pSession->TopWorld(),
+                    PageScript::SetStatusText(NavmarkText::Utf8FromWide(strText)));
             } catch (const std::exception& error) {
                 m_pSession->RecordFailure(std::string("showing a status text: ") + error.what());
                 return E_FAIL;

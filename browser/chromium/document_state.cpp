@@ -31,12 +31,17 @@ DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
       m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord) {}
 
 DocumentState::~DocumentState() {
-    if (m_bRead && m_pSession->IsOpen()) {
-        try {
+    if (!m_pSession->IsOpen()) {
+        return;
+    }
+    try {
+        if (m_bRead) {
             m_pSession->Post(m_nWorld, PageScript::Forget(m_nKey));
-        } catch (const std::exception&) {
-            // The page keeps the element list a little longer; nothing else depends on it.
         }
+        // The document's collectors are done: its writes go out now.
+        m_pSession->Flush();
+    } catch (const std::exception&) {
+        // The browser went away; the writes were lost with the page.
     }
 }
 
@@ -156,8 +161,8 @@ std::shared_ptr<const ElementList> DocumentState::ReadAll(const ElementModel& el
 
 HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValue) {
     try {
-        // Sent without waiting: the page applies its commands in order, so every later read
-        // finds the value there, and a scan need not wait for each of its labels.
+        // Gathered and sent without waiting: the page applies its commands in order, so every
+        // later read finds the value there, and a scan need not wait for each of its labels.
         m_pSession->Post(m_nWorld, PageScript::WriteValue(m_nKey, element.nId,
                                                           NavmarkText::Utf8FromWide(wstrValue)));
         element.optValue = WideString(wstrValue);

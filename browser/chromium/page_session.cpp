@@ -8,6 +8,24 @@ namespace NavmarkChromium {
 namespace {
 
 constexpr std::size_t kMaxFailuresKept = 100;
+// Gathered writes go out at the latest when they reach this size.
+constexpr std::size_t kMaxPendingBytes = std::size_t{1} << 20;
+
+// One evaluation that runs the expressions in order; each failure is kept, and the first line
+// of each is thrown together at the end, so that a failed write stops no other.
+std::string Batched(const std::vector<std::string>& vecExpressions) {
+    if (vecExpressions.size() == 1) {
+        return vecExpressions.front();
+    }
+    std::string str = "(() => { const f = [];\n";
+    for (const std::string& strExpression : vecExpressions) {
+        str += "try { ";
+        str += strExpression;
+        str += "; } catch (e) { f.push(e instanceof Error ? e.message : String(e)); }\n";
+    }
+    str += "if (f.length) throw new Error(f.join('; ')); return 'true'; })()";
+    return str;
+}
 
 } // namespace
 
@@ -91,6 +109,39 @@ nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpressio
 }
 
 void PageSession::Post(int nWorld, const std::string& strExpression) {
+    Connection();
+    if (m_vecPending.empty() || m_vecPending.back().nWorld != nWorld) {
+        m_vecPending.push_back(PendingWrites{nWorld, {}});
+    }
+    m_vecPending.back().vecExpressions.push_back(strExpression);
+    m_nPendingBytes += strExpression.size();
+    if (m_nPendingBytes >= kMaxPendingBytes) {
+        Flush();
+    }
+}
+
+void PageSession::PostLatest(int nWorld, const std::string& strExpression) {
+    Connection();
+    m_optPendingLatest = PendingWrites{nWorld, {strExpression}};
+}
+
+void PageSession::Flush() {
+    if (m_vecPending.empty() && !m_optPendingLatest) {
+        return;
+    }
+    std::vector<PendingWrites> vecPending = std::move(m_vecPending);
+    m_vecPending.clear();
+    m_nPendingBytes = 0;
+    if (m_optPendingLatest) {
+        vecPending.push_back(std::move(*m_optPendingLatest));
+        m_optPendingLatest.reset();
+    }
+    for (const PendingWrites& pending : vecPending) {
+        Send(pending.nWorld, Batched(pending.vecExpressions));
+    }
+}
+
+void PageSession::Send(int nWorld, const std::string& strExpression) {
     nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
     if (nWorld != 0) {
         params["contextId"] = nWorld;
@@ -210,6 +261,8 @@ DevToolsConnection& PageSession::Connection() {
 }
 
 nlohmann::json PageSession::Call(const std::string& strMethod, nlohmann::json params) {
+    // Whatever waits for the page finds every earlier write there.
+    Flush();
     DevToolsConnection& connection = Connection();
     // The target's own calls go through its session; creating and attaching it do not.
     const bool bBrowserLevel = strMethod.rfind("Target.", 0) == 0;

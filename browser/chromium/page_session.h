@@ -62,8 +62,15 @@ public:
     // null when the expression yields nothing. nWorld 0: the page's own world of the top
     // document. Throws ChromiumError, also when the script throws.
     nlohmann::json Evaluate(int nWorld, const std::string& strExpression);
-    // Sends an evaluation without waiting for its end.
+    // Sends an evaluation without waiting for its end. Writes are gathered and go out in order,
+    // those of one world in one evaluation, before the next call that waits for the page (or at
+    // Flush); a failing one does not stop the others. Throws ChromiumError when the tab is gone.
     void Post(int nWorld, const std::string& strExpression);
+    // Post for a write that a later one of its kind undoes (the status text): only the latest
+    // goes out, after the other writes.
+    void PostLatest(int nWorld, const std::string& strExpression);
+    // Sends the writes gathered so far.
+    void Flush();
 
     // The frame that an element expression of the world (a frame or iframe) shows: its id,
     // and the address of its document when the browser tells it.
@@ -104,6 +111,7 @@ private:
     DevToolsConnection& Connection();
     nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
     void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout);
+    void Send(int nWorld, const std::string& strExpression);
     void OnEvent(const nlohmann::json& message);
 
     DevToolsConnection* m_pConnection;
@@ -116,6 +124,15 @@ private:
     std::uint64_t m_nLoadEvents = 0;
     bool m_bTargetGone = false;
     std::int64_t m_nNextKey = 1;
+
+    // The writes not sent yet: a world and the evaluations for it, in order.
+    struct PendingWrites {
+        int nWorld = 0;
+        std::vector<std::string> vecExpressions;
+    };
+    std::vector<PendingWrites> m_vecPending;
+    std::size_t m_nPendingBytes = 0;
+    std::optional<PendingWrites> m_optPendingLatest;
 
     std::vector<WideString> m_vecStatusTexts;
     std::vector<WrittenValue> m_vecWrittenValues;

@@ -125,5 +125,30 @@ TEST_F(LivePageTest, AWriteToAFieldThatLeftThePageIsReported) {
     EXPECT_EQ(vecFailures[0], "a write to the page: Error: the field is gone from the page");
 }
 
+// The writes of a scan go out together: one that fails in the page stops none of the others,
+// which land in order, and is reported as a single write would be.
+TEST_F(LivePageTest, AFailedWriteAmongOthersStopsNone) {
+    LoopbackServer server(PageMap{
+        {"/form.html", "<form><input id='a'><input id='b'><input id='c'></form>"},
+    });
+    Browser().Open(server.Address("/form.html"));
+    const ComPtr<IUnknown> pBrowser = Browser().Browser();
+    const ComPtr<IUnknown> pDocument = Browser().Document();
+    {
+        const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
+        ComPtr<IHTMLElement> pBody;
+        ASSERT_EQ(pDocument2->get_body(pBody.Put()), S_OK);
+    }
+    Browser().Evaluate("document.getElementById('b').remove()");
+    const auto vecItems = ScanItems(pBrowser.Get(), pDocument.Get(), 3);
+    ASSERT_EQ(vecItems.size(), 3u);
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('a').value"), "str_a");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('c').value"), "str_c");
+    EXPECT_EQ(Browser().Evaluate("window.status"), Narrow(Browser().StatusTexts().back()));
+    const auto vecFailures = Browser().Failures();
+    ASSERT_EQ(vecFailures.size(), 1u);
+    EXPECT_EQ(vecFailures[0], "a write to the page: Error: the field is gone from the page");
+}
+
 } // namespace
 } // namespace NavmarkChromiumTest

@@ -4,7 +4,6 @@
 #include "engine/link_info_list.h"
 
 #include <gtest/gtest.h>
-
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -47,6 +46,52 @@ TEST(LinkInfoList, RecordsStayPutWhileTheListGrowsAndClearStartsOver) {
     }
     Fill(list, 3, vecRecords); // the destructor frees what is left
 }
+
+// Texts of every size, alone and joined to a prefix, are copied into the list's memory whole and
+// NUL-terminated, between records that stay where they were made: empty ones, short ones, ones
+// that fill most of a memory block and ones larger than any block.
+struct JoinedCase {
+    const char* pszName;
+    std::size_t nPrefix;
+    std::size_t nText;
+};
+
+class LinkInfoListTexts : public ::testing::TestWithParam<JoinedCase> {};
+
+TEST_P(LinkInfoListTexts, AreCopiedWholeAndTerminated) {
+    const JoinedCase& param = GetParam();
+    const WideString wstrPrefix(param.nPrefix, u'p');
+    WideString wstrText(param.nText, u'x');
+    if (!wstrText.empty()) {
+        wstrText[wstrText.size() / 2] = u'\0'; // embedded NULs stay part of the text
+    }
+    LinkInfoList list;
+    std::vector<const LinkInfo*> vecRecords;
+    std::vector<WideString> vecExpected;
+    for (int n = 0; n < 40; ++n) {
+        const WideString wstrSmall = TextOf(n);
+        vecRecords.push_back(&list.Append(LinkKindEnum::Link, wstrSmall, 0, n, 0));
+        vecExpected.push_back(wstrSmall);
+        vecRecords.push_back(
+            &list.AppendJoined(LinkKindEnum::CheckBox, wstrPrefix, wstrText, 1, n, 2));
+        vecExpected.push_back(wstrPrefix + wstrText);
+    }
+    ASSERT_EQ(list.Size(), vecRecords.size());
+    std::size_t i = 0;
+    for (const LinkInfo* pInfo : list) {
+        ASSERT_EQ(pInfo, vecRecords[i]);
+        EXPECT_EQ(WideStringView(pInfo->m_strText), vecExpected[i]) << i;
+        EXPECT_EQ(pInfo->m_strText.c_str()[pInfo->m_strText.size()], u'\0') << i;
+        ++i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LinkInfoListTexts,
+    ::testing::Values(JoinedCase{"Empty", 0, 0}, JoinedCase{"PrefixOnly", 3, 0},
+                      JoinedCase{"Short", 3, 5}, JoinedCase{"MostOfABlock", 3, 3000},
+                      JoinedCase{"LargerThanABlock", 7, 20000}),
+    [](const ::testing::TestParamInfo<JoinedCase>& caseInfo) { return caseInfo.param.pszName; });
 
 // Sets the process's default memory resource for one scope.
 class DefaultResourceScope {

@@ -1,0 +1,157 @@
+// The command line's benchmark helper (bench/cli_scan.sh runs it):
+//
+//   navmark_cli_floor page N FILE     writes an HTML page of N items to FILE
+//   navmark_cli_floor parse FILE      the parse floor: reads FILE, parses it with gumbo, counts
+//                                     the elements that can be items, prints the count
+//   navmark_cli_floor measure CMD...  runs CMD with its output thrown away and prints its wall
+//                                     time in seconds, its peak resident memory in KiB and its
+//                                     exit status
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <gumbo.h>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// One block of content: 50 links with texts, 5 known only by their address, a form with 8 items
+// (filled and empty text boxes, buttons, a check box, a radio group, an image button, a
+// drop-down list; a password and a hidden field that give none), two embeds and an applet.
+constexpr long long kItemsPerBlock = 66;
+
+void Block(std::ostream& out, long long n) {
+    for (int i = 0; i < 50; ++i) {
+        out << "<a href=\"page_" << n << "_" << i << ".html\">Read the article " << n << "." << i
+            << "</a>\n";
+    }
+    for (int i = 0; i < 5; ++i) {
+        out << "<a href=\"http://images.test/picture_" << n << "_" << i << "\"></a>\n";
+    }
+    out << "<form action=\"/order\"><label>Name <input type=\"text\" value=\"Customer " << n
+        << "\"></label> <input type=\"text\"> <input type=\"password\"> <input type=\"hidden\" "
+           "value=\"h\"> <input type=\"submit\" value=\"Send\"> <input type=\"reset\" "
+           "value=\"Clear\"> <input type=\"checkbox\" value=\"news\"> <input type=\"radio\" "
+           "name=\"r\" value=\"a\"> <input type=\"radio\" name=\"r\" value=\"b\"> <input "
+           "type=\"image\" alt=\"Order now\"> <select><option>One</option><option "
+           "selected>Two</option></select></form>\n";
+    out << "<embed name=\"movie_" << n << "\"><embed><applet name=\"Clock" << n << "\"></applet>\n";
+}
+
+int Page(long long nItems, const char* pszFile) {
+    std::ofstream out(pszFile, std::ios::binary);
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Generated</title></head>"
+           "<body>\n";
+    long long nWritten = 0;
+    for (long long n = 0; nWritten + kItemsPerBlock <= nItems; ++n) {
+        Block(out, n);
+        nWritten += kItemsPerBlock;
+    }
+    for (; nWritten < nItems; ++nWritten) {
+        out << "<a href=\"more_" << nWritten << ".html\">More, page " << nWritten << "</a>\n";
+    }
+    out << "</body></html>\n";
+    return out ? 0 : 1;
+}
+
+bool CanBeItem(const GumboElement& element) {
+    switch (element.tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_AREA:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_APPLET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int Parse(const char* pszFile) {
+    std::string strHtml;
+    {
+        std::ifstream in(pszFile, std::ios::binary | std::ios::ate);
+        if (!in) {
+            return 1;
+        }
+        strHtml.resize(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0);
+        if (!in.read(strHtml.data(), static_cast<std::streamsize>(strHtml.size()))) {
+            return 1;
+        }
+    }
+    GumboOutput* pOutput =
+        gumbo_parse_with_options(&kGumboDefaultOptions, strHtml.data(), strHtml.size());
+    long long nCount = 0;
+    std::vector<const GumboNode*> vecPending{pOutput->root};
+    while (!vecPending.empty()) {
+        const GumboNode* pNode = vecPending.back();
+        vecPending.pop_back();
+        if (pNode->type != GUMBO_NODE_ELEMENT && pNode->type != GUMBO_NODE_TEMPLATE) {
+            continue;
+        }
+        nCount += CanBeItem(pNode->v.element) ? 1 : 0;
+        const GumboVector& children = pNode->v.element.children;
+        for (unsigned int i = children.length; i > 0; --i) {
+            vecPending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+        }
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, pOutput);
+    std::cout << nCount << "\n";
+    return 0;
+}
+
+int Measure(char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
+        return 1;
+    }
+    if (pid == 0) {
+        const int fd = open("/dev/null", O_WRONLY);
+        if (fd >= 0) {
+            dup2(fd, STDOUT_FILENO);
+            close(fd);
+        }
+        execvp(argv[0], argv);
+        std::perror(argv[0]);
+        _exit(127);
+    }
+    int nStatus = 0;
+    rusage usage{};
+    if (wait4(pid, &nStatus, 0, &usage) < 0) {
+        std::perror("wait4");
+        return 1;
+    }
+    const double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.4f %ld %d\n", dSeconds, usage.ru_maxrss,
+                WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "page") == 0) {
+        const long long nItems = std::atoll(argv[2]);
+        return nItems > 0 ? Page(nItems, argv[3]) : 2;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "parse") == 0) {
+        return Parse(argv[2]);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "measure") == 0) {
+        return Measure(argv + 2);
+    }
+    std::cerr << "usage: navmark_cli_floor page N FILE | parse FILE | measure CMD...\n";
+    return 2;
+}
