@@ -19,11 +19,11 @@ constexpr std::array<std::string_view, 10> kInputTypes{"text",   "password", "ch
                                                        "image",  "button"};
 
 std::string InputType(const GumboNode& input) {
-    const char* pszType = AttributeValue(input, "type");
-    if (pszType == nullptr) {
+    const std::optional<std::string> optType = AttributeValue(input, "type");
+    if (!optType) {
         return "text";
     }
-    const std::string strType = AsciiLower(pszType);
+    const std::string strType = AsciiLower(*optType);
     for (const std::string_view strKnown : kInputTypes) {
         if (strType == strKnown) {
             return strType;
@@ -33,11 +33,11 @@ std::string InputType(const GumboNode& input) {
 }
 
 OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
-    const char* pszValue = AttributeValue(element, pszName);
-    if (pszValue == nullptr) {
+    const std::optional<std::string> optValue = AttributeValue(element, pszName);
+    if (!optValue) {
         return std::nullopt;
     }
-    return NavmarkText::WideFromUtf8(pszValue);
+    return NavmarkText::WideFromUtf8(*optValue);
 }
 
 // Where an attribute written at nNameEnd (just after its name) ends in the source, by the HTML
@@ -130,10 +130,7 @@ public:
                 document.applets.vecItems.push_back(NodeFor(element));
             } else if (IsElement(element, GUMBO_TAG_FRAME) ||
                        IsElement(element, GUMBO_TAG_IFRAME)) {
-                const char* pszSrc = AttributeValue(element, "src");
-                built.vecFrames.push_back(
-                    {UpperTagName(element),
-                     pszSrc == nullptr ? std::nullopt : std::optional<std::string>(pszSrc)});
+                built.vecFrames.push_back({UpperTagName(element), AttributeValue(element, "src")});
             } else if (IsElement(element, GUMBO_TAG_INPUT)) {
                 AddInputSource(element, built.vecInputs);
             }
@@ -150,10 +147,12 @@ private:
         std::string strBase = strAddress;
         bool bFound = false;
         ForEachElementBelow(html.Document(), [&](const GumboNode& element) {
-            if (!bFound && IsElement(element, GUMBO_TAG_BASE) && HasAttribute(element, "href")) {
-                bFound = true;
-                strBase = ResolveAddress(strAddress, AttributeValue(element, "href"), strEncoding)
-                              .value_or(strAddress);
+            if (!bFound && IsElement(element, GUMBO_TAG_BASE)) {
+                if (const std::optional<std::string> optHref = AttributeValue(element, "href")) {
+                    bFound = true;
+                    strBase =
+                        ResolveAddress(strAddress, *optHref, strEncoding).value_or(strAddress);
+                }
             }
             return bFound ? Descend::Over : Descend::Into;
         });
@@ -174,10 +173,9 @@ private:
 
     void Describe(const GumboNode& element, ElementNode& node) {
         if (IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) {
-            if (const char* pszHref = AttributeValue(element, "href")) {
+            if (const std::optional<std::string> optHref = AttributeValue(element, "href")) {
                 node.optHref = NavmarkText::WideFromUtf8(
-                    ResolveAddress(m_strBaseAddress, pszHref, m_strEncoding)
-                        .value_or(std::string(pszHref)));
+                    ResolveAddress(m_strBaseAddress, *optHref, m_strEncoding).value_or(*optHref));
             }
             node.optInnerText = RenderedText(element);
             return;
@@ -216,6 +214,8 @@ private:
         }
     }
 
+    // Where the input's value attribute stands in the original source (the tree points into
+    // the shielded one, so offsets are taken there and carried over).
     void AddInputSource(const GumboNode& input, std::vector<InputSource>& vecInputs) {
         const GumboStringPiece& tag = input.v.element.original_tag;
         if (tag.length == 0 || tag.data == nullptr) {
@@ -229,16 +229,18 @@ private:
         if (pValue != nullptr && pValue->original_name.data != nullptr) {
             const std::size_t nNameBegin =
                 static_cast<std::size_t>(pValue->original_name.data - strSource.data());
-            source.nReplaceBegin = nNameBegin;
-            source.nReplaceEnd = AttributeEnd(strSource, nNameBegin + pValue->original_name.length);
+            source.nReplaceBegin = m_html.SourceOffset(pValue->original_name.data);
+            source.nReplaceEnd = m_html.SourceOffset(
+                strSource.data() +
+                AttributeEnd(strSource, nNameBegin + pValue->original_name.length));
         } else {
             std::size_t nNameEnd = static_cast<std::size_t>(tag.data - strSource.data()) + 1;
             while (nNameEnd < strSource.size() &&
                    std::isalnum(static_cast<unsigned char>(strSource[nNameEnd])) != 0) {
                 ++nNameEnd;
             }
-            source.nReplaceBegin = nNameEnd;
-            source.nReplaceEnd = nNameEnd;
+            source.nReplaceBegin = m_html.SourceOffset(strSource.data() + nNameEnd);
+            source.nReplaceEnd = source.nReplaceBegin;
         }
         vecInputs.push_back(std::move(source));
     }

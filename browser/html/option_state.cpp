@@ -23,11 +23,11 @@ bool IsDisabled(const GumboNode& option) {
 // zero, else 1 (4 for a multiple-choice list).
 unsigned long DisplaySize(const GumboNode& select, bool bMultiple) {
     const unsigned long nDefault = bMultiple ? 4 : 1;
-    const char* pszSize = AttributeValue(select, "size");
-    if (pszSize == nullptr) {
+    const std::optional<std::string> optSize = AttributeValue(select, "size");
+    if (!optSize) {
         return nDefault;
     }
-    const std::string_view strSize = TrimAsciiWhitespace(pszSize);
+    const std::string_view strSize = TrimAsciiWhitespace(*optSize);
     std::string_view strDigits = strSize;
     if (!strDigits.empty() && strDigits.front() == '+') {
         strDigits.remove_prefix(1);
@@ -46,7 +46,7 @@ void AppendText(const GumboNode& node, std::string& strText) {
     ForEachNodeBelow(node, [&](const GumboNode& child) {
         if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
             child.type == GUMBO_NODE_CDATA) {
-            strText += child.v.text.text;
+            strText += RestoreShielded(child.v.text.text);
         }
         return IsElement(child, GUMBO_TAG_SCRIPT) ? Descend::Over : Descend::Into;
     });

@@ -13,11 +13,11 @@ const GumboVector kNoChildren{nullptr, 0, 0};
 } // namespace
 
 ParsedHtml::ParsedHtml(std::string strUtf8)
-    : m_strSource(std::move(strUtf8)), m_pMemory(std::make_unique<ParserMemory>()),
+    : m_source(std::move(strUtf8)), m_pMemory(std::make_unique<ParserMemory>()),
       m_pOutput(nullptr, OutputDeleter{m_pMemory->Options()}) {
     GumboOptions options = m_pMemory->Options();
     options.max_errors = 0; // the loader reads no parse errors; do not keep them
-    m_pOutput.reset(m_pMemory->Parse(options, m_strSource.data(), m_strSource.size()));
+    m_pOutput.reset(m_pMemory->Parse(options, Source().data(), Source().size()));
     if (!m_pOutput) {
         throw std::bad_alloc(); // the parser ran out of memory
     }
@@ -25,7 +25,7 @@ ParsedHtml::ParsedHtml(std::string strUtf8)
 
 std::string ParsedHtml::TakeSource() && {
     m_pOutput.reset();
-    return std::move(m_strSource);
+    return std::move(m_source).TakeOriginal();
 }
 
 void ParsedHtml::OutputDeleter::operator()(GumboOutput* pOutput) const {
@@ -41,13 +41,16 @@ bool IsElement(const GumboNode& node, GumboTag tag) {
            node.v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
 }
 
-const char* AttributeValue(const GumboNode& element, const char* pszName) {
+std::optional<std::string> AttributeValue(const GumboNode& element, const char* pszName) {
     const GumboAttribute* pAttribute = gumbo_get_attribute(&element.v.element.attributes, pszName);
-    return pAttribute == nullptr ? nullptr : pAttribute->value;
+    if (pAttribute == nullptr) {
+        return std::nullopt;
+    }
+    return RestoreShielded(pAttribute->value);
 }
 
 bool HasAttribute(const GumboNode& element, const char* pszName) {
-    return AttributeValue(element, pszName) != nullptr;
+    return gumbo_get_attribute(&element.v.element.attributes, pszName) != nullptr;
 }
 
 std::string UpperTagName(const GumboNode& element) {
@@ -57,7 +60,8 @@ std::string UpperTagName(const GumboNode& element) {
     } else {
         GumboStringPiece piece = element.v.element.original_tag;
         gumbo_tag_from_original_text(&piece);
-        strName.assign(piece.data == nullptr ? "" : piece.data, piece.length);
+        strName = RestoreShielded(std::string_view(piece.data == nullptr ? "" : piece.data,
+                                                   piece.data == nullptr ? 0 : piece.length));
     }
     std::transform(strName.begin(), strName.end(), strName.begin(), [](char ch) {
         return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;

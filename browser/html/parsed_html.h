@@ -2,9 +2,12 @@
 #pragma once
 
 #include "browser/html/parser_memory.h"
+#include "browser/html/shielded_source.h"
 
+#include <cstddef>
 #include <gumbo.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +15,8 @@
 namespace NavmarkBrowser {
 
 // Owns the UTF-8 source and gumbo's tree over it (the tree points into the source, so the
-// two live and die together; the object neither copies nor moves).
+// two live and die together; the object neither copies nor moves). Gumbo parses the source
+// shielded (see ShieldedSource); texts read from the tree go through RestoreShielded.
 class ParsedHtml {
 public:
     // Throws std::bad_alloc when memory runs out while parsing.
@@ -22,8 +26,13 @@ public:
 
     const GumboNode& Document() const { return *m_pOutput->document; }
     const GumboNode& Root() const { return *m_pOutput->root; }
-    const std::string& Source() const { return m_strSource; }
-    // Frees the tree and hands over the source.
+    // The shielded source the tree points into.
+    const std::string& Source() const { return m_source.Text(); }
+    // The offset in the original source of pAt, a character of Source() outside a stand-in.
+    std::size_t SourceOffset(const char* pAt) const {
+        return m_source.OriginalOffset(static_cast<std::size_t>(pAt - Source().data()));
+    }
+    // Frees the tree and hands over the original source.
     std::string TakeSource() &&;
 
 private:
@@ -32,15 +41,15 @@ private:
         void operator()(GumboOutput* pOutput) const;
     };
 
-    std::string m_strSource;
+    ShieldedSource m_source;
     std::unique_ptr<ParserMemory> m_pMemory; // outlives the tree
     std::unique_ptr<GumboOutput, OutputDeleter> m_pOutput;
 };
 
 bool IsElement(const GumboNode& node);
 bool IsElement(const GumboNode& node, GumboTag tag);
-// The attribute's value, or null when the element has no such attribute.
-const char* AttributeValue(const GumboNode& element, const char* pszName);
+// The attribute's value, or nothing when the element has no such attribute.
+std::optional<std::string> AttributeValue(const GumboNode& element, const char* pszName);
 bool HasAttribute(const GumboNode& element, const char* pszName);
 // The tag name in upper case, as the browser reports it; also for elements gumbo does not know.
 std::string UpperTagName(const GumboNode& element);

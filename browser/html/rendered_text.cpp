@@ -104,8 +104,8 @@ StyleDisplay InlineStyleDisplay(std::string_view strStyle) {
 }
 
 StyleDisplay DisplayOf(const GumboNode& element) {
-    const char* pszStyle = AttributeValue(element, "style");
-    return pszStyle == nullptr ? StyleDisplay::Unstyled : InlineStyleDisplay(pszStyle);
+    const std::optional<std::string> optStyle = AttributeValue(element, "style");
+    return optStyle ? InlineStyleDisplay(*optStyle) : StyleDisplay::Unstyled;
 }
 
 // Inside preformatted text: the element itself or one of its ancestors keeps white space.
@@ -283,7 +283,7 @@ OptionalText RenderedText(const GumboNode& element) {
         }
         if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
             child.type == GUMBO_NODE_CDATA) {
-            lines.Text(child.v.text.text, bPreformatted);
+            lines.Text(RestoreShielded(child.v.text.text), bPreformatted);
         } else if (IsElement(child, GUMBO_TAG_BR)) {
             lines.LineBreak();
         } else if (IsElement(child) && !IsHiddenElement(child)) {

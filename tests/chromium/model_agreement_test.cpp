@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AgreementCase{"Values", PagesFolder() / "values.html", {}},
                     AgreementCase{"FileTypes", PagesFolder() / "types" / "index.html", {}},
                     AgreementCase{"Encodings", PagesFolder() / "encodings" / "index.html", {}},
+                    AgreementCase{"Controls", PagesFolder() / "controls.html", {}},
                     AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}}),
     [](const testing::TestParamInfo<AgreementCase>& param) { return param.param.pszName; });
 

@@ -85,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueFormCase{"EqualsWithoutValue", "<input value=>", "<input value=\"v\">"},
         ValueFormCase{"NameOnly", "<input value type=text>", "<input value=\"v\" type=text>"},
         ValueFormCase{"QuotedClosingBracket", "<input value=\"a>b\" name=n>",
-                      "<input value=\"v\" name=n>"}),
+                      "<input value=\"v\" name=n>"},
+        ValueFormCase{"ControlsInValue", "<input value=\"a\x01\xC2\x80\xEF\xBF\xBF\" name=n>",
+                      "<input value=\"v\" name=n>"},
+        ValueFormCase{"ControlsAndPrivateUseBefore",
+                      "\x01\x7F\xF3\xB0\x80\x81&#xF0001;<input value=a name=n>",
+                      "\x01\x7F\xF3\xB0\x80\x81&#xF0001;<input value=\"v\" name=n>"},
+        ValueFormCase{"NoValueAfterControls", "\xF4\x8F\xBF\xBF\x1F<input name=n>",
+                      "\xF4\x8F\xBF\xBF\x1F<input value=\"v\" name=n>"}),
     NavmarkLoaderTest::CaseName());
 
 } // namespace
