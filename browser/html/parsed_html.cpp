@@ -14,7 +14,7 @@ const GumboVector kNoChildren{nullptr, 0, 0};
 
 ParsedHtml::ParsedHtml(std::string strUtf8)
     : m_source(std::move(strUtf8)), m_pMemory(std::make_unique<ParserMemory>()),
-      m_pOutput(nullptr, OutputDeleter{m_pMemory->Options()}) {
+      m_pOutput(nullptr, OutputDeleter{m_pMemory.get()}) {
     GumboOptions options = m_pMemory->Options();
     options.max_errors = 0; // the loader reads no parse errors; do not keep them
     m_pOutput.reset(m_pMemory->Parse(options, Source().data(), Source().size()));
@@ -29,7 +29,9 @@ std::string ParsedHtml::TakeSource() && {
 }
 
 void ParsedHtml::OutputDeleter::operator()(GumboOutput* pOutput) const {
-    gumbo_destroy_output(&options, pOutput);
+    if (pOutput != nullptr) {
+        pMemory->FreeAll();
+    }
 }
 
 bool IsElement(const GumboNode& node) {

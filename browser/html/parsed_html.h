@@ -36,8 +36,9 @@ public:
     std::string TakeSource() &&;
 
 private:
+    // Frees the tree with the parser's memory, all at once.
     struct OutputDeleter {
-        GumboOptions options;
+        ParserMemory* pMemory;
         void operator()(GumboOutput* pOutput) const;
     };
 

@@ -124,12 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadLimitsTest, DeepElementsArePlacedBesideTheirParentAndKept) {
     MemoryFiles files;
     files.Add("/site/page.html",
-              Repeat("<span>", 300000) + "<a href=deep.html>deep</a><form><input></form>");
+              Repeat("<span>", 100000) + "<a href=deep.html>deep</a><form><input></form>");
     const auto site = Load(files);
     const auto& document = *site.vecDocuments.at(0).pDocument;
     ASSERT_EQ(document.links.vecItems.size(), 1u);
     EXPECT_EQ(document.forms.vecItems.size(), 1u);
     EXPECT_TRUE(Warned(site, "nest deeper than the limit of 512"));
+}
+
+TEST(LoadLimitsTest, ParserTreeOfAnyDepthIsFreedWithoutRecursion) {
+    // Parsed without the nesting limit: the tree is 200 000 deep, and freeing it must not
+    // take a stack frame per level.
+    const NavmarkBrowser::ParsedHtml html(Repeat("<span>", 200000));
+    EXPECT_GT(TreeDepth(html), 200000u);
 }
 
 TEST(LoadLimitsTest, AttributesBeyondTheLimitAreLeftOut) {
