@@ -97,9 +97,13 @@ TEST(AllocationFailure, OfAFacadesCreationReachesTheClientAsBadAlloc) {
 }
 
 TEST(AllocationFailure, OfAScanReachesTheClientAsBadAllocWithNothingHeld) {
+    // Every kind of string the scan makes: a link's text, an empty text box's label, the status
+    // texts of a browser, and a frame's document.
     NavmarkBrowser::Page page;
+    page.Top().AddLink(OLESTR("first"), OLESTR("http://example.test/1"));
+    page.Top().AddForm().AddInput(OLESTR("text"));
     page.Top().AddForm();
-    page.Top().AddForm();
+    page.Top().AddFrame().AddLink(std::nullopt, OLESTR("http://example.test/2"));
     NavmarkManagedCpp facade;
     struct StepCount {
         void OnStep(NavmarkManagedCpp&, NavmarkManagedCpp::ProgressStepEventArgs&) { ++nSteps; }
@@ -109,14 +113,16 @@ TEST(AllocationFailure, OfAScanReachesTheClientAsBadAllocWithNothingHeld) {
         NavmarkManagedCpp::ProgressStepEventHandler(&steps, &StepCount::OnStep));
     const auto scan = [&] {
         steps.nSteps = 0;
+        const auto pBrowser = page.Browser();
         const auto pDocument = page.Document();
-        facade.ScanIEDocument(nullptr, pDocument.Get(), 10);
+        facade.ScanIEDocument(pBrowser.Get(), pDocument.Get(), 10);
     };
     const int nFailed = SweepAllocations(scan, [](long nAllocation) {
         EXPECT_EQ(NavmarkBrowser::LiveObjectCount(), 0u) << "allocation " << nAllocation;
     });
     EXPECT_GT(nFailed, 0);
-    EXPECT_EQ(steps.nSteps, 2) << "the two forms' steps of the scan that got through";
+    EXPECT_EQ(steps.nSteps, 5) << "the steps of the scan that got through: a link, a form with "
+                                  "one element (two), an empty form (one), the frame's link";
 }
 
 } // namespace
