@@ -138,6 +138,9 @@ namespace NavmarkIEHelper
         {
             int nStatus = NativeMethods.NavmarkFacade_ScanIEDocument(m_hFacade, pWebBrowser,
                 pDocument, nMaxItems);
+            // Until here the facade must not be finalized: its finalizer would destroy the
+            // engine under the running scan.
+            GC.KeepAlive(this);
             ThrowHandlerErrorOrStatus(nStatus, "pDocument", "start a scan");
             return 0;
         }
@@ -149,16 +152,18 @@ namespace NavmarkIEHelper
         public ManagedLinkInfo GetLinkInfo(int nItem)
         {
             NativeMethods.NavmarkLinkInfo info;
-            return Descriptor(NativeMethods.NavmarkFacade_GetLinkInfo(m_hFacade, nItem, out info),
-                info);
+            int nStatus = NativeMethods.NavmarkFacade_GetLinkInfo(m_hFacade, nItem, out info);
+            GC.KeepAlive(this);
+            return Descriptor(nStatus, info);
         }
 
         /// <summary>A descriptor of item <paramref name="nItem"/>, any position of the list, else null.</summary>
         public ManagedLinkInfo GetLinkInfoEx(int nItem)
         {
             NativeMethods.NavmarkLinkInfo info;
-            return Descriptor(NativeMethods.NavmarkFacade_GetLinkInfoEx(m_hFacade, nItem, out info),
-                info);
+            int nStatus = NativeMethods.NavmarkFacade_GetLinkInfoEx(m_hFacade, nItem, out info);
+            GC.KeepAlive(this);
+            return Descriptor(nStatus, info);
         }
 
         /// <summary>
@@ -173,6 +178,7 @@ namespace NavmarkIEHelper
                 int nLength;
                 int nStatus = NativeMethods.NavmarkFacade_GetLinkString(m_hFacade, nIndex, buffer,
                     buffer.Length, out nLength);
+                GC.KeepAlive(this);
                 if (nStatus == NativeStatus.NotFound)
                 {
                     return null;
