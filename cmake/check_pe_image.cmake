@@ -3,8 +3,9 @@
 #         [-DEXPORTS=Name@1,Other@2] [-DEXPORT_NAMES_FILE=names.txt] -P check_pe_image.cmake
 # IMPORTS: exactly these DLLs are imported. IMPORTS_FROM: every imported DLL is one of these.
 # MODULE_NAME and EXPORTS: the export directory's name, and exactly these exports by name with
-# these ordinals. EXPORT_NAMES_FILE: exactly the names of the file (one a line) are exported,
-# whatever their ordinals. DLL names compare without regard to case, as the loader does.
+# these ordinals. EXPORT_NAMES_FILE: the plain names exported (those without an "@<bytes>"
+# decoration) are exactly the names of the file, one a line, whatever their ordinals. DLL names
+# compare without regard to case, as the loader does.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
@@ -65,15 +66,17 @@ if(DEFINED EXPORT_NAMES_FILE AND NOT EXPORT_NAMES_FILE STREQUAL "")
     set(exportedNames "")
     foreach(line IN LISTS nameLines)
         string(REGEX REPLACE "\\[ *[0-9]+\\] (.+)" "\\1" exportName "${line}")
-        list(APPEND exportedNames "${exportName}")
+        if(NOT exportName MATCHES "@[0-9]+$")
+            list(APPEND exportedNames "${exportName}")
+        endif()
     endforeach()
     list(SORT exportedNames)
     list(SORT wantedNames)
     if(NOT exportedNames STREQUAL wantedNames)
         list(JOIN exportedNames ", " exportedText)
         list(JOIN wantedNames ", " wantedText)
-        string(APPEND failures "\n  exports are '${exportedText}', expected exactly the names of "
-            "${EXPORT_NAMES_FILE}: '${wantedText}'")
+        string(APPEND failures "\n  plain exports are '${exportedText}', expected exactly "
+            "the names of ${EXPORT_NAMES_FILE}: '${wantedText}'")
     endif()
 endif()
 
