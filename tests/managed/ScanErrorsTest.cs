@@ -75,54 +75,62 @@ namespace NavmarkIEHelper.Tests
             }
         }
 
-        [Test]
-        public void ANestedScanIsRefusedAndTheRefusalReachesTheCaller()
+        // A scan or a disposal of the facade from an event of its own scan: refused, and the
+        // refusal thrown in the handler reaches the caller; the engine stays and scans again.
+        [TestCase(true, true)]
+        [TestCase(true, false)]
+        [TestCase(false, true)]
+        [TestCase(false, false)]
+        public void ACallFromAnEventOfTheFacadesOwnScanIsRefused(bool bScan, bool bItemEvent)
         {
             using (Site site = Site.Load(TestPages.LinksAndForm("Home", "News")))
             using (var facade = new NavmarkManagedCpp())
             {
-                InvalidOperationException inner = null;
-                NavmarkManagedCpp.AddItemEventHandler nested = (sender, args) =>
+                InvalidOperationException refusal = null;
+                Action call = () =>
                 {
                     try
                     {
-                        facade.ScanIEDocument(site.Browser, site.Document, 10);
+                        if (bScan)
+                        {
+                            facade.ScanIEDocument(site.Browser, site.Document, 10);
+                        }
+                        else
+                        {
+                            facade.Dispose();
+                        }
                     }
                     catch (InvalidOperationException error)
                     {
-                        inner = error;
+                        refusal = error;
                         throw;
                     }
                 };
-                facade.AddItemEvent += nested;
+                NavmarkManagedCpp.AddItemEventHandler onItem = (sender, args) =>
+                {
+                    if (bItemEvent)
+                    {
+                        call();
+                    }
+                };
+                NavmarkManagedCpp.ProgressStepEventHandler onStep = (sender, args) =>
+                {
+                    if (!bItemEvent)
+                    {
+                        call();
+                    }
+                };
+                facade.AddItemEvent += onItem;
+                facade.ProgressStepEvent += onStep;
                 int nReferences = Site.LiveReferences;
                 int nStrings = Site.LiveStrings;
 
                 var caught = Assert.Throws<InvalidOperationException>(
                     () => facade.ScanIEDocument(site.Browser, site.Document, 10));
 
-                Assert.That(caught, Is.SameAs(inner));
-                facade.AddItemEvent -= nested;
-                AssertNothingLeftAndScanWorks(site, facade, nReferences, nStrings);
-            }
-        }
-
-        [Test]
-        public void ADisposalFromAHandlerIsRefusedAndTheEngineStays()
-        {
-            using (Site site = Site.Load(TestPages.LinksAndForm("Home", "News")))
-            using (var facade = new NavmarkManagedCpp())
-            {
-                NavmarkManagedCpp.ProgressStepEventHandler dispose = (sender, args) =>
-                    ((NavmarkManagedCpp)sender).Dispose();
-                facade.ProgressStepEvent += dispose;
-                int nReferences = Site.LiveReferences;
-                int nStrings = Site.LiveStrings;
-
-                Assert.Throws<InvalidOperationException>(
-                    () => facade.ScanIEDocument(site.Browser, site.Document, 10));
-
-                facade.ProgressStepEvent -= dispose;
+                Assert.That(caught, Is.SameAs(refusal));
+                facade.AddItemEvent -= onItem;
+                facade.ProgressStepEvent -= onStep;
                 AssertNothingLeftAndScanWorks(site, facade, nReferences, nStrings);
             }
         }
