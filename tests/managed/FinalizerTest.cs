@@ -67,6 +67,8 @@ namespace NavmarkIEHelper.Tests
             var items = new List<int>();
             int[] userData = ScanAndDrop(TestPages.LinksAndForm("Home", "News"), items);
             Assert.That(items, Is.EqualTo(new[] { 0, 1, 2, 3 }));
+            // The first facade of the process (this fixture runs in a process of its own).
+            Assert.That(userData, Is.EqualTo(new[] { 0, 1 }));
 
             CollectEverything();
 
