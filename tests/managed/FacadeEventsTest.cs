@@ -92,23 +92,37 @@ namespace NavmarkIEHelper.Tests
             }
         }
 
-        [Test]
-        public void AHandlerSubscribedDuringARaiseIsCalledFromTheNextRaiseOn()
+        // A handler that subscribes or unsubscribes handler L during the first raise: the
+        // running raise goes on with the handlers it fetched, the change applies from the next.
+        [TestCase(true, "B0 B1 L1")]
+        [TestCase(false, "B0 L0 B1")]
+        public void AChangeDuringARaiseAppliesFromTheNextRaiseOn(bool bSubscribe, string strCalls)
         {
             NavmarkManagedCpp.AddItemEventHandler late = Handler("L");
-            bool bAdded = false;
+            bool bChanged = false;
             m_facade.AddItemEvent += (sender, args) =>
             {
-                if (!bAdded)
+                if (!bChanged)
                 {
-                    bAdded = true;
-                    m_facade.AddItemEvent += late;
+                    bChanged = true;
+                    if (bSubscribe)
+                    {
+                        m_facade.AddItemEvent += late;
+                    }
+                    else
+                    {
+                        m_facade.AddItemEvent -= late;
+                    }
                 }
             };
             m_facade.AddItemEvent += Handler("B");
+            if (!bSubscribe)
+            {
+                m_facade.AddItemEvent += late;
+            }
             Raise(0);
             Raise(1);
-            Assert.That(m_calls, Is.EqualTo(new[] { "B0", "B1", "L1" }));
+            Assert.That(string.Join(" ", m_calls.ToArray()), Is.EqualTo(strCalls));
         }
 
         [Test]
