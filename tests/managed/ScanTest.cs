@@ -122,6 +122,23 @@ namespace NavmarkIEHelper.Tests
         }
 
         [Test]
+        public void ADocumentThatIsNoDocumentIsScannedAsNothing()
+        {
+            using (Site site = Site.Load(TestPages.LinksAndForm("Home")))
+            using (var facade = new NavmarkManagedCpp())
+            {
+                var log = new EventLog();
+                log.Subscribe(facade, "A");
+                int nReferences = Site.LiveReferences;
+                // The browser object answers no document interface.
+                Assert.That(facade.ScanIEDocument(site.Browser, site.Browser, 10), Is.EqualTo(0));
+                Assert.That(log.Events, Is.Empty);
+                Assert.That(facade.GetLinkInfoEx(0), Is.Null);
+                Assert.That(Site.LiveReferences, Is.EqualTo(nReferences));
+            }
+        }
+
+        [Test]
         public void APageWithoutItemsRaisesNoItemEvent()
         {
             using (Site site = Site.Load(TestPages.Write("<body><p>nothing here</p></body>")))
