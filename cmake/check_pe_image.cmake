@@ -1,9 +1,11 @@
 # Reads a Windows image's import and export tables with objdump and checks them.
 #   cmake -DOBJDUMP=... -DIMAGE=... [-DIMPORTS=a,b] [-DIMPORTS_FROM=a,b] [-DMODULE_NAME=x]
-#         [-DEXPORTS=Name@1,Other@2] -P check_pe_image.cmake
+#         [-DEXPORTS=Name@1,Other@2] [-DEXPORT_NAMES_FILE=names.txt] -P check_pe_image.cmake
 # IMPORTS: exactly these DLLs are imported. IMPORTS_FROM: every imported DLL is one of these.
 # MODULE_NAME and EXPORTS: the export directory's name, and exactly these exports by name with
-# these ordinals. DLL names compare without regard to case, as the loader does.
+# these ordinals. EXPORT_NAMES_FILE: the plain names exported (those without an "@<bytes>"
+# decoration) are exactly the names of the file, one a line, whatever their ordinals. DLL names
+# compare without regard to case, as the loader does.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
@@ -54,15 +56,35 @@ if(DEFINED MODULE_NAME AND NOT MODULE_NAME STREQUAL "")
     endif()
 endif()
 
+# The exported names, from the name table that objdump lists as "[index] name".
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(([ \t]+\\[[ 0-9]+\\] [^\n]+\n)*)"
+    nameTable "${dump}")
+string(REGEX MATCHALL "\\[[ 0-9]+\\] [^\n]+" nameLines "${CMAKE_MATCH_1}")
+
+if(DEFINED EXPORT_NAMES_FILE AND NOT EXPORT_NAMES_FILE STREQUAL "")
+    file(STRINGS ${EXPORT_NAMES_FILE} wantedNames)
+    set(exportedNames "")
+    foreach(line IN LISTS nameLines)
+        string(REGEX REPLACE "\\[ *[0-9]+\\] (.+)" "\\1" exportName "${line}")
+        if(NOT exportName MATCHES "@[0-9]+$")
+            list(APPEND exportedNames "${exportName}")
+        endif()
+    endforeach()
+    list(SORT exportedNames)
+    list(SORT wantedNames)
+    if(NOT exportedNames STREQUAL wantedNames)
+        list(JOIN exportedNames ", " exportedText)
+        list(JOIN wantedNames ", " wantedText)
+        string(APPEND failures "\n  plain exports are '${exportedText}', expected exactly "
+            "the names of ${EXPORT_NAMES_FILE}: '${wantedText}'")
+    endif()
+endif()
+
 if(DEFINED EXPORTS AND NOT EXPORTS STREQUAL "")
-    # objdump lists the name table as "[index] name", the index counted from the ordinal base.
     if(NOT dump MATCHES "\nOrdinal Base[ \t]+([0-9]+)\n")
         string(APPEND failures "\n  no ordinal base")
     endif()
     set(base ${CMAKE_MATCH_1})
-    string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(([ \t]+\\[[ 0-9]+\\] [^\n]+\n)*)"
-        nameTable "${dump}")
-    string(REGEX MATCHALL "\\[[ 0-9]+\\] [^\n]+" nameLines "${CMAKE_MATCH_1}")
     set(exported "")
     foreach(line IN LISTS nameLines)
         string(REGEX REPLACE "\\[ *([0-9]+)\\] (.+)" "\\1;\\2" parts "${line}")
