@@ -5,10 +5,11 @@
 
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <chrono>
-#include <latch>
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,6 +19,34 @@ namespace {
 
 using FacadeList = std::vector<std::unique_ptr<NavmarkManagedCpp>>;
 
+// A latch over a mutex and a condition variable. Under Wine the standard latch and barrier,
+// which wait on an atomic and have no futex to use in the mingw-w64 build of the library, now and
+// then left these tests hanging until their timeout; this one depends on no atomic wait.
+class Latch {
+public:
+    explicit Latch(std::ptrdiff_t nCount) : m_nCount(nCount) {}
+
+    void count_down() {
+        const std::scoped_lock lock(m_mutex);
+        if (--m_nCount == 0) {
+            m_cvZero.notify_all();
+        }
+    }
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_cvZero.wait(lock, [this] { return m_nCount <= 0; });
+    }
+    void arrive_and_wait() {
+        count_down();
+        wait();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cvZero;
+    std::ptrdiff_t m_nCount;
+};
+
 TEST(FacadeThreads, FacadesConstructedAtOnceTakeConsecutivePairsAtTheirPositions) {
     constexpr int nThreads = 8;
     constexpr int nPerThread = 40;
@@ -25,7 +54,7 @@ TEST(FacadeThreads, FacadesConstructedAtOnceTakeConsecutivePairsAtTheirPositions
     const std::int32_t nStart = FacadeTestAccess::CallbacksCounter();
     std::array<FacadeList, nThreads> arrayByThread;
     {
-        std::latch start(nThreads);
+        Latch start(nThreads);
         std::vector<std::jthread> vecThreads;
         for (FacadeList& facades : arrayByThread) {
             vecThreads.emplace_back([&start, &facades] {
@@ -116,7 +145,7 @@ TEST(FacadeThreads, TwoFacadesScanningAtOnceEachSeeOnlyTheirOwnEvents) {
     ScanRun first("first ", 30, 30);
     ScanRun second("second ", 45, 90);
     // Both scans meet inside their first event, so they surely run at the same time.
-    std::barrier meet(2);
+    Latch meet(2);
     for (ScanRun* pRun : {&first, &second}) {
         pRun->items.onItem = [pRun, &meet](NavmarkManagedCpp& sender, AddItemEventArgs& args) {
             if (args.ItemIndex() == 0) {
@@ -139,8 +168,8 @@ TEST(FacadeThreads, TwoFacadesScanningAtOnceEachSeeOnlyTheirOwnEvents) {
 
 TEST(FacadeThreads, BridgeFetchesWhileOtherThreadsConstructAndDestroyFacades) {
     ScanRun run("item ", 200, 200);
-    std::latch scanStarted(1);
-    std::latch constructionDone(1);
+    Latch scanStarted(1);
+    Latch constructionDone(1);
     run.items.onItem = [&](NavmarkManagedCpp&, AddItemEventArgs& args) {
         if (args.ItemIndex() == 0) {
             scanStarted.count_down();
