@@ -610,6 +610,14 @@ private:
                 nHolder = std::max(nHolder, m_elements.Nearest({"tr"}));
             }
             m_elements.PopTo(nHolder + 1);
+            // The parser adds the table body and the row that a row or a cell needs; their end
+            // tags end the cell.
+            if (IsOneOf(strName, {"tr", "td", "th"}) && m_elements.TopIs("table")) {
+                m_elements.Push("tbody", false);
+            }
+            if ((strName == "td" || strName == "th") && !m_elements.TopIs("tr")) {
+                m_elements.Push("tr", false);
+            }
         }
         if (IsVoid(strName)) {
             return tag.nEnd;

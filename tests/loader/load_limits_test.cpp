@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "--><textarea>" + Repeat("<span>", 2000) + "</textarea>"},
         UnchangedCase{"SvgOfSelfClosedShapes",
                       "<svg>" + Repeat("<path d=\"M0\"/>", 3000) + "</svg>"},
-        UnchangedCase{"Framesets", Repeat("<frameset>", 100) + Repeat("<frame src=a>", 100)}),
+        UnchangedCase{"Framesets", Repeat("<frameset>", 100) + Repeat("<frame src=a>", 100)},
+        UnchangedCase{"CellsEndedByTheirImpliedBody", Repeat("<table><td></tbody><span>", 3000)},
+        UnchangedCase{"CellsEndedByTheirImpliedRow", Repeat("<table><td></tr><span>", 3000)}),
     CaseName());
 
 // Markup built to nest without end: the parser's tree stays within a small multiple of the
