@@ -629,6 +629,9 @@ private:
             }
         }
         ImpliedEnds(strName);
+        if (strName == "form") {
+            m_bFormPointer = true;
+        }
         if (IsFormatting(strName) && !CountFormatting(tag)) {
             return tag.nEnd;
         }
@@ -758,7 +761,12 @@ private:
         }
         if (strName == "form") {
             // The parser may take a form out from under other elements; only the innermost
-            // element is surely closed.
+            // element is surely closed. The first end tag forgets the form, whether it closed it
+            // or not (out of scope), and the parser ignores those that follow.
+            if (!m_bFormPointer) {
+                return;
+            }
+            m_bFormPointer = false;
             if (m_elements.TopIs(strName)) {
                 m_elements.Pop();
             }
@@ -832,6 +840,7 @@ private:
     bool m_bFramesetOk = true;     // a frameset may still replace the body
     bool m_bInFrameset = false;    // a frameset replaced the body: only framesets are open
     bool m_bAfterFrameset = false; // the frameset has ended: the parser ignores the rest
+    bool m_bFormPointer = false;   // the parser holds a form that an end tag may close
     LimitedMarkup m_result;
 };
 

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"MathElementsOfVoidNames", Repeat("<math><g><col><input>", 5000)},
         HostileCase{"SvgTextEndedToMakeRoom", Repeat("<svg><desc><tr><input>", 5000)},
         HostileCase{"MathNamesInSvg", Repeat("<svg><mtext><frameset>", 5000)},
+        HostileCase{"FormsForgottenInTables",
+                    Repeat("<form><table></form></table></form><span>", 5000)},
         HostileCase{"FormattingLeftOutInSvg",
                     Repeat("<div><b></div>", 64) + Repeat("<svg><g><b>", 5000)}),
     CaseName());
