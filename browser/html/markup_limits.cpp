@@ -519,7 +519,12 @@ private:
         bStaysForeign = staysForeign();
         if (m_elements.ChildrenForeign()) {
             if (bStaysForeign) {
-                if (!tag.bSelfClosing) {
+                if (strName == "select" && !tag.bSelfClosing) {
+                    // An svg or MathML element of that name, below an HTML select in a table,
+                    // makes the parser fail an assertion and end the process; it means nothing
+                    // in svg or MathML, so it is left out (its content stays).
+                    Drop(tag);
+                } else if (!tag.bSelfClosing) {
                     Open(tag, true);
                 }
                 return tag.nEnd;

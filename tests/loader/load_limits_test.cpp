@@ -117,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Repeat("<div><b></div>", 64) + Repeat("<svg><g><b>", 5000)}),
     CaseName());
 
+// An svg or MathML element named select below an HTML select in a table makes the parser end
+// the process; it is left out, and the page parses with its text.
+class ForeignSelectTest : public testing::TestWithParam<UnchangedCase> {};
+
+TEST_P(ForeignSelectTest, IsLeftOutAndThePageParses) {
+    auto limited = NavmarkBrowser::LimitMarkup(GetParam().strHtml, LoadLimits{});
+    EXPECT_EQ(limited.strHtml.find("<select>"), limited.strHtml.rfind("<select>"));
+    const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
+    EXPECT_NE(html.Source().find("kept"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTables, ForeignSelectTest,
+    testing::Values(UnchangedCase{"MathRow", "<table><math><select>kept<mtext><select><tr>"},
+                    UnchangedCase{"MathCell", "<table><tr><td><math><select>kept<mi><select><td>"},
+                    UnchangedCase{"SvgCaption", "<table><svg><select>kept<desc><select><caption>"},
+                    UnchangedCase{"TableEnd", "<table><math><select>kept<mtext><select></table>"}),
+    CaseName());
+
 // Random tag soup of elements whose rules interact (scopes, headings, tables, svg and MathML
 // content and their HTML islands), seeded: the parser's tree stays within the bound.
 struct SoupCase {
