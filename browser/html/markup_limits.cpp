@@ -59,10 +59,19 @@ bool IsSpecialHtml(std::string_view strName) {
                     "track",      "ul",       "wbr",        "xmp"});
 }
 
-// Foreign elements whose children are HTML again; the parser counts them as special too.
-bool IsIntegrationPoint(std::string_view strName) {
-    return IsOneOf(strName, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext",
-                             "annotation-xml"});
+enum class Namespace { Html, Svg, MathMl };
+
+// Foreign elements that the parser counts as special and that bound its scopes.
+bool IsForeignSpecial(Namespace ns, std::string_view strName) {
+    return ns == Namespace::Svg
+               ? IsOneOf(strName, {"foreignobject", "desc", "title"})
+               : IsOneOf(strName, {"mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+}
+
+// Foreign elements whose children are HTML again: the special ones, but a MathML annotation
+// only with an HTML encoding.
+bool IsIntegrationPoint(Namespace ns, std::string_view strName, bool bHtmlAnnotation) {
+    return IsForeignSpecial(ns, strName) && (strName != "annotation-xml" || bHtmlAnnotation);
 }
 
 // Start tags that close an open p element.
@@ -119,17 +128,18 @@ public:
 
     struct Element {
         std::string strName;
-        bool bForeign = false;      // an svg or math element
-        bool bChildForeign = false; // its children are svg or math elements
-        int nSpecial = -1;          // the nearest special element at or below; -1: none
-        int nLiStop = -1;           // the nearest special element that stops a li's search
-        int nDdStop = -1;           // the same for dd and dt
-        int nNotInSelect = -1;      // the nearest element other than option and optgroup
-        int nHtml = -1;             // the nearest HTML element
-        int nScope = -1;            // the nearest element that bounds the parser's scope
-        int nListScope = -1;        // the same with ol and ul
-        int nButtonScope = -1;      // the same with button
-        int nSameName = -1;         // the nearest element of the same name below it
+        bool bForeign = false;                      // an svg or math element
+        bool bChildForeign = false;                 // its children are svg or math elements
+        Namespace childNamespace = Namespace::Html; // theirs, where they are
+        int nSpecial = -1;     // the nearest special element at or below; -1: none
+        int nLiStop = -1;      // the nearest special element that stops a li's search
+        int nDdStop = -1;      // the same for dd and dt
+        int nNotInSelect = -1; // the nearest element other than option and optgroup
+        int nHtml = -1;        // the nearest HTML element
+        int nScope = -1;       // the nearest element that bounds the parser's scope
+        int nListScope = -1;   // the same with ol and ul
+        int nButtonScope = -1; // the same with button
+        int nSameName = -1;    // the nearest element of the same name below it
     };
 
     std::size_t Size() const { return m_vecElements.size(); }
@@ -152,13 +162,20 @@ public:
     }
     int At(int(Element::*pField)) const { return Empty() ? -1 : Top().*pField; }
 
-    void Push(std::string strName, bool bForeign) {
+    // bForeign: an element of the current node's children's namespace (svg or MathML).
+    void Push(std::string strName, bool bForeign, bool bHtmlAnnotation = false) {
         const int nIndex = static_cast<int>(m_vecElements.size());
         Element element;
         element.bForeign = bForeign;
-        element.bChildForeign =
-            bForeign ? !IsIntegrationPoint(strName) : (strName == "svg" || strName == "math");
-        const bool bSpecial = bForeign ? IsIntegrationPoint(strName) : IsSpecialHtml(strName);
+        const Namespace ns = bForeign && !Empty() ? Top().childNamespace : Namespace::Html;
+        if (bForeign) {
+            element.bChildForeign = !IsIntegrationPoint(ns, strName, bHtmlAnnotation);
+            element.childNamespace = ns;
+        } else if (strName == "svg" || strName == "math") {
+            element.bChildForeign = true;
+            element.childNamespace = strName == "svg" ? Namespace::Svg : Namespace::MathMl;
+        }
+        const bool bSpecial = bForeign ? IsForeignSpecial(ns, strName) : IsSpecialHtml(strName);
         const auto nearest = [&](int(Element::*pField), bool bHere) {
             return bHere ? nIndex : At(pField);
         };
@@ -171,7 +188,7 @@ public:
         element.nNotInSelect =
             nearest(&Element::nNotInSelect, bForeign || !IsOneOf(strName, {"option", "optgroup"}));
         element.nHtml = nearest(&Element::nHtml, !bForeign);
-        const bool bScope = bForeign ? IsIntegrationPoint(strName)
+        const bool bScope = bForeign ? IsForeignSpecial(ns, strName)
                                      : IsOneOf(strName, {"applet", "caption", "table", "td", "th",
                                                          "marquee", "object", "template"});
         element.nScope = nearest(&Element::nScope, bScope);
@@ -269,6 +286,7 @@ struct Tag {
     bool bSelfClosing = false;
     bool bFontLeavesForeign = false; // a font start tag with color, face or size
     bool bHiddenInput = false;       // an input of type hidden
+    bool bHtmlAnnotation = false;    // an annotation-xml whose encoding is HTML
 };
 
 class MarkupLimiter {
@@ -370,6 +388,7 @@ private:
         }
         std::size_t nAttributes = 0;
         bool bHaveType = false;
+        bool bHaveEncoding = false;
         for (;;) {
             while (nAt < m_src.size() && IsSpace(m_src[nAt])) {
                 ++nAt;
@@ -394,7 +413,7 @@ private:
             std::string strAttribute(1, AsciiLowerChar(m_src[nAt++]));
             while (nAt < m_src.size() && !IsSpace(m_src[nAt]) && m_src[nAt] != '/' &&
                    m_src[nAt] != '>' && m_src[nAt] != '=') {
-                if (strAttribute.size() < 8) {
+                if (strAttribute.size() < 9) { // longer than any name looked for
                     strAttribute.push_back(AsciiLowerChar(m_src[nAt]));
                 }
                 ++nAt;
@@ -432,6 +451,16 @@ private:
                     }
                     tag.bHiddenInput = strValue == "hidden" && nValueEnd - nValue == 6;
                 }
+                if (tag.strName == "annotation-xml" && strAttribute == "encoding" &&
+                    !bHaveEncoding && (tag.bEnd || nAttributes < m_limits.nMaxAttributes)) {
+                    bHaveEncoding = true;
+                    std::string strValue;
+                    for (std::size_t i = nValue; i < nValueEnd && strValue.size() < 22; ++i) {
+                        strValue.push_back(AsciiLowerChar(m_src[i]));
+                    }
+                    tag.bHtmlAnnotation =
+                        strValue == "text/html" || strValue == "application/xhtml+xml";
+                }
             }
             if (!tag.bEnd && ++nAttributes > m_limits.nMaxAttributes) {
                 m_edit.Remove(nAttribute, nAt);
@@ -467,20 +496,43 @@ private:
         return false;
     }
 
-    void Open(const Tag& tag, bool bForeign) { m_elements.Push(tag.strName, bForeign); }
+    void Open(const Tag& tag, bool bForeign) {
+        m_elements.Push(tag.strName, bForeign, tag.bHtmlAnnotation);
+    }
 
     std::size_t StartTag(Tag& tag) {
         std::string_view strName = tag.strName;
-        const bool bMayOpen = !IsVoid(strName) && !IsOneOf(strName, {"html", "head", "body"}) &&
-                              !(tag.bSelfClosing && m_elements.ChildrenForeign());
+        // In svg or math content every start tag that stays there opens an element unless it
+        // closes itself, whatever its name (void and document names included).
+        const auto staysForeign = [&] {
+            return m_elements.ChildrenForeign() && !LeavesForeignContent(strName) &&
+                   !(strName == "font" && tag.bFontLeavesForeign);
+        };
+        bool bStaysForeign = staysForeign();
+        const bool bMayOpen = bStaysForeign
+                                  ? !tag.bSelfClosing
+                                  : !IsVoid(strName) && !IsOneOf(strName, {"html", "head", "body"});
         if (bMayOpen && !MakeRoom(tag)) {
             return tag.nEnd;
         }
+        // The end tag that made room may have left or entered svg or math content.
+        bStaysForeign = staysForeign();
         if (m_elements.ChildrenForeign()) {
-            if (!LeavesForeignContent(strName) && !(strName == "font" && tag.bFontLeavesForeign)) {
-                if (!tag.bSelfClosing) {
+            if (bStaysForeign) {
+                if (strName == "select" && !tag.bSelfClosing) {
+                    // An svg or MathML element of that name, below an HTML select in a table,
+                    // makes the parser fail an assertion and end the process; it means nothing
+                    // in svg or MathML, so it is left out (its content stays).
+                    Drop(tag);
+                } else if (!tag.bSelfClosing) {
                     Open(tag, true);
                 }
+                return tag.nEnd;
+            }
+            if (IsFormatting(strName) && m_nOpenFormatting >= m_limits.nMaxOpenFormatting) {
+                // Left out, so it must not end the svg or math content either.
+                Drop(tag);
+                m_result.bFormattingLeftOut = true;
                 return tag.nEnd;
             }
             while (m_elements.ChildrenForeign()) {
@@ -563,6 +615,14 @@ private:
                 nHolder = std::max(nHolder, m_elements.Nearest({"tr"}));
             }
             m_elements.PopTo(nHolder + 1);
+            // The parser adds the table body and the row that a row or a cell needs; their end
+            // tags end the cell.
+            if (IsOneOf(strName, {"tr", "td", "th"}) && m_elements.TopIs("table")) {
+                m_elements.Push("tbody", false);
+            }
+            if ((strName == "td" || strName == "th") && !m_elements.TopIs("tr")) {
+                m_elements.Push("tr", false);
+            }
         }
         if (IsVoid(strName)) {
             return tag.nEnd;
@@ -574,6 +634,9 @@ private:
             }
         }
         ImpliedEnds(strName);
+        if (strName == "form") {
+            m_bFormPointer = true;
+        }
         if (IsFormatting(strName) && !CountFormatting(tag)) {
             return tag.nEnd;
         }
@@ -703,7 +766,12 @@ private:
         }
         if (strName == "form") {
             // The parser may take a form out from under other elements; only the innermost
-            // element is surely closed.
+            // element is surely closed. The first end tag forgets the form, whether it closed it
+            // or not (out of scope), and the parser ignores those that follow.
+            if (!m_bFormPointer) {
+                return;
+            }
+            m_bFormPointer = false;
             if (m_elements.TopIs(strName)) {
                 m_elements.Pop();
             }
@@ -777,6 +845,7 @@ private:
     bool m_bFramesetOk = true;     // a frameset may still replace the body
     bool m_bInFrameset = false;    // a frameset replaced the body: only framesets are open
     bool m_bAfterFrameset = false; // the frameset has ended: the parser ignores the rest
+    bool m_bFormPointer = false;   // the parser holds a form that an end tag may close
     LimitedMarkup m_result;
 };
 

@@ -21,7 +21,8 @@ struct LimitedMarkup {
 // reopened formatting). Where an element would nest deeper than limits.nMaxNesting, the markup
 // gets an end tag for the innermost element first, so that the new one becomes its sibling.
 // Attributes beyond limits.nMaxAttributes and formatting start tags beyond
-// limits.nMaxOpenFormatting are left out. Markup within the bounds comes back unchanged.
+// limits.nMaxOpenFormatting are left out. Markup within the bounds comes back unchanged, but for
+// select start tags in svg or MathML content, which the parser cannot take safely (left out).
 LimitedMarkup LimitMarkup(std::string strHtml, const LoadLimits& limits);
 
 } // namespace NavmarkBrowser

@@ -3,16 +3,20 @@
 #include "browser/html/markup_limits.h"
 #include "browser/html/parsed_html.h"
 #include "loader_test_support.h"
+#include "tests/support/parsed_tree_depth.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
 using NavmarkBrowser::LoadLimits;
 using NavmarkLoaderTest::CaseName;
 using NavmarkLoaderTest::MemoryFiles;
+using NavmarkTestSupport::MaxParsedDepth;
+using NavmarkTestSupport::ParsedTreeDepth;
 
 std::string Repeat(const std::string& str, std::size_t nTimes) {
     std::string strResult;
@@ -21,24 +25,6 @@ std::string Repeat(const std::string& str, std::size_t nTimes) {
         strResult += str;
     }
     return strResult;
-}
-
-// How deep the parser nests the document's elements (the document node is depth 0).
-std::size_t TreeDepth(const NavmarkBrowser::ParsedHtml& html) {
-    std::size_t nDeepest = 0;
-    std::vector<std::pair<const GumboNode*, std::size_t>> vecStack{{&html.Document(), 0}};
-    while (!vecStack.empty()) {
-        const auto [pNode, nDepth] = vecStack.back();
-        vecStack.pop_back();
-        nDeepest = std::max(nDeepest, nDepth);
-        const GumboVector& children = pNode->type == GUMBO_NODE_TEMPLATE
-                                          ? pNode->v.element.children
-                                          : NavmarkBrowser::ChildrenOf(*pNode);
-        for (unsigned int i = 0; i < children.length; ++i) {
-            vecStack.push_back({&NavmarkBrowser::ChildAt(children, i), nDepth + 1});
-        }
-    }
-    return nDeepest;
 }
 
 NavmarkBrowser::LoadedSite Load(MemoryFiles& files, const LoadLimits& limits = {}) {
@@ -84,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "--><textarea>" + Repeat("<span>", 2000) + "</textarea>"},
         UnchangedCase{"SvgOfSelfClosedShapes",
                       "<svg>" + Repeat("<path d=\"M0\"/>", 3000) + "</svg>"},
-        UnchangedCase{"Framesets", Repeat("<frameset>", 100) + Repeat("<frame src=a>", 100)}),
+        UnchangedCase{"Framesets", Repeat("<frameset>", 100) + Repeat("<frame src=a>", 100)},
+        UnchangedCase{"CellsEndedByTheirImpliedBody", Repeat("<table><td></tbody><span>", 3000)},
+        UnchangedCase{"CellsEndedByTheirImpliedRow", Repeat("<table><td></tr><span>", 3000)}),
     CaseName());
 
 // Markup built to nest without end: the parser's tree stays within a small multiple of the
@@ -103,7 +91,7 @@ TEST_P(HostileMarkupTest, ParserTreeStaysShallow) {
     auto limited = NavmarkBrowser::LimitMarkup(GetParam().strHtml, limits);
     EXPECT_TRUE(limited.bNestingLimited || limited.bFormattingLeftOut);
     const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
-    EXPECT_LE(TreeDepth(html), 4 * limits.nMaxNesting);
+    EXPECT_LE(ParsedTreeDepth(html), MaxParsedDepth(limits.nMaxNesting));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +106,81 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"SelectsAfterLists", Repeat("<dl><select></dl><select><dl>", 5000)},
         HostileCase{"Framesets", Repeat("<frameset>", 20000)},
         HostileCase{"Templates", Repeat("<template><td><ol>", 5000)},
-        HostileCase{"SvgAndHtml", Repeat("<svg><g><foreignObject><div>", 5000)}),
+        HostileCase{"SvgAndHtml", Repeat("<svg><g><foreignObject><div>", 5000)},
+        HostileCase{"SvgElementsOfVoidNames", Repeat("<svg><input>", 5000)},
+        HostileCase{"MathElementsOfVoidNames", Repeat("<math><g><col><input>", 5000)},
+        HostileCase{"SvgTextEndedToMakeRoom", Repeat("<svg><desc><tr><input>", 5000)},
+        HostileCase{"MathNamesInSvg", Repeat("<svg><mtext><frameset>", 5000)},
+        HostileCase{"FormsForgottenInTables",
+                    Repeat("<form><table></form></table></form><span>", 5000)},
+        HostileCase{"FormattingLeftOutInSvg",
+                    Repeat("<div><b></div>", 64) + Repeat("<svg><g><b>", 5000)}),
     CaseName());
+
+// An svg or MathML element named select below an HTML select in a table makes the parser end
+// the process; it is left out, and the page parses with its text.
+class ForeignSelectTest : public testing::TestWithParam<UnchangedCase> {};
+
+TEST_P(ForeignSelectTest, IsLeftOutAndThePageParses) {
+    auto limited = NavmarkBrowser::LimitMarkup(GetParam().strHtml, LoadLimits{});
+    EXPECT_EQ(limited.strHtml.find("<select>"), limited.strHtml.rfind("<select>"));
+    const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
+    EXPECT_NE(html.Source().find("kept"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTables, ForeignSelectTest,
+    testing::Values(UnchangedCase{"MathRow", "<table><math><select>kept<mtext><select><tr>"},
+                    UnchangedCase{"MathCell", "<table><tr><td><math><select>kept<mi><select><td>"},
+                    UnchangedCase{"SvgCaption", "<table><svg><select>kept<desc><select><caption>"},
+                    UnchangedCase{"TableEnd", "<table><math><select>kept<mtext><select></table>"}),
+    CaseName());
+
+// Random tag soup of elements whose rules interact (scopes, headings, tables, svg and MathML
+// content and their HTML islands), seeded: the parser's tree stays within the bound.
+struct SoupCase {
+    const char* pszName;
+    std::vector<std::string> vecNames;
+    unsigned int nSeed;
+};
+
+std::string TagSoup(const SoupCase& soup, std::size_t nTags) {
+    std::mt19937 random(soup.nSeed);
+    std::string strHtml;
+    for (std::size_t i = 0; i < nTags; ++i) {
+        const std::string& strName = soup.vecNames[random() % soup.vecNames.size()];
+        if (random() % 100 < 5) {
+            strHtml += "x";
+        }
+        strHtml += random() % 100 < 60 ? "<" + strName + ">" : "</" + strName + ">";
+    }
+    return strHtml;
+}
+
+class TagSoupTest : public testing::TestWithParam<SoupCase> {};
+
+TEST_P(TagSoupTest, ParserTreeStaysShallow) {
+    LoadLimits limits;
+    limits.nMaxNesting = 16;
+    limits.nMaxOpenFormatting = 16;
+    auto limited = NavmarkBrowser::LimitMarkup(TagSoup(GetParam(), 20000), limits);
+    EXPECT_TRUE(limited.bNestingLimited);
+    const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
+    EXPECT_LE(ParsedTreeDepth(html), MaxParsedDepth(limits.nMaxNesting));
+}
+
+const std::vector<std::string> g_vecScopeNames{"button", "marquee", "h1", "thead", "math"};
+const std::vector<std::string> g_vecForeignNames{
+    "button", "marquee", "h1", "thead", "math",          "table", "td",
+    "svg",    "desc",    "mi", "mtext", "foreignObject", "input", "col"};
+
+INSTANTIATE_TEST_SUITE_P(Seeded, TagSoupTest,
+                         testing::Values(SoupCase{"Scopes1", g_vecScopeNames, 1},
+                                         SoupCase{"Scopes2", g_vecScopeNames, 2},
+                                         SoupCase{"Foreign1", g_vecForeignNames, 1},
+                                         SoupCase{"Foreign2", g_vecForeignNames, 2},
+                                         SoupCase{"Foreign3", g_vecForeignNames, 3}),
+                         CaseName());
 
 TEST(LoadLimitsTest, DeepElementsArePlacedBesideTheirParentAndKept) {
     MemoryFiles files;
@@ -136,7 +197,7 @@ TEST(LoadLimitsTest, ParserTreeOfAnyDepthIsFreedWithoutRecursion) {
     // Parsed without the nesting limit: the tree is 200 000 deep, and freeing it must not
     // take a stack frame per level.
     const NavmarkBrowser::ParsedHtml html(Repeat("<span>", 200000));
-    EXPECT_GT(TreeDepth(html), 200000u);
+    EXPECT_GT(ParsedTreeDepth(html), 200000u);
 }
 
 TEST(LoadLimitsTest, AttributesBeyondTheLimitAreLeftOut) {

@@ -1,7 +1,9 @@
 #include "tests/reliability/html_input_check.h"
 
+#include "browser/html/markup_limits.h"
 #include "browser/html/site_loader.h"
 #include "tests/reliability/sweep.h"
+#include "tests/support/parsed_tree_depth.h"
 
 #include <map>
 
@@ -53,9 +55,27 @@ public:
         return FileRead{it->second, "", false};
     }
 
+    const std::map<std::filesystem::path, std::string>& Files() const { return m_mapFiles; }
+
 private:
     std::map<std::filesystem::path, std::string> m_mapFiles;
 };
+
+// The parser's tree of each file, kept within the loader's nesting limit, is no deeper than
+// that limit allows, however the markup nests.
+void CheckParsedDepth(const InputFiles& files, std::vector<std::string>& vecProblems) {
+    const NavmarkBrowser::LoadLimits limits;
+    for (const auto& [path, strHtml] : files.Files()) {
+        auto limited = NavmarkBrowser::LimitMarkup(strHtml, limits);
+        const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
+        const std::size_t nDepth = NavmarkTestSupport::ParsedTreeDepth(html);
+        if (nDepth > NavmarkTestSupport::MaxParsedDepth(limits.nMaxNesting)) {
+            vecProblems.push_back(path.string() + " parses " + std::to_string(nDepth) +
+                                  " deep within the nesting limit of " +
+                                  std::to_string(limits.nMaxNesting));
+        }
+    }
+}
 
 } // namespace
 
@@ -80,6 +100,7 @@ std::vector<std::string> CheckHtmlInput(const std::uint8_t* pData, std::size_t n
     const auto pScanner = makeScanner();
     ScanVerdict verdict = CheckedScan(site.page, source, *pScanner, ScanPlan{});
     std::vector<std::string> vecProblems = std::move(verdict.vecProblems);
+    CheckParsedDepth(files, vecProblems);
     if (verdict.model.nDocuments != static_cast<int>(site.vecDocuments.size())) {
         vecProblems.push_back("the scan enters " + std::to_string(verdict.model.nDocuments) +
                               " documents, the loader lists " +

@@ -1,6 +1,7 @@
 // The HTML fuzzer's check: the input is split into files of one site (see below), the HTML
 // loader loads them, and the scan of the loaded page must keep every promise the fault sweep
-// checks, and visit the documents and take the steps the loader says it will.
+// checks, and visit the documents and take the steps the loader says it will; the parser's tree
+// of each file, within the loader's nesting limit, must stay within the depth that limit allows.
 #pragma once
 
 #include "tests/reliability/scanner.h"
