@@ -1,60 +1,18 @@
 // Memory running out inside the shipped library: for every allocation of a facade's creation
 // and of a scan in turn, the client's call ends normally or with std::bad_alloc, holding
 // nothing, and the facade works normally afterwards. The library's allocations go through this
-// program's operator new, which fails the n-th allocation of the thread once armed; that is so
-// where the library shares the client's runtime (not for the Windows DLL, whose runtime is linked
-// in). The scan runs without a browser object and without text boxes: the stand-in's string
-// services do not yet survive a failed allocation of their own at the status text and the
-// text-box labels, which is not the facade's to fix.
+// program's failing allocator (tests/support); that is so where the library shares the client's
+// runtime (not for the Windows DLL, whose runtime is linked in).
 #include "browser/accounting.h"
 #include "browser/page.h"
 #include "facade/navmark_managed_cpp.h"
+#include "tests/support/failing_allocator.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace {
-
-// Allocations of this thread left before the one that fails; negative: none fails.
-thread_local long t_nAllocationsBeforeFailure = -1;
-
-void* Allocate(std::size_t nSize) {
-    if (t_nAllocationsBeforeFailure == 0) {
-        t_nAllocationsBeforeFailure = -1;
-        throw std::bad_alloc();
-    }
-    if (t_nAllocationsBeforeFailure > 0) {
-        --t_nAllocationsBeforeFailure;
-    }
-    if (void* p = std::malloc(nSize == 0 ? 1 : nSize)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t nSize) {
-    return Allocate(nSize);
-}
-void* operator new[](std::size_t nSize) {
-    return Allocate(nSize);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -68,14 +26,14 @@ template <class Call, class Check>
 int SweepAllocations(const Call& call, const Check& checkAfterCall) {
     int nFailed = 0;
     for (long nAllocation = 0;; ++nAllocation) {
-        t_nAllocationsBeforeFailure = nAllocation;
+        NavmarkTestSupport::ArmAllocator(static_cast<std::uint64_t>(nAllocation) + 1);
         try {
             call();
         } catch (const std::bad_alloc&) {
             ++nFailed;
         }
-        const bool bReached = t_nAllocationsBeforeFailure < 0;
-        t_nAllocationsBeforeFailure = -1;
+        const bool bReached = NavmarkTestSupport::AllocationFailed();
+        NavmarkTestSupport::DisarmAllocator();
         checkAfterCall(nAllocation);
         if (!bReached) {
             return nFailed;

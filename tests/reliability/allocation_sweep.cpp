@@ -2,11 +2,14 @@
 
 #include "browser/accounting.h"
 #include "navmark_platform/bstr_account.h"
-#include "tests/reliability/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 #include <new>
 
 namespace NavmarkReliability {
+
+using NavmarkTestSupport::ArmAllocator;
+using NavmarkTestSupport::DisarmAllocator;
 
 namespace {
 

@@ -4,11 +4,16 @@
 #include "engine/collection_access.h"
 #include "engine/owned_bstr.h"
 #include "navmark_platform/bstr_account.h"
-#include "tests/reliability/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 #include <gtest/gtest.h>
 
 namespace NavmarkReliability {
+
+using NavmarkTestSupport::AllocationFailed;
+using NavmarkTestSupport::ArmAllocator;
+using NavmarkTestSupport::DisarmAllocator;
+
 namespace {
 
 // Runs call with its allocation number 1, 2, ... failing, until one run makes no allocation

@@ -1,4 +1,4 @@
-// A global allocator for one test program that can be told to fail: counts the allocations
+// A global allocator for a test program that can be told to fail: counts the allocations
 // made while armed, and throws std::bad_alloc (or returns null, for the nothrow forms) at the
 // chosen one.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace NavmarkReliability {
+namespace NavmarkTestSupport {
 
 // Counts the allocations from now on; with optFailAt, the allocation of that number (from 1)
 // fails, and every one after it succeeds again.
@@ -16,4 +16,4 @@ std::uint64_t DisarmAllocator();
 // Whether the chosen allocation failed since ArmAllocator.
 bool AllocationFailed();
 
-} // namespace NavmarkReliability
+} // namespace NavmarkTestSupport

@@ -1,10 +1,10 @@
-#include "tests/reliability/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace NavmarkReliability {
+namespace NavmarkTestSupport {
 
 namespace {
 
@@ -60,10 +60,10 @@ bool AllocationFailed() {
     return g_bFailed.load();
 }
 
-} // namespace NavmarkReliability
+} // namespace NavmarkTestSupport
 
-using NavmarkReliability::Allocate;
-using NavmarkReliability::AllocateAligned;
+using NavmarkTestSupport::Allocate;
+using NavmarkTestSupport::AllocateAligned;
 
 void* operator new(std::size_t nBytes) {
     if (void* p = Allocate(nBytes)) {
