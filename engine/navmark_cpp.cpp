@@ -1,36 +1,14 @@
 #include "engine/navmark_cpp.h"
 
+#include "engine/collection_access.h"
 #include "engine/owned_bstr.h"
 #include "engine/owned_variant.h"
+#include "engine/scope_exit.h"
 
 #include <cstdio>
 #include <exception>
 
 using namespace NavmarkEngine;
-
-namespace {
-
-// Ends a scan on every way out of it, exceptions included: the browser reference is released
-// and the engine is idle again.
-class ScanScope {
-public:
-    ScanScope(bool& bScanRunning, ComPtr<IWebBrowser2>& pWebBrowser2) noexcept
-        : m_bScanRunning(bScanRunning), m_pWebBrowser2(pWebBrowser2) {
-        m_bScanRunning = true;
-    }
-    ScanScope(const ScanScope&) = delete;
-    ScanScope& operator=(const ScanScope&) = delete;
-    ~ScanScope() {
-        m_pWebBrowser2.Reset();
-        m_bScanRunning = false;
-    }
-
-private:
-    bool& m_bScanRunning;
-    ComPtr<IWebBrowser2>& m_pWebBrowser2;
-};
-
-} // namespace
 
 NavmarkCpp::NavmarkCpp() = default;
 
@@ -54,7 +32,13 @@ int NavmarkCpp::ScanIEDocument(void* pVoidBrowser, void* pVoidDoc, int nMaxItems
         return 0;
     }
 
-    ScanScope scope(m_bScanRunning, m_pWebBrowser2);
+    // Ends the scan on every way out of it: the browser reference is released and the engine
+    // is idle again.
+    m_bScanRunning = true;
+    const ScopeExit endScan([this]() noexcept {
+        m_pWebBrowser2.Reset();
+        m_bScanRunning = false;
+    });
     if (pVoidBrowser != nullptr) {
         m_pWebBrowser2 =
             QueryAs<IWebBrowser2>(static_cast<IUnknown*>(pVoidBrowser), IID_IWebBrowser2);
@@ -118,10 +102,7 @@ void NavmarkCpp::WalkFrames(IHTMLDocument2* pDocument2, int& nDoc) {
     if (!Obtained(pDocument2->get_frames(pFrames.Put()), pFrames)) {
         return;
     }
-    LONG nFrames = 0;
-    if (FAILED(pFrames->get_length(&nFrames))) {
-        return;
-    }
+    const LONG nFrames = ReadLength(pFrames.Get());
     for (LONG i = 0; i < nFrames; ++i) {
         ComPtr<IHTMLWindow2> pWindow;
         {

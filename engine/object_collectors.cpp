@@ -9,10 +9,7 @@ using namespace NavmarkEngine;
 template <class Element>
 void NavmarkCpp::AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
                                  WideStringView wstrPrefix, LinkKindEnum kind) {
-    LONG nEntries = 0;
-    if (FAILED(pCollection->get_length(&nEntries))) {
-        return;
-    }
+    const LONG nEntries = ReadLength(pCollection);
     for (LONG i = 0; i < nEntries; ++i) {
         {
             const ComPtr<IDispatch> pItem = FetchItem(pCollection, i);

@@ -60,11 +60,10 @@ LONG DocumentSteps(IHTMLDocument2* pDocument) {
         nSteps += CollectionSteps(pDocument, &IHTMLDocument2::get_applets);
     }
     ComPtr<IHTMLFramesCollection2> pFrames;
-    LONG nFrames = 0;
-    if (!Obtained(pDocument->get_frames(pFrames.Put()), pFrames) ||
-        FAILED(pFrames->get_length(&nFrames))) {
+    if (!Obtained(pDocument->get_frames(pFrames.Put()), pFrames)) {
         return nSteps;
     }
+    const LONG nFrames = ReadLength(pFrames.Get());
     for (LONG i = 0; i < nFrames; ++i) {
         VARIANT varIndex = MakeIndexVariant(i);
         OwnedVariant varWindow;
