@@ -12,8 +12,6 @@
 #include <csignal>
 #include <optional>
 
-using NavmarkEngine::ComPtr;
-
 namespace NavmarkCli {
 
 namespace {
@@ -65,8 +63,8 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
         }
         NavmarkChromium::ChromiumBrowser& browser = *optBrowser;
         {
-            const ComPtr<IUnknown> pBrowser = browser.Browser();
-            const ComPtr<IUnknown> pDocument = browser.Document();
+            const auto pBrowser = browser.Browser();
+            const auto pDocument = browser.Document();
             const int nMaxItems =
                 options.optMaxItems.value_or(NavmarkBrowser::CountProgressSteps(pDocument.Get()));
             ProgressBar bar(err, bErrTerminal);

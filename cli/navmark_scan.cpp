@@ -87,16 +87,11 @@ int RunNavmarkScan(int argc, const char* const* argv, std::ostream& out, std::os
     } catch (const OverwriteError& error) {
         err << kProgram << ": " << error.what() << "\n";
         return kExitUsageError;
-    } catch (const NavmarkBrowser::LoadError& error) {
-        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
-        return kExitInputError;
-    } catch (const WriteError& error) {
-        err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
-        return kExitInputError;
     } catch (const std::bad_alloc&) {
         err << kProgram << ": error: out of memory\n";
         return kExitInputError;
     } catch (const std::exception& error) {
+        // A page that cannot be loaded, a file that cannot be written, the browser's failures.
         err << kProgram << ": error: " << EscapedText(error.what(), false) << "\n";
         return kExitInputError;
     }

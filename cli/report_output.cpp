@@ -1,7 +1,7 @@
 #include "cli/report_output.h"
 
-#include "cli/item_kinds.h"
 #include "cli/terminal_text.h"
+#include "facade/link_kind_name.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -54,7 +54,8 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     const std::vector<std::string> vecHeader{"#", "kind", "doc", "main", "sub", "text"};
     std::vector<std::vector<std::string>> vecRows;
     for (const ScannedItem& item : result.report.vecItems) {
-        vecRows.push_back({std::to_string(item.nIndex), std::string(KindName(item.kind)),
+        vecRows.push_back({std::to_string(item.nIndex),
+                           std::string(NavmarkIEHelper::LinkKindName(item.kind)),
                            std::to_string(item.nDocIndex), std::to_string(item.nMainIndex),
                            std::to_string(item.nSubIndex), Escaped(item.strText, false)});
     }
@@ -113,7 +114,8 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
 std::string FormatTsv(const ScanResult& result, bool bStatus) {
     std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext\n";
     for (const ScannedItem& item : result.report.vecItems) {
-        strOut += std::to_string(item.nIndex) + "\t" + std::string(KindName(item.kind)) + "\t" +
+        strOut += std::to_string(item.nIndex) + "\t" +
+                  std::string(NavmarkIEHelper::LinkKindName(item.kind)) + "\t" +
                   std::to_string(item.nDocIndex) + "\t" + std::to_string(item.nMainIndex) + "\t" +
                   std::to_string(item.nSubIndex) + "\t" + Escaped(item.strText, true) + "\n";
     }
@@ -132,7 +134,7 @@ std::string FormatJson(const ScanResult& result) {
     json items = json::array();
     for (const ScannedItem& item : result.report.vecItems) {
         items.push_back({{"index", item.nIndex},
-                         {"kind", KindName(item.kind)},
+                         {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
                          {"kind_value", static_cast<int>(item.kind)},
                          {"document", item.nDocIndex},
                          {"main_index", item.nMainIndex},

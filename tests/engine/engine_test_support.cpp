@@ -1,8 +1,6 @@
 #include "engine_test_support.h"
 
-#include "engine/link_kind_name.h"
-
-using NavmarkEngine::LinkKindName;
+#include "facade/link_kind_name.h"
 
 namespace EngineTest {
 
@@ -41,8 +39,9 @@ std::string Narrow(WideStringView wstr) {
 }
 
 void PrintTo(const Item& item, std::ostream* pOut) {
-    *pOut << "{" << LinkKindName(item.kind) << " \"" << Narrow(item.strText) << "\" doc "
-          << item.nDoc << " main " << item.nMain << " sub " << item.nSub << "}";
+    *pOut << "{" << NavmarkIEHelper::LinkKindName(static_cast<NavmarkIEHelper::LinkKind>(item.kind))
+          << " \"" << Narrow(item.strText) << "\" doc " << item.nDoc << " main " << item.nMain
+          << " sub " << item.nSub << "}";
 }
 
 std::vector<Item> Items(const NavmarkCpp& engine) {

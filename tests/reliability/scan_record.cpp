@@ -1,12 +1,10 @@
 #include "tests/reliability/scan_record.h"
 
-#include "engine/link_kind_name.h"
+#include "facade/link_kind_name.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-
-using NavmarkEngine::LinkKindName;
 
 namespace NavmarkReliability {
 
@@ -52,8 +50,10 @@ std::string Printable(WideStringView wstr) {
 }
 
 std::string Describe(const ScanItem& item) {
-    return std::string("{") + std::string(LinkKindName(item.kind)) + " \"" +
-           Printable(item.strText) + "\" doc " + std::to_string(item.nDoc) + " main " +
+    return std::string("{") +
+           std::string(
+               NavmarkIEHelper::LinkKindName(static_cast<NavmarkIEHelper::LinkKind>(item.kind))) +
+           " \"" + Printable(item.strText) + "\" doc " + std::to_string(item.nDoc) + " main " +
            std::to_string(item.nMain) + " sub " + std::to_string(item.nSub) + "}";
 }
 

@@ -4,14 +4,13 @@
 #include "browser/chromium/browser_process.h"
 #include "browser/chromium/chromium_error.h"
 #include "browser/text/utf_text.h"
-#include "engine/link_kind_name.h"
 #include "engine/navmark_cpp.h"
+#include "facade/link_kind_name.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
 using NavmarkEngine::ComPtr;
-using NavmarkEngine::LinkKindName;
 
 namespace NavmarkChromiumTest {
 
@@ -58,7 +57,7 @@ std::string Narrow(WideStringView wstr) {
 }
 
 std::string KindName(LinkKindEnum kind) {
-    return std::string(LinkKindName(kind));
+    return std::string(NavmarkIEHelper::LinkKindName(static_cast<NavmarkIEHelper::LinkKind>(kind)));
 }
 
 std::string Describe(const ScannedItem& item) {

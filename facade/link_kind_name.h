@@ -2,39 +2,39 @@
 // messages.
 #pragma once
 
-#include "engine/link_info.h"
+#include "facade/link_kind.h"
 
 #include <string_view>
 
-namespace NavmarkEngine {
+namespace NavmarkIEHelper {
 
 // "?" for a value that is no kind.
-constexpr std::string_view LinkKindName(LinkKindEnum kind) {
+constexpr std::string_view LinkKindName(LinkKind kind) {
     switch (kind) {
-    case LinkKindEnum::Link:
+    case LinkKind::Link:
         return "Link";
-    case LinkKindEnum::Ref:
+    case LinkKind::Ref:
         return "Ref";
-    case LinkKindEnum::Applet:
+    case LinkKind::Applet:
         return "Applet";
-    case LinkKindEnum::Form:
+    case LinkKind::Form:
         return "Form";
-    case LinkKindEnum::Button:
+    case LinkKind::Button:
         return "Button";
-    case LinkKindEnum::TextBox:
+    case LinkKind::TextBox:
         return "TextBox";
-    case LinkKindEnum::CheckBox:
+    case LinkKind::CheckBox:
         return "CheckBox";
-    case LinkKindEnum::RadioButton:
+    case LinkKind::RadioButton:
         return "RadioButton";
-    case LinkKindEnum::Image:
+    case LinkKind::Image:
         return "Image";
-    case LinkKindEnum::ComboBox:
+    case LinkKind::ComboBox:
         return "ComboBox";
-    case LinkKindEnum::Embed:
+    case LinkKind::Embed:
         return "Embed";
     }
     return "?";
 }
 
-} // namespace NavmarkEngine
+} // namespace NavmarkIEHelper
