@@ -7,6 +7,7 @@
 #include "browser/common/progress_steps.h"
 #include "browser/text/utf_text.h"
 #include "cli/loading_progress.h"
+#include "cli/page_scan.h"
 #include "cli/progress_bar.h"
 
 #include <csignal>
@@ -24,18 +25,17 @@ void EndIfInterrupted() {
     }
 }
 
-NavmarkBrowser::LoadedDocument Document(int nIndex, const NavmarkChromium::DocumentRecord& record) {
-    NavmarkBrowser::LoadedDocument document;
-    using Content = NavmarkBrowser::LoadedDocument::Content;
+ScannedDocument Document(int nIndex, const NavmarkChromium::DocumentRecord& record) {
+    ScannedDocument document;
     document.nDocIndex = nIndex;
     document.nParentDoc = record.nParent;
     document.strAddress = record.strAddress;
     document.strEncoding = record.strCharacterSet;
     if (record.strAddress.empty()) {
         document.strAddress = "(not readable)";
-        document.content = Content::MissingFile;
+        document.content = DocumentContent::MissingFile;
     } else if (record.strAddress.rfind("about:", 0) == 0) {
-        document.content = Content::Blank;
+        document.content = DocumentContent::Blank;
     } else {
         document.pathFile = NavmarkChromium::FilePathOf(record.strAddress).value_or("");
     }
@@ -44,9 +44,9 @@ NavmarkBrowser::LoadedDocument Document(int nIndex, const NavmarkChromium::Docum
 
 } // namespace
 
-ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
+ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
     NavmarkChromium::InstallTerminationHandlers();
-    ChromiumScan scan;
+    ScanResult scan;
     try {
         NavmarkChromium::ChromiumOptions chromiumOptions;
         chromiumOptions.strExecutable = options.strChromium;
@@ -77,17 +77,17 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
 
         const auto& vecDocuments = browser.Documents();
         for (std::size_t i = 0; i < vecDocuments.size(); ++i) {
-            scan.site.vecDocuments.push_back(Document(static_cast<int>(i), vecDocuments[i]));
+            scan.vecDocuments.push_back(Document(static_cast<int>(i), vecDocuments[i]));
         }
         for (const auto& refused : browser.RefusedFrames()) {
-            scan.site.vecRefusedFrames.push_back(
+            scan.vecRefusedFrames.push_back(
                 {refused.nParent, refused.strAddress, refused.strReason});
         }
         for (const std::string& strFailure : browser.Failures()) {
             err << "navmark-scan: warning: " << strFailure << "\n";
-            scan.site.vecWarnings.push_back(strFailure);
+            scan.vecWarnings.push_back(strFailure);
         }
-        scan.site.pathRoot = browser.Root().value_or("");
+        scan.pathRoot = browser.Root().value_or("");
         for (const WideString& strStatus : browser.StatusTexts()) {
             scan.report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
         }

@@ -2,24 +2,16 @@
 // through its objects; the result takes the same shape as a scan of the embedded browser.
 #pragma once
 
-#include "browser/html/site_loader.h"
-#include "cli/page_scan.h"
 #include "cli/scan_options.h"
+#include "cli/scan_result.h"
 
 #include <ostream>
 
 namespace NavmarkCli {
 
-struct ChromiumScan {
-    // The documents read, the frames refused and the browser's failures (as warnings), in the
-    // shape of a loaded site; its page is empty.
-    NavmarkBrowser::LoadedSite site;
-    ScanReport report;
-};
-
 // Starts the browser, opens the page, scans it and ends the browser. Throws ChromiumError.
 // An interrupt (SIGINT, SIGTERM, SIGHUP) ends the browser at once; once it is cleaned up the
 // process ends by the same signal.
-ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool bErrTerminal);
+ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bErrTerminal);
 
 } // namespace NavmarkCli

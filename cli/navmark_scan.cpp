@@ -32,8 +32,7 @@ std::string Format(const ScanResult& result, const ScanOptions& options) {
 
 std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
     if (options.browser == BrowserKind::Chromium) {
-        const ChromiumScan scan = ScanInChromium(options, err, bErrTerminal);
-        return Format(ScanResult{scan.site, scan.report, {}}, options);
+        return Format(ScanInChromium(options, err, bErrTerminal), options);
     }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;
@@ -48,16 +47,15 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     }();
 
     const int nMaxItems = options.optMaxItems.value_or(site.ProgressSteps());
-    ScanReport report;
+    ScanResult result = ResultOf(site);
     {
         ProgressBar bar(err, bErrTerminal);
         // Only the JSON output shows where the labels went.
-        report = ScanPage(
+        result.report = ScanPage(
             site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); },
             options.format == OutputFormat::Json);
     }
 
-    ScanResult result{site, report, {}};
     if (!options.pathWriteDir.empty()) {
         result.vecWrittenFiles = WriteDocuments(site, options.pathWriteDir);
     }

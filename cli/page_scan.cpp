@@ -133,4 +133,45 @@ ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
     return report;
 }
 
+ScanResult ResultOf(const NavmarkBrowser::LoadedSite& site) {
+    using Content = NavmarkBrowser::LoadedDocument::Content;
+    ScanResult result;
+    result.pathRoot = site.pathRoot;
+    for (const auto& document : site.vecDocuments) {
+        ScannedDocument& scanned = result.vecDocuments.emplace_back();
+        scanned.nDocIndex = document.nDocIndex;
+        scanned.nParentDoc = document.nParentDoc;
+        scanned.strAddress = document.strAddress;
+        switch (document.content) {
+        case Content::File:
+            scanned.content = DocumentContent::File;
+            break;
+        case Content::Blank:
+            scanned.content = DocumentContent::Blank;
+            break;
+        case Content::MissingFile:
+            scanned.content = DocumentContent::MissingFile;
+            break;
+        case Content::NotHtml:
+            scanned.content = DocumentContent::NotHtml;
+            break;
+        case Content::Ancestor:
+            scanned.content = DocumentContent::Ancestor;
+            break;
+        case Content::Text:
+            scanned.content = DocumentContent::Text;
+            break;
+        }
+        scanned.pathFile = document.pathFile;
+        scanned.strEncoding = document.strEncoding;
+        scanned.strEncodingRule = document.strEncodingRule;
+    }
+    for (const auto& refused : site.vecRefusedFrames) {
+        result.vecRefusedFrames.push_back(
+            {refused.nParentDoc, refused.strAddress, refused.strReason});
+    }
+    result.vecWarnings = site.vecWarnings;
+    return result;
+}
+
 } // namespace NavmarkCli

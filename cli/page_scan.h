@@ -1,39 +1,14 @@
-// One facade scan of a loaded page, and what it found.
+// One facade scan of a page's objects, and of a page the HTML loader built.
 #pragma once
 
 #include "browser/html/site_loader.h"
-#include "facade/link_kind.h"
+#include "cli/scan_result.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace NavmarkCli {
-
-struct ScannedItem {
-    int nIndex = 0;
-    NavmarkIEHelper::LinkKind kind = NavmarkIEHelper::LinkKind::Link;
-    int nDocIndex = 0;
-    int nMainIndex = 0;
-    int nSubIndex = 0;
-    std::string strText; // UTF-8
-};
-
-// A label that the scan wrote into a text box.
-struct WrittenLabel {
-    int nDocIndex = -1;
-    int nFormIndex = -1;    // the form's position in its document's forms
-    int nElementIndex = -1; // the field's position in the form's all-collection
-    std::string strLabel;
-};
-
-struct ScanReport {
-    int nMaxItems = 0;
-    int nProgressSteps = 0; // the steps the scan took
-    std::vector<ScannedItem> vecItems;
-    std::vector<std::string> vecStatusTexts;
-    std::vector<WrittenLabel> vecLabels;
-};
 
 // Called with each progress step: the steps taken so far and the item total.
 using ProgressObserver = std::function<void(int nCurrent, int nMax)>;
@@ -42,6 +17,9 @@ using ProgressObserver = std::function<void(int nCurrent, int nMax)>;
 // nMaxItems as the item total; fills the items and the progress steps.
 ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
                        const ProgressObserver& fnProgress);
+
+// The documents, refused frames and warnings of the loaded site, as a result without its scan.
+ScanResult ResultOf(const NavmarkBrowser::LoadedSite& site);
 
 // Runs a facade scan of the page with its browser object and nMaxItems as the item total.
 // Every item is read during its item-added event (the text is there only then). The labels

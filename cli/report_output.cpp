@@ -10,21 +10,19 @@ namespace NavmarkCli {
 
 namespace {
 
-using NavmarkBrowser::LoadedDocument;
-
-std::string_view ContentName(LoadedDocument::Content content) {
+std::string_view ContentName(DocumentContent content) {
     switch (content) {
-    case LoadedDocument::Content::File:
+    case DocumentContent::File:
         return "file";
-    case LoadedDocument::Content::Blank:
+    case DocumentContent::Blank:
         return "blank";
-    case LoadedDocument::Content::MissingFile:
+    case DocumentContent::MissingFile:
         return "empty: file missing or unreadable";
-    case LoadedDocument::Content::NotHtml:
+    case DocumentContent::NotHtml:
         return "empty: file is no HTML";
-    case LoadedDocument::Content::Text:
+    case DocumentContent::Text:
         return "text: a document without items";
-    case LoadedDocument::Content::Ancestor:
+    case DocumentContent::Ancestor:
         return "empty: frames one of its ancestors";
     }
     return "unknown";
@@ -81,21 +79,20 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     for (const auto& vecRow : vecRows) {
         strOut += formatRow(vecRow);
     }
-    const auto& site = result.site;
     strOut += "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
-              Counted(site.vecDocuments.size(), "document") + " (" +
+              Counted(result.vecDocuments.size(), "document") + " (" +
               Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),
                       "progress step") +
               " of " + std::to_string(result.report.nMaxItems) + ")\n";
-    for (const LoadedDocument& document : site.vecDocuments) {
+    for (const ScannedDocument& document : result.vecDocuments) {
         strOut += "  document " + std::to_string(document.nDocIndex) + ": " +
                   Escaped(document.strAddress);
-        if (document.content != LoadedDocument::Content::File) {
+        if (document.content != DocumentContent::File) {
             strOut += " (" + std::string(ContentName(document.content)) + ")";
         }
         strOut += "\n";
     }
-    for (const auto& refused : site.vecRefusedFrames) {
+    for (const auto& refused : result.vecRefusedFrames) {
         strOut += "  frame refused in document " + std::to_string(refused.nParentDoc) + ": " +
                   Escaped(refused.strAddress) + " (" + Escaped(refused.strReason) + ")\n";
     }
@@ -130,7 +127,6 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
 
 std::string FormatJson(const ScanResult& result) {
     using json = nlohmann::ordered_json;
-    const auto& site = result.site;
     json items = json::array();
     for (const ScannedItem& item : result.report.vecItems) {
         items.push_back({{"index", item.nIndex},
@@ -142,13 +138,13 @@ std::string FormatJson(const ScanResult& result) {
                          {"text", item.strText}});
     }
     json documents = json::array();
-    for (const LoadedDocument& document : site.vecDocuments) {
+    for (const ScannedDocument& document : result.vecDocuments) {
         json entry = {
             {"index", document.nDocIndex},
             {"address", document.strAddress},
             {"parent", document.nParentDoc < 0 ? json(nullptr) : json(document.nParentDoc)},
             {"content", ContentName(document.content)}};
-        if (document.content == LoadedDocument::Content::File) {
+        if (document.content == DocumentContent::File) {
             if (!document.pathFile.empty()) {
                 entry["file"] = document.pathFile.string();
             }
@@ -160,7 +156,7 @@ std::string FormatJson(const ScanResult& result) {
         documents.push_back(std::move(entry));
     }
     json refused = json::array();
-    for (const auto& frame : site.vecRefusedFrames) {
+    for (const auto& frame : result.vecRefusedFrames) {
         refused.push_back({{"document", frame.nParentDoc},
                            {"address", frame.strAddress},
                            {"reason", frame.strReason}});
@@ -176,17 +172,18 @@ std::string FormatJson(const ScanResult& result) {
     for (const auto& path : result.vecWrittenFiles) {
         written.push_back(path.string());
     }
-    const json output = {{"page", site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress},
-                         {"root", site.pathRoot.string()},
-                         {"max_items", result.report.nMaxItems},
-                         {"progress_steps", result.report.nProgressSteps},
-                         {"items", std::move(items)},
-                         {"documents", std::move(documents)},
-                         {"refused_frames", std::move(refused)},
-                         {"status_texts", result.report.vecStatusTexts},
-                         {"labels_written", std::move(labels)},
-                         {"warnings", site.vecWarnings},
-                         {"written_files", std::move(written)}};
+    const json output = {
+        {"page", result.vecDocuments.empty() ? "" : result.vecDocuments[0].strAddress},
+        {"root", result.pathRoot.string()},
+        {"max_items", result.report.nMaxItems},
+        {"progress_steps", result.report.nProgressSteps},
+        {"items", std::move(items)},
+        {"documents", std::move(documents)},
+        {"refused_frames", std::move(refused)},
+        {"status_texts", result.report.vecStatusTexts},
+        {"labels_written", std::move(labels)},
+        {"warnings", result.vecWarnings},
+        {"written_files", std::move(written)}};
     return output.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

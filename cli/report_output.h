@@ -1,20 +1,11 @@
 // The scan's results as text: a readable table, tab-separated values, or one JSON document.
 #pragma once
 
-#include "browser/html/site_loader.h"
-#include "cli/page_scan.h"
+#include "cli/scan_result.h"
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace NavmarkCli {
-
-struct ScanResult {
-    const NavmarkBrowser::LoadedSite& site;
-    const ScanReport& report;
-    std::vector<std::filesystem::path> vecWrittenFiles; // --write
-};
 
 // Index, kind, document, main index, sub index and text of every item (control characters
 // in texts shown as \r, \n, \t), then the documents scanned and the frames refused; with
