@@ -3,12 +3,14 @@
 #include "engine/navmark_cpp.h"
 #include "facade/internal/facade_core.h"
 #include "facade/internal/facade_error.h"
-#include "facade/internal/link_info_copy.h"
+#include "facade/link_kind.h"
 #include "facade/navmark_facade.h"
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
+using NavmarkIEHelper::LinkKind;
 using NavmarkIEHelper::Core::CallbackFailure;
 using NavmarkIEHelper::Core::FacadeCore;
 using NavmarkIEHelper::Core::FacadeError;
@@ -40,6 +42,32 @@ NavmarkStatus OnFacade(NavmarkFacade* pHandle, Work&& work) noexcept {
     return Guarded([&] { work(FacadeCore::FromHandle(*pHandle)); });
 }
 
+// The descriptor passes the engine's kind number through unchanged, so the engine's and the
+// client's enumerations must stay equal name for name.
+constexpr bool SameNumber(LinkKind kind, LinkKindEnum engineKind) {
+    return static_cast<std::int32_t>(kind) == static_cast<std::int32_t>(engineKind);
+}
+
+static_assert(
+    std::is_same_v<std::underlying_type_t<LinkKind>, std::underlying_type_t<LinkKindEnum>>);
+static_assert(SameNumber(LinkKind::Link, LinkKindEnum::Link));
+static_assert(SameNumber(LinkKind::Ref, LinkKindEnum::Ref));
+static_assert(SameNumber(LinkKind::Applet, LinkKindEnum::Applet));
+static_assert(SameNumber(LinkKind::Form, LinkKindEnum::Form));
+static_assert(SameNumber(LinkKind::Button, LinkKindEnum::Button));
+static_assert(SameNumber(LinkKind::TextBox, LinkKindEnum::TextBox));
+static_assert(SameNumber(LinkKind::CheckBox, LinkKindEnum::CheckBox));
+static_assert(SameNumber(LinkKind::RadioButton, LinkKindEnum::RadioButton));
+static_assert(SameNumber(LinkKind::Image, LinkKindEnum::Image));
+static_assert(SameNumber(LinkKind::ComboBox, LinkKindEnum::ComboBox));
+static_assert(SameNumber(LinkKind::Embed, LinkKindEnum::Embed));
+
+// Copies an engine record into the descriptor of the C interface.
+NavmarkLinkInfo CopyLinkInfo(const LinkInfo& record) noexcept {
+    return {static_cast<std::int32_t>(record.m_kind), record.m_nDocIndex, record.m_nMainIndex,
+            record.m_nSubIndex};
+}
+
 std::unique_ptr<NavmarkCpp> AllocateEngine() {
     return std::make_unique<NavmarkCpp>();
 }
@@ -60,7 +88,7 @@ NavmarkStatus FindLinkInfo(NavmarkFacade* pHandle, NavmarkLinkInfo* pInfo,
     if (pRecord == nullptr) {
         return NAVMARK_E_NOT_FOUND;
     }
-    *pInfo = NavmarkIEHelper::Core::CopyLinkInfo(*pRecord);
+    *pInfo = CopyLinkInfo(*pRecord);
     return NAVMARK_OK;
 }
 
