@@ -2,8 +2,8 @@
 // with a throwing subscriber, through the engine and through the facade: the scan survives
 // each and leaves exactly what the rules say.
 #include "tests/reliability/sweep.h"
+#include "tests/support/case_name.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -57,18 +57,9 @@ const char* SweepKindName(SweepKind kind) {
 
 // "FacadeEveryKindNullResult"
 std::string CaseName(const SweepCase& sweepCase) {
-    std::string str;
-    bool bUpper = true;
-    for (const char ch : std::string(sweepCase.pScanner->pszName) + " " + sweepCase.pPage->strName +
-                             " " + SweepKindName(sweepCase.kind)) {
-        if (ch == ' ') {
-            bUpper = true;
-        } else {
-            str.push_back(bUpper ? static_cast<char>(std::toupper(ch)) : ch);
-            bUpper = false;
-        }
-    }
-    return str;
+    return NavmarkTestSupport::CamelCaseName(std::string(sweepCase.pScanner->pszName) + " " +
+                                             sweepCase.pPage->strName + " " +
+                                             SweepKindName(sweepCase.kind));
 }
 
 void PrintTo(const SweepCase& sweepCase, std::ostream* pOut) {

@@ -7,7 +7,6 @@
 #include "tests/reliability/reference_pages.h"
 #include "tests/support/case_name.h"
 
-#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -45,17 +44,7 @@ TEST_P(ReferencePageSteps, CountMatchesTheEngine) {
 struct PageName {
     std::string
     operator()(const testing::TestParamInfo<NavmarkReliability::ReferencePage>& testInfo) const {
-        std::string str;
-        bool bUpper = true;
-        for (const char ch : testInfo.param.strName) {
-            if (ch == ' ') {
-                bUpper = true;
-            } else {
-                str.push_back(bUpper ? static_cast<char>(std::toupper(ch)) : ch);
-                bUpper = false;
-            }
-        }
-        return str;
+        return NavmarkTestSupport::CamelCaseName(testInfo.param.strName);
     }
 };
 
