@@ -73,6 +73,11 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
         if (!browser.IsConnected()) {
             throw NavmarkChromium::ChromiumError("the browser ended during the scan");
         }
+        if (!options.pathMarks.empty()) {
+            LoadingProgress loading(err, bErrTerminal);
+            loading.Phase("drawing the marks");
+            scan.optMarks = WriteMarks(browser, scan.report.vecItems, options.pathMarks);
+        }
 
         const auto& vecDocuments = browser.Documents();
         for (std::size_t i = 0; i < vecDocuments.size(); ++i) {

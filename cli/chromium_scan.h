@@ -3,9 +3,11 @@
 #pragma once
 
 #include "browser/html/site_loader.h"
+#include "cli/marks_file.h"
 #include "cli/page_scan.h"
 #include "cli/scan_options.h"
 
+#include <optional>
 #include <ostream>
 
 namespace NavmarkCli {
@@ -15,9 +17,11 @@ struct ChromiumScan {
     // shape of a loaded site; its page is empty.
     NavmarkBrowser::LoadedSite site;
     ScanReport report;
+    std::optional<MarksReport> optMarks; // --marks
 };
 
-// Starts the browser, opens the page, scans it and ends the browser. Throws ChromiumError.
+// Starts the browser, opens the page, scans it (and, with --marks, writes the picture of its
+// items) and ends the browser. Throws ChromiumError or WriteError.
 // An interrupt (SIGINT, SIGTERM, SIGHUP) ends the browser at once; once it is cleaned up the
 // process ends by the same signal.
 ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool bErrTerminal);

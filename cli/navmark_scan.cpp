@@ -33,7 +33,9 @@ std::string Format(const ScanResult& result, const ScanOptions& options) {
 std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
     if (options.browser == BrowserKind::Chromium) {
         const ChromiumScan scan = ScanInChromium(options, err, bErrTerminal);
-        return Format(ScanResult{scan.site, scan.report, {}}, options);
+        return Format(
+            ScanResult{scan.site, scan.report, {}, scan.optMarks ? &*scan.optMarks : nullptr},
+            options);
     }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;

@@ -101,6 +101,12 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     for (const auto& path : result.vecWrittenFiles) {
         strOut += "  written: " + Escaped(path.string()) + "\n";
     }
+    if (result.pMarks != nullptr) {
+        strOut += "  marks: " + Escaped(result.pMarks->pathFile.string()) + " (" +
+                  Counted(result.pMarks->vecBadges.size(), "badge") + "; " +
+                  Counted(result.pMarks->vecUnmarked.size(), "item") +
+                  " without a box, listed by --json)\n";
+    }
     if (bStatus && !result.report.vecStatusTexts.empty()) {
         strOut += "\nStatus texts:\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
@@ -174,17 +180,20 @@ std::string FormatJson(const ScanResult& result) {
     for (const auto& path : result.vecWrittenFiles) {
         written.push_back(path.string());
     }
-    const json output = {{"page", site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress},
-                         {"root", site.pathRoot.string()},
-                         {"max_items", result.report.nMaxItems},
-                         {"progress_steps", result.report.nProgressSteps},
-                         {"items", std::move(items)},
-                         {"documents", std::move(documents)},
-                         {"refused_frames", std::move(refused)},
-                         {"status_texts", result.report.vecStatusTexts},
-                         {"labels_written", std::move(labels)},
-                         {"warnings", site.vecWarnings},
-                         {"written_files", std::move(written)}};
+    json output = {{"page", site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress},
+                   {"root", site.pathRoot.string()},
+                   {"max_items", result.report.nMaxItems},
+                   {"progress_steps", result.report.nProgressSteps},
+                   {"items", std::move(items)},
+                   {"documents", std::move(documents)},
+                   {"refused_frames", std::move(refused)},
+                   {"status_texts", result.report.vecStatusTexts},
+                   {"labels_written", std::move(labels)},
+                   {"warnings", site.vecWarnings},
+                   {"written_files", std::move(written)}};
+    if (result.pMarks != nullptr) {
+        output["marks"] = MarksJson(*result.pMarks, result.report.vecItems);
+    }
     return output.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browser/html/site_loader.h"
+#include "cli/marks_file.h"
 #include "cli/page_scan.h"
 
 #include <filesystem>
@@ -14,6 +15,7 @@ struct ScanResult {
     const NavmarkBrowser::LoadedSite& site;
     const ScanReport& report;
     std::vector<std::filesystem::path> vecWrittenFiles; // --write
+    const MarksReport* pMarks = nullptr;                // --marks
 };
 
 // Index, kind, document, main index, sub index and text of every item (control characters
@@ -23,7 +25,8 @@ std::string FormatTable(const ScanResult& result, bool bStatus);
 // A header row and one row per item; texts escaped (\\, \t, \r, \n); with bStatus, an empty
 // line and the status texts.
 std::string FormatTsv(const ScanResult& result, bool bStatus);
-// Items, documents, refused frames, status texts, labels written, warnings, files written.
+// Items, documents, refused frames, status texts, labels written, warnings, files written;
+// with --marks, the picture's badges and the legend of the items without a box.
 std::string FormatJson(const ScanResult& result);
 
 } // namespace NavmarkCli

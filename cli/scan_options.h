@@ -19,11 +19,12 @@ struct ScanOptions {
     std::filesystem::path pathPage;
     std::filesystem::path pathRoot;     // empty: the page's own folder
     std::filesystem::path pathWriteDir; // empty: write nothing
+    std::filesystem::path pathMarks;    // --marks: the PNG to write; empty: none
     std::optional<int> optMaxItems;     // empty: the progress steps the scan will take
     OutputFormat format = OutputFormat::Table;
     bool bStatus = false;
     BrowserKind browser = BrowserKind::Embedded;
-    std::string strChromium; // --chromium: the browser's program; empty: found on PATH
+    std::string strChromium;           // --chromium: the browser's program; empty: found on PATH
     std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
     NavmarkBrowser::LoadLimits limits;
 };
