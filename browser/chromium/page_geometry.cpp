@@ -126,6 +126,10 @@ PageSize MeasurePage(PageSession& session) {
     PageSize size;
     size.nWidth = Side(content.value("width", 0.0), size.bCutWidth);
     size.nHeight = Side(content.value("height", 0.0), size.bCutHeight);
+    if (static_cast<long long>(size.nWidth) * size.nHeight > kMaxCapturePixels) {
+        size.nHeight = static_cast<int>(kMaxCapturePixels / size.nWidth);
+        size.bCutHeight = true;
+    }
     bool bCut = false;
     size.nViewWidth = Side(view.value("clientWidth", 0.0), bCut);
     size.nViewHeight = Side(view.value("clientHeight", 0.0), bCut);

@@ -61,8 +61,10 @@ struct PageMarks {
 // The badges' look: a filled rectangle of this colour with the number in white.
 constexpr std::uint32_t kBadgeColour = 0xE0006E; // 0xRRGGBB
 constexpr int kBadgeHeight = 14;
-// Captures are bounded: a page larger than this on either side is captured up to it.
+// Captures are bounded: a page larger than this on either side is captured up to it, and one
+// of more pixels than kMaxCapturePixels is captured from its top down to that many.
 constexpr int kMaxCaptureSide = 16384;
+constexpr long long kMaxCapturePixels = 16384LL * 4096LL;
 
 // The width of the badge of a number: its digits and a margin.
 int BadgeWidth(int nItem);

@@ -167,6 +167,24 @@ TEST_F(PageMarksTest, CrowdedItemsKeepTheirBadgesApart) {
     }
 }
 
+// A page longer than the largest capture is captured down to it; an item below is named.
+TEST_F(PageMarksTest, APageBeyondTheLargestCaptureIsCutAtIt) {
+    LoopbackServer server(PageMap{
+        {"/long.html", "<!DOCTYPE html><body style='margin:0;height:30000px;position:relative'>"
+                       "<a href='a' style='position:absolute;display:block;left:10px;top:10px;"
+                       "width:100px;height:30px'>Top</a>"
+                       "<a href='b' style='position:absolute;display:block;left:10px;top:20000px;"
+                       "width:100px;height:30px'>Below the capture</a></body>"}});
+    const auto vecItems = OpenAndScan(server.Address("/long.html"));
+    ASSERT_EQ(vecItems.size(), 2u);
+    const PageMarks marks = Browser().Marks(TargetsOf(vecItems));
+    EXPECT_EQ(marks.nHeight, NavmarkChromium::kMaxCaptureSide);
+    ExpectMarks(marks, {
+                           {0, {10, 10, 100, 30}, ""},
+                           {1, {}, "beyond the captured area"},
+                       });
+}
+
 } // namespace
 
 } // namespace NavmarkChromiumTest
