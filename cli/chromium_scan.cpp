@@ -7,6 +7,7 @@
 #include "browser/common/progress_steps.h"
 #include "browser/text/utf_text.h"
 #include "cli/loading_progress.h"
+#include "cli/marks_file.h"
 #include "cli/page_scan.h"
 #include "cli/progress_bar.h"
 
@@ -73,6 +74,11 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
         }
         if (!browser.IsConnected()) {
             throw NavmarkChromium::ChromiumError("the browser ended during the scan");
+        }
+        if (!options.pathMarks.empty()) {
+            LoadingProgress loading(err, bErrTerminal);
+            loading.Phase("drawing the marks");
+            scan.optMarks = WriteMarks(browser, scan.report.vecItems, options.pathMarks);
         }
 
         const auto& vecDocuments = browser.Documents();

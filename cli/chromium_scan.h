@@ -9,7 +9,8 @@
 
 namespace NavmarkCli {
 
-// Starts the browser, opens the page, scans it and ends the browser. Throws ChromiumError.
+// Starts the browser, opens the page, scans it (and, with --marks, writes the picture of its
+// items) and ends the browser. Throws ChromiumError or WriteError.
 // An interrupt (SIGINT, SIGTERM, SIGHUP) ends the browser at once; once it is cleaned up the
 // process ends by the same signal.
 ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bErrTerminal);

@@ -6,10 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace NavmarkCli {
 
@@ -21,28 +18,6 @@ struct PlannedFile {
     fs::path pathTarget;
     std::string strHtml;
     fs::path pathTemporary; // set once written
-};
-
-std::string Reason(int nErrno) {
-    return std::strerror(nErrno);
-}
-
-// Owns one file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int nFd) : m_nFd(nFd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return m_nFd; }
-    int Close() {
-        const int nResult = m_nFd >= 0 ? ::close(m_nFd) : 0;
-        m_nFd = -1;
-        return nResult;
-    }
-
-private:
-    int m_nFd;
 };
 
 // Removes the temporary files of a write that did not finish, also when an interrupt ends it.
@@ -96,30 +71,6 @@ void PrepareFolder(const fs::path& pathTarget, const fs::path& pathRealDir) {
     }
 }
 
-void WriteTemporary(PlannedFile& file, InterruptCleanup& cleanup) {
-    std::string strTemplate = (file.pathTarget.parent_path() / ".navmark-XXXXXX").string();
-    FileDescriptor out(cleanup.MakeTemporary(strTemplate));
-    if (out.Get() < 0) {
-        throw WriteError("cannot write in " + file.pathTarget.parent_path().string() + ": " +
-                         Reason(errno));
-    }
-    file.pathTemporary = strTemplate;
-    std::string_view strRest = file.strHtml;
-    while (!strRest.empty()) {
-        const ssize_t nWritten = ::write(out.Get(), strRest.data(), strRest.size());
-        if (nWritten < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nWritten < 0) {
-            throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
-        }
-        strRest.remove_prefix(static_cast<std::size_t>(nWritten));
-    }
-    if (::fchmod(out.Get(), 0644) != 0 || out.Close() != 0) {
-        throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
-    }
-}
-
 } // namespace
 
 std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
@@ -158,12 +109,14 @@ std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
     const TemporaryFiles temporaries(vecFiles);
     for (PlannedFile& file : vecFiles) {
         PrepareFolder(file.pathTarget, pathRealDir);
-        WriteTemporary(file, temporaries.Cleanup());
+        file.pathTemporary =
+            WriteTemporaryBeside(temporaries.Cleanup(), file.pathTarget, file.strHtml);
     }
     std::vector<fs::path> vecWritten;
     for (PlannedFile& file : vecFiles) {
         if (temporaries.Cleanup().MoveIntoPlace(file.pathTemporary, file.pathTarget) != 0) {
-            throw WriteError("cannot write " + file.pathTarget.string() + ": " + Reason(errno));
+            throw WriteError("cannot write " + file.pathTarget.string() + ": " +
+                             std::strerror(errno));
         }
         file.pathTemporary.clear();
         vecWritten.push_back(file.pathTarget);

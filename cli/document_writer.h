@@ -2,18 +2,12 @@
 #pragma once
 
 #include "browser/html/site_loader.h"
+#include "cli/safe_file.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 namespace NavmarkCli {
-
-// A document cannot be saved; the message is one line.
-class WriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The folder would take a copy over one of the files the page was loaded from.
 class OverwriteError : public WriteError {

@@ -1,5 +1,6 @@
 #include "cli/report_output.h"
 
+#include "cli/marks_file.h"
 #include "cli/terminal_text.h"
 #include "facade/link_kind_name.h"
 
@@ -99,6 +100,12 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     for (const auto& path : result.vecWrittenFiles) {
         strOut += "  written: " + Escaped(path.string()) + "\n";
     }
+    if (result.optMarks) {
+        strOut += "  marks: " + Escaped(result.optMarks->pathFile.string()) + " (" +
+                  Counted(result.optMarks->vecBadges.size(), "badge") + "; " +
+                  Counted(result.optMarks->vecUnmarked.size(), "item") +
+                  " without a box, listed by --json)\n";
+    }
     if (bStatus && !result.report.vecStatusTexts.empty()) {
         strOut += "\nStatus texts:\n";
         for (const std::string& strStatus : result.report.vecStatusTexts) {
@@ -172,18 +179,20 @@ std::string FormatJson(const ScanResult& result) {
     for (const auto& path : result.vecWrittenFiles) {
         written.push_back(path.string());
     }
-    const json output = {
-        {"page", result.vecDocuments.empty() ? "" : result.vecDocuments[0].strAddress},
-        {"root", result.pathRoot.string()},
-        {"max_items", result.report.nMaxItems},
-        {"progress_steps", result.report.nProgressSteps},
-        {"items", std::move(items)},
-        {"documents", std::move(documents)},
-        {"refused_frames", std::move(refused)},
-        {"status_texts", result.report.vecStatusTexts},
-        {"labels_written", std::move(labels)},
-        {"warnings", result.vecWarnings},
-        {"written_files", std::move(written)}};
+    json output = {{"page", result.vecDocuments.empty() ? "" : result.vecDocuments[0].strAddress},
+                   {"root", result.pathRoot.string()},
+                   {"max_items", result.report.nMaxItems},
+                   {"progress_steps", result.report.nProgressSteps},
+                   {"items", std::move(items)},
+                   {"documents", std::move(documents)},
+                   {"refused_frames", std::move(refused)},
+                   {"status_texts", result.report.vecStatusTexts},
+                   {"labels_written", std::move(labels)},
+                   {"warnings", result.vecWarnings},
+                   {"written_files", std::move(written)}};
+    if (result.optMarks) {
+        output["marks"] = MarksJson(*result.optMarks, result.report.vecItems);
+    }
     return output.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -14,7 +14,8 @@ std::string FormatTable(const ScanResult& result, bool bStatus);
 // A header row and one row per item; texts escaped (\\, \t, \r, \n); with bStatus, an empty
 // line and the status texts.
 std::string FormatTsv(const ScanResult& result, bool bStatus);
-// Items, documents, refused frames, status texts, labels written, warnings, files written.
+// Items, documents, refused frames, status texts, labels written, warnings, files written;
+// with --marks, the picture's badges and the legend of the items without a box.
 std::string FormatJson(const ScanResult& result);
 
 } // namespace NavmarkCli

@@ -84,6 +84,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     std::string strBrowser = "embedded";
     std::string strChromium;
     std::string strLoadTimeout;
+    std::string strMarks;
 
     app.add_option("PAGE", strPage,
                    "the HTML page to scan (with --browser chromium also an http: or https: "
@@ -126,6 +127,11 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "load (default: 30); a page still loading then is scanned as it stands, "
                    "with a warning")
         ->type_name("SECONDS");
+    app.add_option("--marks", strMarks,
+                   "with --browser chromium: save a PNG picture of the whole page with every "
+                   "item's number drawn at its place to FILE; --json lists the items without "
+                   "a box")
+        ->type_name("FILE");
     AddLimitOptions(app, options.limits);
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
 
@@ -161,6 +167,9 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     if (app.count("--write") > 0 && strWriteDir.empty()) {
         throw UsageError("--write: the folder name is empty");
     }
+    if (app.count("--marks") > 0 && strMarks.empty()) {
+        throw UsageError("--marks: the file name is empty");
+    }
     if (strBrowser == "chromium") {
         options.browser = BrowserKind::Chromium;
         if (app.count("--write") > 0) {
@@ -174,6 +183,8 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
         throw UsageError("--chromium: only with --browser chromium");
     } else if (app.count("--load-timeout") > 0) {
         throw UsageError("--load-timeout: only with --browser chromium");
+    } else if (app.count("--marks") > 0) {
+        throw UsageError("--marks: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {
         throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "
                          "needs --browser chromium");
@@ -182,6 +193,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     options.pathPage = strPage;
     options.pathRoot = strRoot;
     options.pathWriteDir = strWriteDir;
+    options.pathMarks = strMarks;
     options.format = bJson ? OutputFormat::Json : bTsv ? OutputFormat::Tsv : OutputFormat::Table;
     command.optOptions = std::move(options);
     return command;

@@ -19,6 +19,7 @@ struct ScanOptions {
     std::filesystem::path pathPage;
     std::filesystem::path pathRoot;     // empty: the page's own folder
     std::filesystem::path pathWriteDir; // empty: write nothing
+    std::filesystem::path pathMarks;    // --marks: the PNG to write; empty: none
     std::optional<int> optMaxItems;     // empty: the progress steps the scan will take
     OutputFormat format = OutputFormat::Table;
     bool bStatus = false;

@@ -3,9 +3,11 @@
 // (report_output.h) is written from it.
 #pragma once
 
+#include "browser/chromium/page_marks.h"
 #include "facade/link_kind.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,15 @@ struct RefusedFrame {
     std::string strReason;
 };
 
+// --marks: the picture of the page with its items' numbers, as written.
+struct MarksReport {
+    std::filesystem::path pathFile;
+    int nWidth = 0; // the picture's size in CSS pixels
+    int nHeight = 0;
+    std::vector<NavmarkChromium::MarkBadge> vecBadges;
+    std::vector<NavmarkChromium::UnmarkedItem> vecUnmarked; // the legend: items without a box
+};
+
 struct ScanResult {
     std::filesystem::path pathRoot; // the folder that frames may read from
     std::vector<ScannedDocument> vecDocuments;
@@ -72,6 +83,7 @@ struct ScanResult {
     std::vector<std::string> vecWarnings;
     ScanReport report;
     std::vector<std::filesystem::path> vecWrittenFiles; // --write
+    std::optional<MarksReport> optMarks;                // --marks
 };
 
 } // namespace NavmarkCli

@@ -16,6 +16,7 @@
 
 #include "browser/chromium/browser_process.h"
 #include "browser/chromium/devtools_connection.h"
+#include "browser/chromium/page_marks.h"
 #include "browser/chromium/page_session.h"
 #include "engine/com_ptr.h"
 
@@ -72,6 +73,12 @@ public:
     // Evaluates an expression in the top document's own world and returns its value as JSON
     // (null for undefined). Throws ChromiumError.
     nlohmann::json Evaluate(const std::string& strExpression);
+
+    // A picture of the page with the number of every target (items of the last scan) drawn
+    // at its place; the page is left as it was (see page_marks.h). Throws ChromiumError.
+    PageMarks Marks(const std::vector<MarkTarget>& vecTargets) {
+        return DrawPageMarks(*m_pSession, vecTargets);
+    }
 
     // The address of the page shown and, for a file page, the root folder of its frames.
     const std::string& Address() const { return m_pSession->TopAddress(); }

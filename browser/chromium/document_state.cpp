@@ -26,9 +26,11 @@ void EmptyIfFolder(DocumentModel& model) {
 } // namespace
 
 DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
-                             DocumentLocator locator, int nParentRecord)
+                             DocumentLocator locator, int nParentRecord,
+                             std::vector<std::size_t> vecFramePath, int nFrame)
     : m_pSession(std::move(pSession)), m_nWorld(nWorld), m_locator(locator),
-      m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord) {}
+      m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord),
+      m_vecFramePath(std::move(vecFramePath)), m_nFrame(nFrame) {}
 
 DocumentState::~DocumentState() {
     if (!m_pSession->IsOpen()) {
@@ -63,7 +65,8 @@ const DocumentModel* DocumentState::Model() {
         // The walk enters the document either way, so it counts in the documents' order.
         m_nRecord = m_pSession->RecordDocument(
             DocumentRecord{m_optModel ? m_optModel->strAddress : std::string(), m_nParentRecord,
-                           m_optModel ? m_optModel->strCharacterSet : std::string()});
+                           m_optModel ? m_optModel->strCharacterSet : std::string(), m_nWorld,
+                           m_vecFramePath, m_nFrame});
     }
     return m_optModel ? &*m_optModel : nullptr;
 }
@@ -90,10 +93,13 @@ HRESULT DocumentState::FrameDocument(std::size_t nFrame,
 // root is read in an isolated world of its own.
 DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
     const FrameModel& frame = m_optModel->vecFrames[nFrame];
+    const int nFrameIndex = static_cast<int>(nFrame);
     if (frame.bAccessible) {
+        std::vector<std::size_t> vecPath = m_vecFramePath;
+        vecPath.push_back(nFrame);
         return {S_OK, std::make_shared<DocumentState>(m_pSession, m_nWorld,
                                                       DocumentLocator::FrameOf(m_nKey, nFrame),
-                                                      m_nRecord)};
+                                                      m_nRecord, std::move(vecPath), nFrameIndex)};
     }
     const auto& optRoot = m_pSession->Root();
     if (!FilePathOf(m_optModel->strAddress)) {
@@ -118,7 +124,8 @@ DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
         }
         const int nWorld = m_pSession->MakeWorld(identity.strFrameId);
         return {S_OK, std::make_shared<DocumentState>(m_pSession, nWorld, DocumentLocator::Own(),
-                                                      m_nRecord)};
+                                                      m_nRecord, std::vector<std::size_t>{},
+                                                      nFrameIndex)};
     } catch (const std::exception& error) {
         NoteFailure("reaching a frame's document", error);
         return {E_FAIL, nullptr};

@@ -18,9 +18,10 @@ namespace NavmarkChromium {
 class DocumentState {
 public:
     // The document found by locator in world nWorld of the session's tab; nParentRecord is the
-    // record of the document whose frame shows it (-1 for the top document).
+    // record of the document whose frame shows it (-1 for the top document). vecFramePath
+    // leads to it from the world's own document; nFrame is its frame's position in the parent.
     DocumentState(std::shared_ptr<PageSession> pSession, int nWorld, DocumentLocator locator,
-                  int nParentRecord);
+                  int nParentRecord, std::vector<std::size_t> vecFramePath = {}, int nFrame = -1);
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
@@ -54,6 +55,8 @@ private:
     DocumentLocator m_locator;
     std::int64_t m_nKey;
     int m_nParentRecord;
+    std::vector<std::size_t> m_vecFramePath;
+    int m_nFrame;
     int m_nRecord = -1; // this document's record, once read
     bool m_bRead = false;
     std::optional<DocumentModel> m_optModel;

@@ -186,6 +186,10 @@ int PageSession::MakeWorld(const std::string& strFrameId) {
         .get<int>();
 }
 
+nlohmann::json PageSession::Command(const std::string& strMethod, nlohmann::json params) {
+    return Call(strMethod, std::move(params));
+}
+
 int PageSession::RecordDocument(DocumentRecord record) {
     m_vecDocuments.push_back(std::move(record));
     return static_cast<int>(m_vecDocuments.size()) - 1;

@@ -22,6 +22,12 @@ struct DocumentRecord {
     std::string strAddress; // empty when the document could not be read
     int nParent = -1;       // the record of the document whose frame shows it
     std::string strCharacterSet;
+    // Where the document is found again: the world it was read in, the frame positions that
+    // lead to it from that world's own document, and its frame's position among the frames
+    // of its parent (-1 for the top document).
+    int nWorld = 0;
+    std::vector<std::size_t> vecFramePath;
+    int nFrame = -1;
 };
 
 struct RefusedFrame {
@@ -82,6 +88,13 @@ public:
     // A new isolated world in the frame; returns its id.
     int MakeWorld(const std::string& strFrameId);
 
+    // A DevTools command of this tab (after the gathered writes); returns its result. Throws
+    // ChromiumError.
+    nlohmann::json Command(const std::string& strMethod, nlohmann::json params);
+    // The connection the tab is attached over; throws ChromiumError once it is closed.
+    DevToolsConnection& Connection();
+    std::chrono::milliseconds Timeout() const noexcept { return m_timeout; }
+
     // A key under which one document's elements are kept in the page, unique in the tab.
     std::int64_t NewKey() noexcept { return m_nNextKey++; }
 
@@ -108,7 +121,6 @@ public:
     std::uint64_t RoundTrips() const noexcept;
 
 private:
-    DevToolsConnection& Connection();
     nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
     void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout);
     void Send(int nWorld, const std::string& strExpression);

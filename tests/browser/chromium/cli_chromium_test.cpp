@@ -3,11 +3,13 @@
 // browser with the program.
 #include "chromium_test_support.h"
 #include "loopback_server.h"
+#include "png_picture.h"
 #include "process_group.h"
 #include "tests/support/program_run.h"
 
 #include <csignal>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <thread>
 
 namespace NavmarkChromiumTest {
@@ -55,6 +57,56 @@ TEST_F(CliChromiumTest, FilePageGivesTheSameReportAsTheEmbeddedBrowser) {
     EXPECT_EQ(jsonLive.at("refused_frames")[0].at("document"), 0);
     EXPECT_EQ(jsonLive.at("refused_frames")[0].at("reason"),
               "another origin: outside the root folder");
+}
+
+// The example site's picture: every one of its 29 items has its number at its box (or, where
+// badges crowd, beside it), the PNG shows each badge and no badge colour elsewhere, and
+// the legend names the items that have no box of their own.
+TEST_F(CliChromiumTest, ExampleSiteMarksShowEveryItemAtItsItem) {
+    const ScratchFolder folder;
+    const auto pathPng = folder.Path() / "marks.png";
+    const ProgramResult result =
+        RunScan({"--browser", "chromium", "--json", "--marks", pathPng.string(),
+                 (ExamplesFolder() / "index.html").string()});
+    ASSERT_TRUE(result.bExited && result.nStatus == 0) << result.strErr;
+    const auto json = nlohmann::json::parse(result.strOut);
+    ASSERT_EQ(json.at("items").size(), 29u);
+    const auto& marks = json.at("marks");
+    EXPECT_EQ(marks.at("file"), pathPng.string());
+    const auto Rect = [](const nlohmann::json& rect) {
+        return NavmarkChromium::MarkRect{rect.at("x"), rect.at("y"), rect.at("width"),
+                                         rect.at("height")};
+    };
+    const PngPicture picture(FileBytes(pathPng));
+    EXPECT_EQ(picture.Width(), marks.at("width"));
+    EXPECT_EQ(picture.Height(), marks.at("height"));
+    std::vector<NavmarkChromium::MarkRect> vecBadges;
+    std::vector<int> vecItems;
+    for (const auto& badge : marks.at("badges")) {
+        const NavmarkChromium::MarkRect box = Rect(badge.at("box"));
+        const NavmarkChromium::MarkRect rect = Rect(badge.at("badge"));
+        SCOPED_TRACE(badge.dump());
+        vecItems.push_back(badge.at("item"));
+        // At its item: the badge overlaps the item's box or, crowded out, sits beside it, at
+        // most its own size away.
+        EXPECT_TRUE(rect.x <= box.x + box.width + rect.width && box.x <= rect.x + 2 * rect.width &&
+                    rect.y <= box.y + box.height + rect.height &&
+                    box.y <= rect.y + 2 * rect.height);
+        EXPECT_GT(picture.BadgePixels(rect), static_cast<int>(rect.width * rect.height) / 2);
+        vecBadges.push_back(rect);
+    }
+    std::vector<int> vecAll(29);
+    std::iota(vecAll.begin(), vecAll.end(), 0);
+    EXPECT_EQ(vecItems, vecAll);
+    EXPECT_EQ(picture.BadgePixelsOutside(vecBadges), 0);
+    EXPECT_EQ(marks.at("legend"), nlohmann::json::parse(R"([
+        {"item": 21, "kind": "Embed", "text": "Embed: ", "reason": "zero size"},
+        {"item": 22, "kind": "Applet", "text": "Applet: clock", "reason": "zero size"},
+        {"item": 23, "kind": "Applet", "text": "Applet: ", "reason": "zero size"}])"));
+    // The picture went into place whole: no temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(CliChromiumTest, ScansAWebAddress) {
@@ -125,7 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--browser", "chromium", "--write", "out", "page.html"},
                  2,
                  "--write: only with the embedded browser"},
-        CliError{"UnknownBrowser", {"--browser", "other", "page.html"}, 2, "--browser"}),
+        CliError{"UnknownBrowser", {"--browser", "other", "page.html"}, 2, "--browser"},
+        CliError{"MarksWithoutItsBrowser",
+                 {"--marks", "marks.png", "page.html"},
+                 2,
+                 "--marks: only with --browser chromium"},
+        CliError{"MarksWithoutAName",
+                 {"--browser", "chromium", "--marks", "", "page.html"},
+                 2,
+                 "--marks: the file name is empty"},
+        CliError{"MarksOverTheInputFile",
+                 {"--browser", "chromium", "--marks", (PagesFolder() / "rules.html").string(),
+                  (PagesFolder() / "rules.html").string()},
+                 2,
+                 "would overwrite the input file"},
+        CliError{"MarksIntoAMissingFolder",
+                 {"--browser", "chromium", "--marks", "/nonexistent/folder/marks.png",
+                  (PagesFolder() / "rules.html").string()},
+                 1,
+                 "navmark-scan: error: cannot write in /nonexistent/folder"}),
     [](const testing::TestParamInfo<CliError>& param) { return param.param.pszName; });
 
 TEST_F(CliChromiumTest, LoadTimeoutScansWhatLoadedAndWarns) {
