@@ -2,9 +2,8 @@
 
 #include "browser/chromium/chromium_browser.h"
 #include "browser/chromium/chromium_error.h"
-#include "browser/chromium/file_address.h"
 #include "browser/chromium/termination_signals.h"
-#include "browser/text/utf_text.h"
+#include "cli/browser_site.h"
 #include "cli/loading_progress.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_steps.h"
@@ -22,24 +21,6 @@ void EndIfInterrupted() {
         std::signal(nSignal, SIG_DFL);
         std::raise(nSignal);
     }
-}
-
-NavmarkBrowser::LoadedDocument Document(int nIndex, const NavmarkChromium::DocumentRecord& record) {
-    NavmarkBrowser::LoadedDocument document;
-    using Content = NavmarkBrowser::LoadedDocument::Content;
-    document.nDocIndex = nIndex;
-    document.nParentDoc = record.nParent;
-    document.strAddress = record.strAddress;
-    document.strEncoding = record.strCharacterSet;
-    if (record.strAddress.empty()) {
-        document.strAddress = "(not readable)";
-        document.content = Content::MissingFile;
-    } else if (record.strAddress.rfind("about:", 0) == 0) {
-        document.content = Content::Blank;
-    } else {
-        document.pathFile = NavmarkChromium::FilePathOf(record.strAddress).value_or("");
-    }
-    return document;
 }
 
 } // namespace
@@ -74,26 +55,11 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
             throw NavmarkChromium::ChromiumError("the browser ended during the scan");
         }
 
-        const auto& vecDocuments = browser.Documents();
-        for (std::size_t i = 0; i < vecDocuments.size(); ++i) {
-            scan.site.vecDocuments.push_back(Document(static_cast<int>(i), vecDocuments[i]));
-        }
-        for (const auto& refused : browser.RefusedFrames()) {
-            scan.site.vecRefusedFrames.push_back(
-                {refused.nParent, refused.strAddress, refused.strReason});
-        }
-        for (const std::string& strFailure : browser.Failures()) {
+        scan.site = SiteOfBrowser(browser);
+        for (const std::string& strFailure : scan.site.vecWarnings) {
             err << "navmark-scan: warning: " << strFailure << "\n";
-            scan.site.vecWarnings.push_back(strFailure);
         }
-        scan.site.pathRoot = browser.Root().value_or("");
-        for (const WideString& strStatus : browser.StatusTexts()) {
-            scan.report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
-        }
-        for (const auto& written : browser.WrittenValues()) {
-            scan.report.vecLabels.push_back({written.nDocument, written.nForm, written.nElement,
-                                             NavmarkText::Utf8FromWide(written.strValue)});
-        }
+        AddBrowserRecords(browser, scan.report);
     } catch (const NavmarkChromium::ChromiumError&) {
         EndIfInterrupted();
         throw;

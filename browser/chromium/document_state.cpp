@@ -26,9 +26,11 @@ void EmptyIfFolder(DocumentModel& model) {
 } // namespace
 
 DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
-                             DocumentLocator locator, int nParentRecord)
+                             DocumentLocator locator, int nParentRecord,
+                             std::vector<std::size_t> vecFramePath)
     : m_pSession(std::move(pSession)), m_nWorld(nWorld), m_locator(locator),
-      m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord) {}
+      m_nKey(m_pSession->NewKey()), m_nParentRecord(nParentRecord),
+      m_vecFramePath(std::move(vecFramePath)) {}
 
 DocumentState::~DocumentState() {
     if (!m_pSession->IsOpen()) {
@@ -61,9 +63,9 @@ const DocumentModel* DocumentState::Model() {
             NoteFailure("reading a document", error);
         }
         // The walk enters the document either way, so it counts in the documents' order.
-        m_nRecord = m_pSession->RecordDocument(
-            DocumentRecord{m_optModel ? m_optModel->strAddress : std::string(), m_nParentRecord,
-                           m_optModel ? m_optModel->strCharacterSet : std::string()});
+        m_nRecord = m_pSession->RecordDocument(DocumentRecord{
+            m_optModel ? m_optModel->strAddress : std::string(), m_nParentRecord,
+            m_optModel ? m_optModel->strCharacterSet : std::string(), m_nWorld, m_vecFramePath});
     }
     return m_optModel ? &*m_optModel : nullptr;
 }
@@ -91,9 +93,11 @@ HRESULT DocumentState::FrameDocument(std::size_t nFrame,
 DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
     const FrameModel& frame = m_optModel->vecFrames[nFrame];
     if (frame.bAccessible) {
+        std::vector<std::size_t> vecPath = m_vecFramePath;
+        vecPath.push_back(nFrame);
         return {S_OK, std::make_shared<DocumentState>(m_pSession, m_nWorld,
                                                       DocumentLocator::FrameOf(m_nKey, nFrame),
-                                                      m_nRecord)};
+                                                      m_nRecord, std::move(vecPath))};
     }
     const auto& optRoot = m_pSession->Root();
     if (!FilePathOf(m_optModel->strAddress)) {

@@ -19,8 +19,9 @@ class DocumentState {
 public:
     // The document found by locator in world nWorld of the session's tab; nParentRecord is the
     // record of the document whose frame shows it (-1 for the top document).
+    // vecFramePath: the frames that lead from the world's own document to this one.
     DocumentState(std::shared_ptr<PageSession> pSession, int nWorld, DocumentLocator locator,
-                  int nParentRecord);
+                  int nParentRecord, std::vector<std::size_t> vecFramePath = {});
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
@@ -54,6 +55,7 @@ private:
     DocumentLocator m_locator;
     std::int64_t m_nKey;
     int m_nParentRecord;
+    std::vector<std::size_t> m_vecFramePath;
     int m_nRecord = -1; // this document's record, once read
     bool m_bRead = false;
     std::optional<DocumentModel> m_optModel;

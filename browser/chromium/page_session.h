@@ -22,6 +22,11 @@ struct DocumentRecord {
     std::string strAddress; // empty when the document could not be read
     int nParent = -1;       // the record of the document whose frame shows it
     std::string strCharacterSet;
+    // Where the document is found again: the isolated world it was read in, and the frames
+    // (positions among the frame and iframe elements) that lead to it from that world's own
+    // document.
+    int nWorld = 0;
+    std::vector<std::size_t> vecFramePath;
 };
 
 struct RefusedFrame {
@@ -71,6 +76,16 @@ public:
     void PostLatest(int nWorld, const std::string& strExpression);
     // Sends the writes gathered so far.
     void Flush();
+
+    // Calls the function source in the world with the arguments passed as values (never
+    // written into the script), and returns its result by value (null for undefined). Throws
+    // ChromiumError, also when the function throws.
+    nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
+                                const nlohmann::json& arguments);
+    // Waits for a navigation that something done in the page started: until every frame has
+    // stopped loading, at most loadTimeout. A new top document gets a new isolated world.
+    // Returns whether anything loaded.
+    bool Settle(std::chrono::milliseconds loadTimeout);
 
     // The frame that an element expression of the world (a frame or iframe) shows: its id,
     // and the address of its document when the browser tells it.
@@ -122,6 +137,10 @@ private:
     std::string m_strTopAddress;
     std::optional<std::filesystem::path> m_optRoot;
     std::uint64_t m_nLoadEvents = 0;
+    std::vector<std::string> m_vecLoadingFrames; // frames that started loading and have not stopped
+    std::uint64_t m_nLoadStarts = 0;
+    std::string m_strMainFrame;
+    std::optional<std::string> m_optNavigatedTop; // the top frame's new address, once navigated
     bool m_bTargetGone = false;
     std::int64_t m_nNextKey = 1;
 

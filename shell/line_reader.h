@@ -1,0 +1,29 @@
+// Reads the session's commands a line at a time: with line editing and history on a terminal,
+// plainly from a stream otherwise.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace NavmarkShell {
+
+class LineReader {
+public:
+    virtual ~LineReader() = default;
+    // The next line without its line break; nothing at the end of the input. A line longer
+    // than kMaxRequestBytes is read whole but given as a too-long marker (see IsTooLong).
+    virtual std::optional<std::string> ReadLine() = 0;
+    bool LastWasTooLong() const noexcept { return m_bTooLong; }
+
+protected:
+    bool m_bTooLong = false;
+};
+
+// Lines from a stream.
+std::unique_ptr<LineReader> StreamLineReader(std::istream& in);
+// Lines typed at the terminal on standard input, with editing, history and a prompt.
+std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt);
+
+} // namespace NavmarkShell
