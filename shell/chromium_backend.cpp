@@ -46,8 +46,16 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
     el.dispatchEvent(new Event('change', { bubbles: true }));
   };
   switch (action) {
-    case 'follow': el.click(); return { done: 'followed the link to ' + el.href };
-    case 'press': el.click(); return { done: 'pressed' };
+    case 'follow': {
+      const inPage = el.href.includes('#') && el.href.split('#')[0] === doc.URL.split('#')[0];
+      el.click();
+      return { done: 'followed the link to ' + el.href, navigates: !inPage };
+    }
+    case 'press': {
+      const submits = (type === 'submit' || type === 'image') && el.form !== null;
+      el.click();
+      return { done: 'pressed', navigates: submits };
+    }
     case 'check': case 'uncheck': case 'choose': {
       const want = action !== 'uncheck';
       if (el.checked !== want) el.click();
@@ -89,6 +97,14 @@ std::string_view ActionName(ActionKind kind) {
     return "type";
 }
 
+// How long an action waits for a navigation to start: a link to another document or a submit
+// button starts one at once, though a busy machine may take a while; anything else starts one
+// only through the page's own scripts.
+constexpr std::chrono::milliseconds kNavigationStart{3000};
+constexpr std::chrono::milliseconds kScriptNavigationStart{100};
+// Long enough to read the events that have arrived.
+constexpr std::chrono::milliseconds kCatchUp{20};
+
 } // namespace
 
 ChromiumBackend::ChromiumBackend(const NavmarkChromium::ChromiumOptions& options,
@@ -102,6 +118,8 @@ void ChromiumBackend::Open(const std::string& strAddress) {
 }
 
 PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
+    // A navigation the page began by itself since the last action is seen to its end first.
+    m_browser.Settle(kCatchUp);
     PageScan scan;
     {
         const ComPtr<IUnknown> pBrowser = m_browser.Browser();
@@ -142,14 +160,14 @@ std::string ChromiumBackend::Act(const NavmarkCli::ScannedItem& item, const Acti
                          result.value("message", std::string("the action was refused")));
     }
     const std::string strDone = result.value("done", std::string());
-    m_browser.Settle();
+    m_browser.Settle(result.value("navigates", false) ? kNavigationStart : kScriptNavigationStart);
     return strDone;
 }
 
 void ChromiumBackend::Back() {
     m_browser.CallFunction(m_browser.TopWorld(), "function () { history.back(); }",
                            nlohmann::json::array());
-    if (!m_browser.Settle()) {
+    if (!m_browser.Settle(kNavigationStart)) {
         throw ShellError("no_history", "no page was shown before this one");
     }
 }
@@ -157,7 +175,7 @@ void ChromiumBackend::Back() {
 void ChromiumBackend::Reload() {
     m_browser.CallFunction(m_browser.TopWorld(), "function () { location.reload(); }",
                            nlohmann::json::array());
-    m_browser.Settle();
+    m_browser.Settle(kNavigationStart);
 }
 
 } // namespace NavmarkShell

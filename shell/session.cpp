@@ -153,8 +153,15 @@ Answer Session::Execute(const Command& command) {
             return answer;
         }
         if (command.kind == CommandKind::Open) {
-            m_optCurrent.reset();
-            m_backend.Open(command.strArgument);
+            // A page that cannot be opened leaves the one shown, where the browser keeps it.
+            try {
+                m_backend.Open(command.strArgument);
+            } catch (...) {
+                if (!m_backend.HasPage()) {
+                    m_optCurrent.reset();
+                }
+                throw;
+            }
             return ShowNewPage("opened " + command.strArgument);
         }
         if (!m_optCurrent || !m_backend.HasPage()) {

@@ -67,6 +67,20 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view str) {
     return {str.substr(nStart, nEnd - nStart), str.substr(nRest, nRestEnd - nRest)};
 }
 
+// What follows the first nWords words of str and the one blank after them, kept as it is.
+std::string_view AfterWords(std::string_view str, int nWords) {
+    std::size_t nAt = 0;
+    for (int i = 0; i < nWords; ++i) {
+        while (nAt < str.size() && IsBlank(str[nAt])) {
+            ++nAt;
+        }
+        while (nAt < str.size() && !IsBlank(str[nAt])) {
+            ++nAt;
+        }
+    }
+    return nAt < str.size() ? str.substr(nAt + 1) : std::string_view();
+}
+
 // A plain decimal number: digits only, at most nine of them.
 std::optional<int> Number(std::string_view str) {
     if (str.empty() || str.size() > 9 || str.find_first_not_of("0123456789") != str.npos) {
@@ -156,9 +170,7 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
         command.nItem = *optItem;
         if (*optAction == ActionKind::Type) {
             // The text as typed after the number: one blank separates them; the rest is kept.
-            const std::size_t nAfter = strRest.find_first_of(" \t", strNumber.size());
-            command.action.strText =
-                nAfter == strRest.npos ? std::string() : std::string(strRest.substr(nAfter + 1));
+            command.action.strText = std::string(AfterWords(strLine, 2));
             CheckTextLength(command.action.strText);
         } else if (*optAction == ActionKind::Select) {
             if (strText.empty()) {

@@ -130,8 +130,8 @@ nlohmann::json ChromiumBrowser::CallFunction(int nWorld, const std::string& strF
     return m_pSession->CallFunction(nWorld, strFunction, arguments);
 }
 
-bool ChromiumBrowser::Settle() {
-    return m_pSession->Settle(m_options.loadTimeout);
+bool ChromiumBrowser::Settle(std::chrono::milliseconds startWait) {
+    return m_pSession->Settle(startWait, m_options.loadTimeout);
 }
 
 nlohmann::json ChromiumBrowser::Evaluate(const std::string& strExpression) {

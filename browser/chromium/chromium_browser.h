@@ -78,9 +78,10 @@ public:
     // undefined). Throws ChromiumError.
     nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
                                 const nlohmann::json& arguments);
-    // Waits for what an action in the page started to load, within the load timeout; a new top
-    // document is then the page shown. Returns whether anything loaded.
-    bool Settle();
+    // Waits for what an action in the page started to load: at most startWait for it to start,
+    // then within the load timeout; a new top document is then the page shown. Returns whether
+    // anything loaded.
+    bool Settle(std::chrono::milliseconds startWait);
     // The isolated world of the top document.
     int TopWorld() const { return m_pSession->TopWorld(); }
 

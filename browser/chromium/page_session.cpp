@@ -133,20 +133,21 @@ nlohmann::json PageSession::CallFunction(int nWorld, const std::string& strFunct
     return value.contains("value") ? value.at("value") : nlohmann::json(nullptr);
 }
 
-bool PageSession::Settle(std::chrono::milliseconds loadTimeout) {
-    // A click that navigates starts loading within a moment, or not at all.
-    constexpr std::chrono::milliseconds kStartWait{400};
+bool PageSession::Settle(std::chrono::milliseconds startWait,
+                         std::chrono::milliseconds loadTimeout) {
     const std::uint64_t nStartsBefore = m_nLoadStarts;
     try {
         Connection().PumpUntil([this, nStartsBefore] { return m_nLoadStarts > nStartsBefore; },
-                               kStartWait, "a navigation to start");
+                               startWait, "a navigation to start");
     } catch (const ChromiumError&) {
         if (!IsOpen() || TerminationSignal() != 0) {
             throw;
         }
-        if (m_nLoadStarts == nStartsBefore) {
-            return false;
-        }
+    }
+    // A navigation that began before the wait, and is still loading or has replaced the top
+    // document, is settled too.
+    if (m_nLoadStarts == nStartsBefore && m_vecLoadingFrames.empty() && !m_optNavigatedTop) {
+        return false;
     }
     try {
         Connection().PumpUntil([this] { return m_vecLoadingFrames.empty() || m_bTargetGone; },

@@ -82,10 +82,10 @@ public:
     // ChromiumError, also when the function throws.
     nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
                                 const nlohmann::json& arguments);
-    // Waits for a navigation that something done in the page started: until every frame has
-    // stopped loading, at most loadTimeout. A new top document gets a new isolated world.
-    // Returns whether anything loaded.
-    bool Settle(std::chrono::milliseconds loadTimeout);
+    // Waits for a navigation that something done in the page started: at most startWait for it
+    // to start, then until every frame has stopped loading, at most loadTimeout. A new top
+    // document gets a new isolated world. Returns whether anything loaded.
+    bool Settle(std::chrono::milliseconds startWait, std::chrono::milliseconds loadTimeout);
 
     // The frame that an element expression of the world (a frame or iframe) shows: its id,
     // and the address of its document when the browser tells it.
