@@ -54,7 +54,7 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
     case 'press': {
       const submits = (type === 'submit' || type === 'image') && el.form !== null;
       el.click();
-      return { done: 'pressed', navigates: submits };
+      return { done: 'pressed the button', navigates: submits };
     }
     case 'check': case 'uncheck': case 'choose': {
       const want = action !== 'uncheck';
@@ -72,7 +72,7 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
       changed();
       return { done: 'chose option ' + i + ' "' + options[i].text + '"' };
     }
-    case 'type': el.focus(); el.value = text; changed(); return { done: 'typed' };
+    case 'type': el.focus(); el.value = text; changed(); return { done: 'typed into the field' };
   }
   return refuse('bad_request', 'no such action');
 })js";
