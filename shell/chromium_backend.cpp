@@ -1,9 +1,9 @@
 #include "shell/chromium_backend.h"
 
 #include "browser/chromium/chromium_error.h"
+#include "browser/common/progress_steps.h"
 #include "cli/browser_site.h"
 #include "cli/item_kinds.h"
-#include "cli/progress_steps.h"
 #include "shell/shell_error.h"
 
 #include <nlohmann/json.hpp>
@@ -122,9 +122,9 @@ PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
     m_browser.Settle(kCatchUp);
     PageScan scan;
     {
-        const ComPtr<IUnknown> pBrowser = m_browser.Browser();
-        const ComPtr<IUnknown> pDocument = m_browser.Document();
-        const int nMaxItems = NavmarkCli::CountProgressSteps(pDocument.Get());
+        const NavmarkEngine::ComPtr<IUnknown> pBrowser = m_browser.Browser();
+        const NavmarkEngine::ComPtr<IUnknown> pDocument = m_browser.Document();
+        const int nMaxItems = NavmarkBrowser::CountProgressSteps(pDocument.Get());
         scan.report =
             NavmarkCli::ScanObjects(pBrowser.Get(), pDocument.Get(), nMaxItems, fnProgress);
     }
