@@ -1,6 +1,7 @@
 #include "shell/chromium_backend.h"
 
 #include "browser/chromium/chromium_error.h"
+#include "browser/chromium/file_address.h"
 #include "browser/common/progress_steps.h"
 #include "cli/browser_site.h"
 #include "cli/item_kinds.h"
@@ -46,6 +47,7 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
     el.dispatchEvent(new Event('change', { bubbles: true }));
   };
   switch (action) {
+    case 'address': return { done: el.href };
     case 'follow': {
       const inPage = el.href.includes('#') && el.href.split('#')[0] === doc.URL.split('#')[0];
       el.click();
@@ -144,21 +146,35 @@ std::string ChromiumBackend::Act(const NavmarkCli::ScannedItem& item, const Acti
                                       " is no longer in the page; nothing was done");
     }
     const auto& record = vecDocuments[static_cast<std::size_t>(item.nDocIndex)];
-    const nlohmann::json arguments = {record.vecFramePath,
-                                      std::string(NavmarkCli::KindName(item.kind)),
-                                      item.nMainIndex,
-                                      item.nSubIndex,
-                                      std::string(ActionName(action.kind)),
-                                      action.strText,
-                                      action.optOption.value_or(-1)};
-    const nlohmann::json result = m_browser.CallFunction(record.nWorld, kAct, arguments);
-    if (!result.is_object()) {
-        throw NavmarkChromium::ChromiumError("the page gave no answer to the action");
+    const auto call = [&](std::string_view strAction) {
+        const nlohmann::json arguments = {record.vecFramePath,
+                                          std::string(NavmarkCli::KindName(item.kind)),
+                                          item.nMainIndex,
+                                          item.nSubIndex,
+                                          std::string(strAction),
+                                          action.strText,
+                                          action.optOption.value_or(-1)};
+        const nlohmann::json result = m_browser.CallFunction(record.nWorld, kAct, arguments);
+        if (!result.is_object()) {
+            throw NavmarkChromium::ChromiumError("the page gave no answer to the action");
+        }
+        if (result.value("refused", false)) {
+            throw ShellError(result.value("code", std::string("failed")),
+                             result.value("message", std::string("the action was refused")));
+        }
+        return result;
+    };
+    // A file page's links stay within its root folder, as its frames do.
+    if (action.kind == ActionKind::Follow && m_browser.Root()) {
+        const std::string strHref = call("address").value("done", std::string());
+        const auto optPath = NavmarkChromium::FilePathOf(strHref);
+        if (optPath && !NavmarkChromium::IsInsideFolder(*optPath, *m_browser.Root())) {
+            throw ShellError("outside_root", "the link leads to " + strHref +
+                                                 ", outside the root folder " +
+                                                 m_browser.Root()->string());
+        }
     }
-    if (result.value("refused", false)) {
-        throw ShellError(result.value("code", std::string("failed")),
-                         result.value("message", std::string("the action was refused")));
-    }
+    const nlohmann::json result = call(ActionName(action.kind));
     const std::string strDone = result.value("done", std::string());
     m_browser.Settle(result.value("navigates", false) ? kNavigationStart : kScriptNavigationStart);
     return strDone;

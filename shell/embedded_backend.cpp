@@ -138,7 +138,6 @@ void EmbeddedBackend::Load(const std::filesystem::path& pathPage) {
         m_pathRoot = pSite->pathRoot;
     }
     m_pSite = std::move(pSite);
-    m_mapChecked.clear();
 }
 
 void EmbeddedBackend::Open(const std::string& strAddress) {
@@ -206,12 +205,11 @@ std::string EmbeddedBackend::Act(const ScannedItem& item, const Action& action) 
                          "needs a live page (--browser chromium)");
     case ActionKind::Check:
     case ActionKind::Uncheck:
-    case ActionKind::Choose: {
-        const bool bChecked = action.kind != ActionKind::Uncheck;
-        m_mapChecked[&element] = bChecked;
-        return std::string(bChecked ? "checked" : "unchecked") + " item " +
-               std::to_string(item.nIndex) + " (kept in the in-memory page)";
-    }
+    case ActionKind::Choose:
+        // The in-memory page holds no check state, and the scan reads none: nothing changes.
+        return std::string(action.kind == ActionKind::Uncheck ? "unchecked" : "checked") +
+               " item " + std::to_string(item.nIndex) +
+               " (the embedded loader's page keeps no check state; the list stays as it is)";
     case ActionKind::Select:
         return Choose(element, action);
     case ActionKind::Type:

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,8 +36,6 @@ private:
     std::function<void(const std::string&)> m_fnWarning;
     std::shared_ptr<NavmarkBrowser::LoadedSite> m_pSite;
     std::vector<std::filesystem::path> m_vecHistory; // the pages shown, the current one last
-    // Check boxes and radio buttons checked in this page (the in-memory page has no such state).
-    std::map<const NavmarkBrowser::ElementNode*, bool> m_mapChecked;
 };
 
 } // namespace NavmarkShell

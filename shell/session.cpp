@@ -19,6 +19,24 @@ bool SameItem(const ScannedItem& a, const ScannedItem& b) {
            a.nSubIndex == b.nSubIndex && a.strText == b.strText;
 }
 
+// A label that the scan writes into an empty text box: "str_" and a letter.
+bool IsLabel(const std::string& strText) {
+    return strText.size() == 5 && strText.starts_with("str_") && strText[4] >= 'a' &&
+           strText[4] <= 'z';
+}
+
+// The item shown is still the page's: the same, or a text box that the scans labelled each in
+// turn (a box whose value the browser does not keep gets the next free label at each scan).
+bool StillThere(const ScannedItem& now, const ScannedItem& given) {
+    if (SameItem(now, given)) {
+        return true;
+    }
+    ScannedItem relabelled = now;
+    relabelled.strText = given.strText;
+    return given.kind == LinkKind::TextBox && IsLabel(now.strText) && IsLabel(given.strText) &&
+           SameItem(relabelled, given);
+}
+
 std::string DocumentAddress(const PageScan& scan, int nDocument) {
     const auto& vecDocuments = scan.pSite->vecDocuments;
     return nDocument >= 0 && static_cast<std::size_t>(nDocument) < vecDocuments.size()
@@ -227,7 +245,7 @@ Answer Session::Act(const Command& command) {
     const auto& vecNow = now.report.vecItems;
     const bool bSame =
         static_cast<std::size_t>(given.nIndex) < vecNow.size() &&
-        SameItem(vecNow[static_cast<std::size_t>(given.nIndex)], given) &&
+        StillThere(vecNow[static_cast<std::size_t>(given.nIndex)], given) &&
         DocumentAddress(now, given.nDocIndex) == DocumentAddress(*m_optCurrent, given.nDocIndex);
     if (!bSame) {
         m_optCurrent = std::move(now);

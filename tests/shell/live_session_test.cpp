@@ -6,6 +6,7 @@
 #include "shell/chromium_backend.h"
 #include "shell/session.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -142,6 +143,25 @@ TEST_F(LiveSession, FollowsLinksInAFrameAndOutOfIt) {
     // And the new top page is acted on in its turn.
     ASSERT_DONE(Act(ActionKind::Follow, 0));
     EXPECT_EQ(Address(0), server.Address("/index.html"));
+}
+
+TEST_F(LiveSession, FollowsFileLinksOnlyWithinTheRootFolder) {
+    NavmarkChromiumTest::ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.Path() / "site");
+    std::ofstream(scratch.Path() / "site/index.html")
+        << R"(<!DOCTYPE html><a href="../outside.html">Out</a> <a href="inner.html">In</a>)";
+    std::ofstream(scratch.Path() / "site/inner.html")
+        << R"(<!DOCTYPE html><a href="index.html">Home</a>)";
+    std::ofstream(scratch.Path() / "outside.html")
+        << R"(<!DOCTYPE html><a href="x.html">Secret</a>)";
+    ASSERT_DONE(Open((scratch.Path() / "site/index.html").string()));
+    const Answer out = Act(ActionKind::Follow, 0);
+    ASSERT_TRUE(out.optError);
+    EXPECT_EQ(out.optError->strCode, "outside_root") << out.optError->strMessage;
+    EXPECT_TRUE(Address(0).ends_with("/site/index.html")) << Address(0);
+    ASSERT_DONE(Act(ActionKind::Follow, 1));
+    EXPECT_TRUE(Address(0).ends_with("/site/inner.html")) << Address(0);
+    EXPECT_EQ(ItemAt(0).strText, "Home");
 }
 
 TEST_F(LiveSession, RefusesANumberThePageNoLongerHolds) {

@@ -88,6 +88,20 @@ TEST(Session, ActsOnTheItemAndShowsWhatChanged) {
     EXPECT_EQ(answer.vecChanges[0].strWas, "str_a");
 }
 
+// A box whose value the browser does not keep gets the next free label at each scan: it is
+// still the box shown.
+TEST(Session, TakesARelabelledTextBoxForTheOneShown) {
+    ScriptedBackend backend;
+    auto vecRelabelled = kPage;
+    vecRelabelled[1].strText = "str_c";
+    backend.vecScans = {kPage, vecRelabelled};
+    NavmarkShell::Session session(backend, {});
+    ASSERT_FALSE(session.Execute(Open()).optError);
+    const Answer answer = session.Execute(Type(1, "Austen"));
+    ASSERT_FALSE(answer.optError) << answer.optError->strMessage;
+    EXPECT_EQ(backend.vecActedOn.size(), 1u);
+}
+
 // Each page below changed between the list shown and the action: the number is refused.
 struct StaleCase {
     const char* pszName;
