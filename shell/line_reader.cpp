@@ -2,9 +2,13 @@
 
 #include "shell/shell_command.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <editline/readline.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace NavmarkShell {
 
@@ -47,6 +51,80 @@ private:
     std::istream& m_in;
 };
 
+class DescriptorReader : public LineReader {
+public:
+    DescriptorReader(int nFd, std::function<bool()> fnStop)
+        : m_nFd(nFd), m_fnStop(std::move(fnStop)) {}
+
+    std::optional<std::string> ReadLine() override {
+        m_bTooLong = false;
+        std::string strLine;
+        bool bAny = false;
+        for (;;) {
+            if (m_nNext == m_nFilled) {
+                if (!Fill()) {
+                    break;
+                }
+            }
+            bAny = true;
+            const char ch = m_arrayBuffer[m_nNext++];
+            if (ch == '\n') {
+                return Finished(std::move(strLine));
+            }
+            if (strLine.size() < kMaxRequestBytes + 1) {
+                strLine.push_back(ch);
+            }
+        }
+        if (!bAny) {
+            return std::nullopt;
+        }
+        return Finished(std::move(strLine));
+    }
+
+private:
+    std::string Finished(std::string strLine) {
+        if (!strLine.empty() && strLine.back() == '\r') {
+            strLine.pop_back();
+        }
+        if (strLine.size() > kMaxRequestBytes) {
+            m_bTooLong = true;
+            strLine.clear();
+        }
+        return strLine;
+    }
+
+    // Reads what is there; false at the end of the input, on an error, or once fnStop holds.
+    bool Fill() {
+        while (!m_fnStop()) {
+            pollfd poll{m_nFd, POLLIN, 0};
+            const int nReady = ::poll(&poll, 1, 100);
+            if (nReady < 0 && errno != EINTR) {
+                return false;
+            }
+            if (nReady <= 0) {
+                continue;
+            }
+            const ssize_t nRead = ::read(m_nFd, m_arrayBuffer.data(), m_arrayBuffer.size());
+            if (nRead < 0 && errno == EINTR) {
+                continue;
+            }
+            if (nRead <= 0) {
+                return false;
+            }
+            m_nNext = 0;
+            m_nFilled = static_cast<std::size_t>(nRead);
+            return true;
+        }
+        return false;
+    }
+
+    int m_nFd;
+    std::function<bool()> m_fnStop;
+    std::array<char, 65536> m_arrayBuffer{};
+    std::size_t m_nNext = 0;
+    std::size_t m_nFilled = 0;
+};
+
 // Frees what readline allocated.
 struct FreeLine {
     void operator()(char* psz) const noexcept { std::free(psz); }
@@ -86,6 +164,10 @@ private:
 
 std::unique_ptr<LineReader> StreamLineReader(std::istream& in) {
     return std::make_unique<StreamReader>(in);
+}
+
+std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> fnStop) {
+    return std::make_unique<DescriptorReader>(nFd, std::move(fnStop));
 }
 
 std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt) {

@@ -2,6 +2,7 @@
 // plainly from a stream otherwise.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ protected:
 
 // Lines from a stream.
 std::unique_ptr<LineReader> StreamLineReader(std::istream& in);
+// Lines from a file descriptor, read without blocking past fnStop(): it is asked between reads,
+// at least every 100 ms, and the input counts as ended once it holds (a signal that came
+// between the last check and a blocking read would otherwise wait for the next line).
+std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> fnStop);
 // Lines typed at the terminal on standard input, with editing, history and a prompt.
 std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt);
 

@@ -14,9 +14,11 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
 namespace NavmarkShell {
 
@@ -166,8 +168,13 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
             return 1;
         }
     }
+    // Standard input is read from its descriptor, so that a signal never waits for a line.
     const std::unique_ptr<LineReader> pReader =
-        bInTerminal && !options.bJson ? TerminalLineReader("navmark> ") : StreamLineReader(in);
+        bInTerminal && !options.bJson ? TerminalLineReader("navmark> ")
+        : &in == &std::cin
+            ? DescriptorLineReader(STDIN_FILENO,
+                                   [] { return NavmarkChromium::TerminationSignal() != 0; })
+            : StreamLineReader(in);
     while (NavmarkChromium::TerminationSignal() == 0) {
         const std::optional<std::string> optLine = pReader->ReadLine();
         if (!optLine) {
