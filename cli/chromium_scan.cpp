@@ -2,10 +2,9 @@
 
 #include "browser/chromium/chromium_browser.h"
 #include "browser/chromium/chromium_error.h"
-#include "browser/chromium/file_address.h"
 #include "browser/chromium/termination_signals.h"
 #include "browser/common/progress_steps.h"
-#include "browser/text/utf_text.h"
+#include "cli/browser_site.h"
 #include "cli/loading_progress.h"
 #include "cli/marks_file.h"
 #include "cli/page_scan.h"
@@ -24,23 +23,6 @@ void EndIfInterrupted() {
         std::signal(nSignal, SIG_DFL);
         std::raise(nSignal);
     }
-}
-
-ScannedDocument Document(int nIndex, const NavmarkChromium::DocumentRecord& record) {
-    ScannedDocument document;
-    document.nDocIndex = nIndex;
-    document.nParentDoc = record.nParent;
-    document.strAddress = record.strAddress;
-    document.strEncoding = record.strCharacterSet;
-    if (record.strAddress.empty()) {
-        document.strAddress = "(not readable)";
-        document.content = DocumentContent::MissingFile;
-    } else if (record.strAddress.rfind("about:", 0) == 0) {
-        document.content = DocumentContent::Blank;
-    } else {
-        document.pathFile = NavmarkChromium::FilePathOf(record.strAddress).value_or("");
-    }
-    return document;
 }
 
 } // namespace
@@ -81,25 +63,9 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
             scan.optMarks = WriteMarks(browser, scan.report.vecItems, options.pathMarks);
         }
 
-        const auto& vecDocuments = browser.Documents();
-        for (std::size_t i = 0; i < vecDocuments.size(); ++i) {
-            scan.vecDocuments.push_back(Document(static_cast<int>(i), vecDocuments[i]));
-        }
-        for (const auto& refused : browser.RefusedFrames()) {
-            scan.vecRefusedFrames.push_back(
-                {refused.nParent, refused.strAddress, refused.strReason});
-        }
-        for (const std::string& strFailure : browser.Failures()) {
+        AddBrowserRecords(browser, scan);
+        for (const std::string& strFailure : scan.vecWarnings) {
             err << "navmark-scan: warning: " << strFailure << "\n";
-            scan.vecWarnings.push_back(strFailure);
-        }
-        scan.pathRoot = browser.Root().value_or("");
-        for (const WideString& strStatus : browser.StatusTexts()) {
-            scan.report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
-        }
-        for (const auto& written : browser.WrittenValues()) {
-            scan.report.vecLabels.push_back({written.nDocument, written.nForm, written.nElement,
-                                             NavmarkText::Utf8FromWide(written.strValue)});
         }
     } catch (const NavmarkChromium::ChromiumError&) {
         EndIfInterrupted();

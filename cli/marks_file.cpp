@@ -2,8 +2,8 @@
 
 #include "browser/chromium/file_address.h"
 #include "cli/document_writer.h"
-#include "facade/link_kind_name.h"
 #include "cli/safe_file.h"
+#include "facade/link_kind_name.h"
 
 #include <system_error>
 

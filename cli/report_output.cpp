@@ -49,10 +49,10 @@ std::string Counted(std::size_t nCount, std::string_view strNoun) {
 
 } // namespace
 
-std::string FormatTable(const ScanResult& result, bool bStatus) {
+std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
     const std::vector<std::string> vecHeader{"#", "kind", "doc", "main", "sub", "text"};
     std::vector<std::vector<std::string>> vecRows;
-    for (const ScannedItem& item : result.report.vecItems) {
+    for (const ScannedItem& item : vecItems) {
         vecRows.push_back({std::to_string(item.nIndex),
                            std::string(NavmarkIEHelper::LinkKindName(item.kind)),
                            std::to_string(item.nDocIndex), std::to_string(item.nMainIndex),
@@ -80,6 +80,11 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
     for (const auto& vecRow : vecRows) {
         strOut += formatRow(vecRow);
     }
+    return strOut;
+}
+
+std::string FormatTable(const ScanResult& result, bool bStatus) {
+    std::string strOut = FormatItemRows(result.report.vecItems);
     strOut += "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
               Counted(result.vecDocuments.size(), "document") + " (" +
               Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),

@@ -7,6 +7,9 @@
 
 namespace NavmarkCli {
 
+// The table's header and one row per item: index, kind, document, main index, sub index and
+// text (control characters shown as escapes).
+std::string FormatItemRows(const std::vector<ScannedItem>& vecItems);
 // Index, kind, document, main index, sub index and text of every item (control characters
 // in texts shown as \r, \n, \t), then the documents scanned and the frames refused; with
 // bStatus, the status texts.

@@ -127,6 +127,15 @@ ComPtr<IUnknown> ChromiumBrowser::Document() {
     return ComPtr<IUnknown>::Adopt(pDocument);
 }
 
+nlohmann::json ChromiumBrowser::CallFunction(int nWorld, const std::string& strFunction,
+                                             const nlohmann::json& arguments) {
+    return m_pSession->CallFunction(nWorld, strFunction, arguments);
+}
+
+bool ChromiumBrowser::Settle(std::chrono::milliseconds startWait) {
+    return m_pSession->Settle(startWait, m_options.loadTimeout);
+}
+
 nlohmann::json ChromiumBrowser::Evaluate(const std::string& strExpression) {
     return m_pSession->Evaluate(0, "JSON.stringify((" + strExpression + "))");
 }

@@ -79,6 +79,17 @@ public:
     PageMarks Marks(const std::vector<MarkTarget>& vecTargets) {
         return DrawPageMarks(*m_pSession, vecTargets);
     }
+    // Calls a function in an isolated world of the page (a document record's nWorld) with the
+    // arguments passed as values, never as script text; returns its result (null for
+    // undefined). Throws ChromiumError.
+    nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
+                                const nlohmann::json& arguments);
+    // Waits for what an action in the page started to load: at most startWait for it to start,
+    // then within the load timeout; a new top document is then the page shown. Returns whether
+    // anything loaded.
+    bool Settle(std::chrono::milliseconds startWait);
+    // The isolated world of the top document.
+    int TopWorld() const { return m_pSession->TopWorld(); }
 
     // The address of the page shown and, for a file page, the root folder of its frames.
     const std::string& Address() const { return m_pSession->TopAddress(); }

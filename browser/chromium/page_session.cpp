@@ -52,6 +52,7 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
         throw ChromiumError("cannot open " + strAddress + ": " + it->get<std::string>());
     }
     const std::string strFrame = result.at("frameId").get<std::string>();
+    m_strMainFrame = strFrame;
     const auto deadline = std::chrono::steady_clock::now() + loadTimeout;
     bool bLoaded = true;
     try {
@@ -77,6 +78,8 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
         RecordUnfinishedLoad(strAddress, loadTimeout);
     }
     m_strTopAddress = strAddress;
+    m_optNavigatedTop.reset();
+    m_vecLoadingFrames.clear();
     m_optRoot.reset();
     if (!pathRoot.empty()) {
         m_optRoot = pathRoot;
@@ -106,6 +109,65 @@ nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpressio
         throw ChromiumError("a page script gave text that is no JSON");
     }
     return parsed;
+}
+
+nlohmann::json PageSession::CallFunction(int nWorld, const std::string& strFunction,
+                                         const nlohmann::json& arguments) {
+    nlohmann::json vecArguments = nlohmann::json::array();
+    for (const nlohmann::json& argument : arguments) {
+        vecArguments.push_back({{"value", argument}});
+    }
+    const nlohmann::json result =
+        Call("Runtime.callFunctionOn", {{"functionDeclaration", strFunction},
+                                        {"executionContextId", nWorld},
+                                        {"arguments", std::move(vecArguments)},
+                                        {"returnByValue", true}});
+    if (const auto it = result.find("exceptionDetails"); it != result.end()) {
+        std::string strText = it->value("text", std::string("exception"));
+        if (const auto itException = it->find("exception"); itException != it->end()) {
+            strText = itException->value("description", strText);
+        }
+        throw ChromiumError("a page script failed: " + strText.substr(0, strText.find('\n')));
+    }
+    const nlohmann::json& value = result.at("result");
+    return value.contains("value") ? value.at("value") : nlohmann::json(nullptr);
+}
+
+bool PageSession::Settle(std::chrono::milliseconds startWait,
+                         std::chrono::milliseconds loadTimeout) {
+    const std::uint64_t nStartsBefore = m_nLoadStarts;
+    try {
+        Connection().PumpUntil([this, nStartsBefore] { return m_nLoadStarts > nStartsBefore; },
+                               startWait, "a navigation to start");
+    } catch (const ChromiumError&) {
+        if (!IsOpen() || TerminationSignal() != 0) {
+            throw;
+        }
+    }
+    // A navigation that began before the wait, and is still loading or has replaced the top
+    // document, is settled too.
+    if (m_nLoadStarts == nStartsBefore && m_vecLoadingFrames.empty() && !m_optNavigatedTop) {
+        return false;
+    }
+    try {
+        Connection().PumpUntil([this] { return m_vecLoadingFrames.empty() || m_bTargetGone; },
+                               loadTimeout, "the page to load");
+    } catch (const ChromiumError&) {
+        if (!IsOpen() || TerminationSignal() != 0) {
+            throw;
+        }
+        Call("Page.stopLoading", nlohmann::json::object());
+        m_vecLoadingFrames.clear();
+    }
+    if (m_bTargetGone) {
+        throw ChromiumError("the browser tab closed or crashed while loading");
+    }
+    if (m_optNavigatedTop) {
+        m_strTopAddress = *m_optNavigatedTop;
+        m_optNavigatedTop.reset();
+        m_nTopWorld = MakeWorld(m_strMainFrame);
+    }
+    return true;
 }
 
 void PageSession::Post(int nWorld, const std::string& strExpression) {
@@ -292,6 +354,16 @@ void PageSession::OnEvent(const nlohmann::json& message) {
     }
     if (strMethod == "Page.loadEventFired") {
         ++m_nLoadEvents;
+    } else if (strMethod == "Page.frameStartedLoading") {
+        ++m_nLoadStarts;
+        m_vecLoadingFrames.push_back(params.value("frameId", std::string()));
+    } else if (strMethod == "Page.frameStoppedLoading") {
+        std::erase(m_vecLoadingFrames, params.value("frameId", std::string()));
+    } else if (strMethod == "Page.frameNavigated") {
+        const nlohmann::json frame = params.value("frame", nlohmann::json::object());
+        if (!frame.contains("parentId") && frame.value("id", std::string()) == m_strMainFrame) {
+            m_optNavigatedTop = frame.value("url", std::string());
+        }
     } else if (strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") {
         m_bTargetGone = true;
     } else if (strMethod == "Page.javascriptDialogOpening") {

@@ -78,6 +78,16 @@ public:
     // Sends the writes gathered so far.
     void Flush();
 
+    // Calls the function source in the world with the arguments passed as values (never
+    // written into the script), and returns its result by value (null for undefined). Throws
+    // ChromiumError, also when the function throws.
+    nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
+                                const nlohmann::json& arguments);
+    // Waits for a navigation that something done in the page started: at most startWait for it
+    // to start, then until every frame has stopped loading, at most loadTimeout. A new top
+    // document gets a new isolated world. Returns whether anything loaded.
+    bool Settle(std::chrono::milliseconds startWait, std::chrono::milliseconds loadTimeout);
+
     // The frame that an element expression of the world (a frame or iframe) shows: its id,
     // and the address of its document when the browser tells it.
     struct FrameIdentity {
@@ -134,6 +144,10 @@ private:
     std::string m_strTopAddress;
     std::optional<std::filesystem::path> m_optRoot;
     std::uint64_t m_nLoadEvents = 0;
+    std::vector<std::string> m_vecLoadingFrames; // frames that started loading and have not stopped
+    std::uint64_t m_nLoadStarts = 0;
+    std::string m_strMainFrame;
+    std::optional<std::string> m_optNavigatedTop; // the top frame's new address, once navigated
     bool m_bTargetGone = false;
     std::int64_t m_nNextKey = 1;
 

@@ -1,6 +1,7 @@
 #include "loopback_server.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 namespace NavmarkChromiumTest {
@@ -11,19 +12,40 @@ LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages
         {
             std::lock_guard lock(m_mutex);
             ++m_mapRequests[request.path];
+            m_vecReceived.push_back({request.method,
+                                     request.path,
+                                     {request.params.begin(), request.params.end()},
+                                     request.body});
             bHeld = m_setHeld.count(request.path) > 0;
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (bHeld && !m_bStopping && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        const auto it = m_mapPages.find(request.path);
-        if (it == m_mapPages.end()) {
+        std::optional<std::string> optPage;
+        {
+            std::lock_guard lock(m_mutex);
+            if (const auto it = m_mapPages.find(request.path); it != m_mapPages.end()) {
+                optPage = it->second;
+            }
+        }
+        if (!optPage) {
             response.status = 404;
             response.set_content("not found", "text/plain");
             return;
         }
-        response.set_content(it->second, "text/html; charset=utf-8");
+        response.set_content(*optPage, "text/html; charset=utf-8");
+    });
+    m_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_mapRequests[request.path];
+            m_vecReceived.push_back({request.method,
+                                     request.path,
+                                     {request.params.begin(), request.params.end()},
+                                     request.body});
+        }
+        response.set_content("<!DOCTYPE html><p>Received.</p>", "text/html; charset=utf-8");
     });
     // One request per connection, so that stopping never waits for an idle browser connection.
     m_server.set_keep_alive_max_count(1);
@@ -48,6 +70,11 @@ std::string LoopbackServer::Address(const std::string& strPath) const {
     return "http://127.0.0.1:" + std::to_string(m_nPort) + strPath;
 }
 
+void LoopbackServer::SetPage(const std::string& strPath, std::string strPage) {
+    std::lock_guard lock(m_mutex);
+    m_mapPages[strPath] = std::move(strPage);
+}
+
 void LoopbackServer::Hold(const std::string& strPath) {
     std::lock_guard lock(m_mutex);
     m_setHeld.insert(strPath);
@@ -56,6 +83,11 @@ void LoopbackServer::Hold(const std::string& strPath) {
 std::map<std::string, int> LoopbackServer::Requests() {
     std::lock_guard lock(m_mutex);
     return m_mapRequests;
+}
+
+std::vector<ReceivedRequest> LoopbackServer::Received() {
+    std::lock_guard lock(m_mutex);
+    return m_vecReceived;
 }
 
 } // namespace NavmarkChromiumTest

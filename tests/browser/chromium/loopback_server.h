@@ -8,10 +8,20 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace NavmarkChromiumTest {
 
 using PageMap = std::map<std::string, std::string>;
+
+// A request as the server received it: a form's fields arrive in its params (from the query
+// or, posted, from the body).
+struct ReceivedRequest {
+    std::string strMethod;
+    std::string strPath;
+    std::multimap<std::string, std::string> mapParams;
+    std::string strBody;
+};
 
 class LoopbackServer {
 public:
@@ -24,16 +34,21 @@ public:
     int Port() const { return m_nPort; }
     // "http://127.0.0.1:PORT" followed by the path.
     std::string Address(const std::string& strPath) const;
+    // Serves the page at the path from now on, in place of what it served.
+    void SetPage(const std::string& strPath, std::string strPage);
     // Requests for the path are held unanswered until the server stops (at most 20 seconds).
     void Hold(const std::string& strPath);
     // Requests answered so far, by path.
     std::map<std::string, int> Requests();
+    // Every request received so far, in order; a POST is answered with a short page.
+    std::vector<ReceivedRequest> Received();
 
 private:
     PageMap m_mapPages;
     httplib::Server m_server;
     std::mutex m_mutex;
     std::map<std::string, int> m_mapRequests;
+    std::vector<ReceivedRequest> m_vecReceived;
     std::set<std::string> m_setHeld;
     std::atomic<bool> m_bStopping{false};
     int m_nPort = -1;

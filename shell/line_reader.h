@@ -1,0 +1,34 @@
+// Reads the session's commands a line at a time: with line editing and history on a terminal,
+// plainly from a stream otherwise.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace NavmarkShell {
+
+class LineReader {
+public:
+    virtual ~LineReader() = default;
+    // The next line without its line break; nothing at the end of the input. A line longer
+    // than kMaxRequestBytes is read whole but given as a too-long marker (see IsTooLong).
+    virtual std::optional<std::string> ReadLine() = 0;
+    bool LastWasTooLong() const noexcept { return m_bTooLong; }
+
+protected:
+    bool m_bTooLong = false;
+};
+
+// Lines from a stream.
+std::unique_ptr<LineReader> StreamLineReader(std::istream& in);
+// Lines from a file descriptor, read without blocking past fnStop(): it is asked between reads,
+// at least every 100 ms, and the input counts as ended once it holds (a signal that came
+// between the last check and a blocking read would otherwise wait for the next line).
+std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> fnStop);
+// Lines typed at the terminal on standard input, with editing, history and a prompt.
+std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt);
+
+} // namespace NavmarkShell
