@@ -1,5 +1,6 @@
 #include "shell/answer_output.h"
 
+#include "cli/marks_file.h"
 #include "cli/report_output.h"
 #include "cli/terminal_text.h"
 #include "facade/link_kind_name.h"
@@ -60,7 +61,7 @@ std::string FormatAnswerText(const Answer& answer) {
         strOut += "\n";
     }
     if (answer.optScan && !answer.optError && answer.vecChanges.empty() && !answer.bWholeList &&
-        !answer.bChosenItems) {
+        !answer.bChosenItems && !answer.optMarks) {
         strOut += "  (no item changed)\n";
     }
     return strOut;
@@ -126,6 +127,10 @@ std::string FormatAnswerJson(const Answer& answer) {
     }
     if (answer.bQuit) {
         output["quit"] = true;
+    }
+    if (answer.optMarks && answer.optScan) {
+        output["marks"] =
+            NavmarkCli::MarksJson(*answer.optMarks, answer.optScan->result.report.vecItems);
     }
     return output.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }

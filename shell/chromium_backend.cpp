@@ -4,6 +4,7 @@
 #include "browser/chromium/file_address.h"
 #include "browser/common/progress_steps.h"
 #include "cli/browser_site.h"
+#include "cli/marks_file.h"
 #include "facade/link_kind_name.h"
 #include "shell/shell_error.h"
 
@@ -135,6 +136,11 @@ PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
     }
     NavmarkCli::AddBrowserRecords(m_browser, scan.result);
     return scan;
+}
+
+NavmarkCli::MarksReport ChromiumBackend::Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
+                                               const std::filesystem::path& pathPng) {
+    return NavmarkCli::WriteMarks(m_browser, vecItems, pathPng);
 }
 
 std::string ChromiumBackend::Act(const NavmarkCli::ScannedItem& item, const Action& action) {

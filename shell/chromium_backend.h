@@ -24,6 +24,8 @@ public:
     bool HasPage() const override { return m_bOpen; }
     PageScan Scan(const NavmarkCli::ProgressObserver& fnProgress) override;
     std::string Act(const NavmarkCli::ScannedItem& item, const Action& action) override;
+    NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
+                                  const std::filesystem::path& pathPng) override;
     void Back() override;
     void Reload() override;
 

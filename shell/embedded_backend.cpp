@@ -219,6 +219,12 @@ std::string EmbeddedBackend::Act(const ScannedItem& item, const Action& action) 
     return {};
 }
 
+NavmarkCli::MarksReport EmbeddedBackend::Marks(const std::vector<NavmarkCli::ScannedItem>&,
+                                               const std::filesystem::path&) {
+    throw ShellError("needs_live_page",
+                     "the embedded browser lays nothing out: marks need --browser chromium");
+}
+
 void EmbeddedBackend::Back() {
     if (m_vecHistory.size() < 2) {
         throw ShellError("no_history", "no page was shown before this one");

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "cli/page_scan.h"
+#include "cli/scan_result.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,10 @@ public:
     // what was done, in one line. Throws ShellError when the element is not there as the item
     // says, or when the action cannot be done here.
     virtual std::string Act(const NavmarkCli::ScannedItem& item, const Action& action) = 0;
+    // Draws the numbers of the items of the last scan over a picture of the page and writes it
+    // as a PNG file. Throws ShellError where the browser shows no layout (needs_live_page).
+    virtual NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
+                                          const std::filesystem::path& pathPng) = 0;
     // The page shown before, and the page shown read again.
     virtual void Back() = 0;
     virtual void Reload() = 0;

@@ -1,6 +1,7 @@
 #include "shell/session.h"
 
 #include "browser/chromium/chromium_error.h"
+#include "cli/safe_file.h"
 #include "facade/link_kind_name.h"
 #include "shell/shell_error.h"
 
@@ -216,6 +217,8 @@ Answer Session::Execute(const Command& command) {
             return ShowNewPage("reloaded");
         case CommandKind::Act:
             return Act(command);
+        case CommandKind::Marks:
+            return Marks(command);
         default:
             break;
         }
@@ -226,11 +229,40 @@ Answer Session::Execute(const Command& command) {
         return Failed("load_failed", error.what());
     } catch (const NavmarkChromium::ChromiumError& error) {
         return Failed("browser_failed", error.what());
+    } catch (const NavmarkCli::WriteError& error) {
+        return Failed("write_failed", error.what());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
         return Failed("failed", error.what());
     }
+}
+
+Answer Session::Marks(const Command& command) {
+    // The picture is of the page as it is now; its numbers must be those shown.
+    PageScan now = Rescan();
+    const auto& vecShown = m_optCurrent->result.report.vecItems;
+    const auto& vecNow = now.result.report.vecItems;
+    const bool bSame = Addresses(now) == Addresses(*m_optCurrent) &&
+                       vecNow.size() == vecShown.size() &&
+                       std::equal(vecNow.begin(), vecNow.end(), vecShown.begin(), StillThere);
+    if (!bSame) {
+        m_optCurrent = std::move(now);
+        Answer answer = Failed("stale", "the page changed since its list was shown; no picture "
+                                        "was written. The new list:");
+        answer.optScan = m_optCurrent;
+        answer.bWholeList = true;
+        return answer;
+    }
+    m_optCurrent = std::move(now);
+    Answer answer;
+    answer.optScan = m_optCurrent;
+    answer.optMarks = m_backend.Marks(m_optCurrent->result.report.vecItems, command.strArgument);
+    answer.strMessage = "marks written to " + command.strArgument + ": " +
+                        std::to_string(answer.optMarks->vecBadges.size()) + " badges, " +
+                        std::to_string(answer.optMarks->vecUnmarked.size()) +
+                        " items without a box";
+    return answer;
 }
 
 Answer Session::Act(const Command& command) {

@@ -32,6 +32,7 @@ struct Answer {
     bool bChosenItems = false; // list KIND or find: vecItems are the items chosen
     std::vector<NavmarkCli::ScannedItem> vecItems;
     std::vector<ItemChange> vecChanges;
+    std::optional<NavmarkCli::MarksReport> optMarks; // marks: the picture written
     bool bQuit = false;
 };
 
@@ -49,6 +50,7 @@ public:
 
 private:
     Answer Act(const Command& command);
+    Answer Marks(const Command& command);
     Answer ShowNewPage(std::string strMessage);
     PageScan Rescan();
     const NavmarkCli::ScannedItem& ItemNumbered(int nItem) const;

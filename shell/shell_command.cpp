@@ -155,6 +155,12 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
         command.kind = CommandKind::Back;
     } else if (strName == "reload") {
         command.kind = CommandKind::Reload;
+    } else if (strName == "marks") {
+        if (strRest.empty()) {
+            throw ShellError("bad_request", "marks needs the PNG file to write (marks FILE.png)");
+        }
+        command.kind = CommandKind::Marks;
+        command.strArgument = std::string(strRest);
     } else if (const auto optAction = ActionNamed(strName)) {
         command.kind = CommandKind::Act;
         command.action.kind = *optAction;
@@ -243,6 +249,12 @@ Command ParseJsonRequest(std::string_view strLine) {
         command.kind = CommandKind::Back;
     } else if (strName == "reload") {
         command.kind = CommandKind::Reload;
+    } else if (strName == "marks") {
+        command.kind = CommandKind::Marks;
+        command.strArgument = text("file", true);
+        if (command.strArgument.empty()) {
+            throw ShellError("bad_request", "\"file\" must not be empty");
+        }
     } else if (const auto optAction = ActionNamed(strName)) {
         command.kind = CommandKind::Act;
         command.action.kind = *optAction;
@@ -286,6 +298,8 @@ std::string HelpText() {
            "(from 0)\n"
            "  type N TEXT         type TEXT into a text box, in place of what it holds\n"
            "  back, reload        the page shown before; the page read again\n"
+           "  marks FILE.png      a picture of the page with every item's number at its place\n"
+           "                      (--browser chromium)\n"
            "  help, quit\n";
 }
 

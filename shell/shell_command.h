@@ -11,11 +11,11 @@
 
 namespace NavmarkShell {
 
-enum class CommandKind { Open, List, Find, Help, Quit, Back, Reload, Act };
+enum class CommandKind { Open, List, Find, Help, Quit, Back, Reload, Marks, Act };
 
 struct Command {
     CommandKind kind = CommandKind::Help;
-    std::string strArgument;                         // Open: the address; Find: the text
+    std::string strArgument; // Open: the address; Find: the text; Marks: the file
     std::vector<NavmarkIEHelper::LinkKind> vecKinds; // List: the kinds shown (empty: all)
     int nItem = -1;                                  // Act: the item's number
     Action action;                                   // Act

@@ -52,7 +52,9 @@ protected:
         return m_session.Execute(command);
     }
     std::string TextOf(int nItem) const {
-        return m_session.Current()->result.report.vecItems.at(static_cast<std::size_t>(nItem)).strText;
+        return m_session.Current()
+            ->result.report.vecItems.at(static_cast<std::size_t>(nItem))
+            .strText;
     }
     std::string Page() const { return m_session.Current()->result.vecDocuments.at(0).strAddress; }
 

@@ -164,6 +164,23 @@ TEST_F(LiveSession, FollowsFileLinksOnlyWithinTheRootFolder) {
     EXPECT_EQ(ItemAt(0).strText, "Home");
 }
 
+// marks: the example site's picture, with a badge for every item of the list shown.
+TEST_F(LiveSession, DrawsTheMarksOfTheListShown) {
+    NavmarkChromiumTest::ScratchFolder scratch;
+    ASSERT_DONE(Open(NAVMARK_EXAMPLE_PAGES "/index.html"));
+    Command command;
+    command.kind = CommandKind::Marks;
+    command.strArgument = (scratch.Path() / "marks.png").string();
+    const Answer answer = m_pSession->Execute(command);
+    ASSERT_FALSE(answer.optError) << answer.optError->strMessage;
+    ASSERT_TRUE(answer.optMarks);
+    EXPECT_EQ(answer.optMarks->vecBadges.size(), 29u);
+    std::ifstream png(scratch.Path() / "marks.png", std::ios::binary);
+    std::string strSignature(8, '\0');
+    png.read(strSignature.data(), 8);
+    EXPECT_EQ(strSignature, "\x89PNG\r\n\x1a\n");
+}
+
 TEST_F(LiveSession, RefusesANumberThePageNoLongerHolds) {
     // The page puts a link before the others once the server says so.
     LoopbackServer server(NavmarkChromiumTest::PageMap{

@@ -21,6 +21,7 @@ public:
     std::vector<std::vector<ScannedItem>> vecScans;
     std::vector<std::string> vecAddresses{"file:///site/index.html"};
     std::vector<ScannedItem> vecActedOn;
+    std::optional<std::vector<ScannedItem>> vecMarked; // the items of the last picture
     std::size_t nNextScan = 0;
     bool bOpen = false;
 
@@ -41,6 +42,16 @@ public:
     std::string Act(const ScannedItem& item, const NavmarkShell::Action&) override {
         vecActedOn.push_back(item);
         return "done";
+    }
+    NavmarkCli::MarksReport Marks(const std::vector<ScannedItem>& vecItems,
+                                  const std::filesystem::path& pathPng) override {
+        vecMarked = vecItems;
+        NavmarkCli::MarksReport report;
+        report.pathFile = pathPng;
+        for (const ScannedItem& item : vecItems) {
+            report.vecBadges.push_back({item.nIndex, {}, {}});
+        }
+        return report;
     }
     void Back() override {}
     void Reload() override {}
@@ -98,6 +109,36 @@ TEST(Session, TakesARelabelledTextBoxForTheOneShown) {
     const Answer answer = session.Execute(Type(1, "Austen"));
     ASSERT_FALSE(answer.optError) << answer.optError->strMessage;
     EXPECT_EQ(backend.vecActedOn.size(), 1u);
+}
+
+Command Marks() {
+    Command command;
+    command.kind = CommandKind::Marks;
+    command.strArgument = "marks.png";
+    return command;
+}
+
+// The picture's numbers are those shown: drawn for the page as it stands when it still holds
+// them, refused (nothing drawn) when it changed.
+TEST(Session, DrawsMarksOnlyForTheNumbersShown) {
+    ScriptedBackend backend;
+    backend.vecScans = {kPage, kPage};
+    NavmarkShell::Session session(backend, {});
+    ASSERT_FALSE(session.Execute(Open()).optError);
+    const Answer drawn = session.Execute(Marks());
+    ASSERT_FALSE(drawn.optError) << drawn.optError->strMessage;
+    ASSERT_TRUE(drawn.optMarks);
+    EXPECT_EQ(drawn.optMarks->vecBadges.size(), kPage.size());
+    ASSERT_TRUE(backend.vecMarked);
+    EXPECT_EQ(backend.vecMarked->size(), kPage.size());
+
+    backend.vecMarked.reset();
+    backend.vecScans.push_back({kPage[1]});
+    const Answer refused = session.Execute(Marks());
+    ASSERT_TRUE(refused.optError);
+    EXPECT_EQ(refused.optError->strCode, "stale");
+    EXPECT_FALSE(backend.vecMarked) << "drew numbers the page no longer holds";
+    EXPECT_TRUE(refused.bWholeList);
 }
 
 // Each page below changed between the list shown and the action: the number is refused.

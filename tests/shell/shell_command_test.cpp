@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"follow 99999999999", "bad_request"},
                     BadLine{"follow 3 4", "bad_request"}, BadLine{"select 8", "bad_request"},
                     BadLine{"open", "bad_request"}, BadLine{"find", "bad_request"},
-                    BadLine{"list Links", "bad_request"}));
+                    BadLine{"marks", "bad_request"}, BadLine{"list Links", "bad_request"}));
 
 class BadRequest : public testing::TestWithParam<BadLine> {};
 
@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{R"({"command": "type", "item": 6, "text": 5})", "bad_request"},
                     BadLine{R"({"command": "select", "item": 8, "option": true})", "bad_request"},
                     BadLine{R"({"command": "open", "address": ""})", "bad_request"},
+                    BadLine{R"({"command": "marks"})", "bad_request"},
+                    BadLine{R"({"command": "marks", "file": ""})", "bad_request"},
                     BadLine{R"({"command": "list", "kinds": "Link"})", "bad_request"},
                     BadLine{R"({"command": "list", "kinds": ["Nothing"]})", "bad_request"}));
 
