@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+using namespace NavmarkEngine;
+
 namespace {
 
 // Ends a scan on every way out of it, exceptions included: the browser reference is released

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace NavmarkEngine;
+
 void NavmarkCpp::PerformProgressStep() {
     // Wraps like the 32-bit original instead of overflowing.
     m_nProgressValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) +

@@ -1,8 +1,8 @@
 // A chain of frames nested far deeper than any page nests them, scanned through the engine and
 // through the facade: the walk needs no call stack per level, so every document is entered, in
 // order, and every reference it took is given back.
-#include "browser/accounting.h"
-#include "browser/page.h"
+#include "browser/memory/accounting.h"
+#include "browser/memory/page.h"
 #include "tests/reliability/scanner.h"
 
 #include <gtest/gtest.h>
