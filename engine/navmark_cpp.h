@@ -35,7 +35,8 @@ public:
     bool RemoveProgressStepCallbackFn(ProgressStepCallbackFn pfnProgressCallback, int nUserData);
 
 protected:
-    // The walk of one document and its frames; nDoc is the scan's document counter.
+    // The walk of one document and, depth first, of its frames' documents; nDoc is the scan's
+    // document counter. It keeps its own stack, so frames may nest to any depth.
     void RecurseFrames(IHTMLDocument2* pDocument2, int& nDoc);
     void PerformProgressStep();
 
@@ -63,7 +64,8 @@ protected:
 
 private:
     void CollectDocument(IHTMLDocument2* pDocument2, int nDoc);
-    void WalkFrames(IHTMLDocument2* pDocument2, int& nDoc);
+    // Gives the document its index and collects its own items.
+    void VisitDocument(IHTMLDocument2* pDocument2, int& nDoc);
     void CollectLink(IHTMLElementCollection* pLinks, LONG nPosition, int nDoc);
     void CollectForm(IHTMLElementCollection* pForms, LONG nFormIndex, int nDoc);
     void CollectFormElement(IHTMLElementCollection* pAll, LONG nElementIndex, int nDoc,

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace NavmarkBrowser {
@@ -36,9 +37,30 @@ bool IsHeading(std::string_view strName) {
     return IsOneOf(strName, {"h1", "h2", "h3", "h4", "h5", "h6"});
 }
 
+bool ClosesParagraph(std::string_view strName);
+
+// The elements that the parser keeps in its list of active formatting elements.
 bool IsFormatting(std::string_view strName) {
-    return IsOneOf(strName, {"b", "big", "code", "em", "font", "i", "s", "small", "strike",
-                             "strong", "tt", "u"});
+    return IsOneOf(strName, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small",
+                             "strike", "strong", "tt", "u"});
+}
+
+// The elements that put a marker in that list, so that formatting opened inside them is not
+// reopened outside.
+bool PutsMarker(std::string_view strName) {
+    return IsOneOf(strName, {"applet", "caption", "marquee", "object", "td", "template", "th"});
+}
+
+// HTML start tags that do not reopen the formatting elements that were closed before their
+// end tags.
+bool KeepsFormattingClosed(std::string_view strName) {
+    return (ClosesParagraph(strName) && strName != "xmp") ||
+           IsOneOf(strName,
+                   {"base",    "basefont", "bgsound",  "body",     "caption",  "col",    "colgroup",
+                    "frame",   "frameset", "head",     "html",     "iframe",   "link",   "meta",
+                    "noembed", "noframes", "noscript", "param",    "script",   "source", "style",
+                    "table",   "tbody",    "td",       "template", "textarea", "tfoot",  "th",
+                    "thead",   "title",    "tr",       "track"});
 }
 
 bool IsSpecialHtml(std::string_view strName) {
@@ -106,14 +128,21 @@ bool ClosesByScope(std::string_view strName) {
                              "ul"});
 }
 
+// The names the parser looks for, without regard to namespace, when it works out its mode.
+bool ConfusesModeReset(std::string_view strName) {
+    return IsOneOf(strName, {"body", "caption", "colgroup", "frameset", "head", "html", "select",
+                             "table", "tbody", "td", "template", "tfoot", "th", "thead", "tr"});
+}
+
 bool IsTablePart(std::string_view strName) {
     return IsOneOf(strName, {"caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
 }
 
-// Elements whose content the tokenizer reads as text up to their own end tag.
+// Elements whose content the tokenizer reads as text up to their own end tag (plaintext: to
+// the end).
 bool IsRawText(std::string_view strName) {
-    return IsOneOf(
-        strName, {"iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp"});
+    return IsOneOf(strName, {"iframe", "noembed", "noframes", "plaintext", "script", "style",
+                             "textarea", "title", "xmp"});
 }
 
 constexpr std::size_t kMaxInsertedNameLength = 32;
@@ -127,9 +156,15 @@ public:
     }
 
     struct Element {
-        std::string strName;
-        bool bForeign = false;                      // an svg or math element
-        bool bChildForeign = false;                 // its children are svg or math elements
+        std::string strName;            // empty: an element no end tag can name any more
+        bool bForeign = false;          // an svg or math element
+        bool bHtmlAnnotation = false;   // an annotation-xml with an HTML encoding
+        bool bFormatting = false;       // an entry of the formatting list is it
+        bool bMarker = false;           // it put a marker in that list
+        Namespace ns = Namespace::Html; // its own namespace
+        bool bTemplateStarted = false;  // a template that has seen its first start tag
+        bool bColumnsOnly = false;      // a template whose first start tag was a col
+        bool bChildForeign = false;     // its children are svg or math elements
         Namespace childNamespace = Namespace::Html; // theirs, where they are
         int nSpecial = -1;     // the nearest special element at or below; -1: none
         int nLiStop = -1;      // the nearest special element that stops a li's search
@@ -139,6 +174,7 @@ public:
         int nScope = -1;       // the nearest element that bounds the parser's scope
         int nListScope = -1;   // the same with ol and ul
         int nButtonScope = -1; // the same with button
+        int nObjectScope = -1; // the same without applet, marquee and object
         int nSameName = -1;    // the nearest element of the same name below it
     };
 
@@ -162,12 +198,27 @@ public:
     }
     int At(int(Element::*pField)) const { return Empty() ? -1 : Top().*pField; }
 
+    // True from the second call on, for the template at nIndex.
+    bool TemplateStarted(int nIndex) {
+        return std::exchange(m_vecElements[static_cast<std::size_t>(nIndex)].bTemplateStarted,
+                             true);
+    }
+    bool& TemplateColumnsOnly(int nIndex) {
+        return m_vecElements[static_cast<std::size_t>(nIndex)].bColumnsOnly;
+    }
+
     // bForeign: an element of the current node's children's namespace (svg or MathML).
     void Push(std::string strName, bool bForeign, bool bHtmlAnnotation = false) {
+        PushIn(std::move(strName), bForeign,
+               bForeign && !Empty() ? Top().childNamespace : Namespace::Html, bHtmlAnnotation);
+    }
+
+    void PushIn(std::string strName, bool bForeign, Namespace ns, bool bHtmlAnnotation) {
         const int nIndex = static_cast<int>(m_vecElements.size());
         Element element;
         element.bForeign = bForeign;
-        const Namespace ns = bForeign && !Empty() ? Top().childNamespace : Namespace::Html;
+        element.bHtmlAnnotation = bHtmlAnnotation;
+        element.ns = ns;
         if (bForeign) {
             element.bChildForeign = !IsIntegrationPoint(ns, strName, bHtmlAnnotation);
             element.childNamespace = ns;
@@ -196,6 +247,9 @@ public:
             nearest(&Element::nListScope, bScope || (!bForeign && IsOneOf(strName, {"ol", "ul"})));
         element.nButtonScope =
             nearest(&Element::nButtonScope, bScope || (!bForeign && strName == "button"));
+        element.nObjectScope =
+            nearest(&Element::nObjectScope,
+                    bScope && (bForeign || !IsOneOf(strName, {"applet", "marquee", "object"})));
         int& nNearest =
             m_mapIndices.try_emplace(bForeign ? ForeignKey(strName) : strName, -1).first->second;
         element.nSameName = nNearest;
@@ -204,15 +258,182 @@ public:
         m_vecElements.push_back(std::move(element));
     }
 
+    // Pops the current node. A formatting element's entry stays in the list, to be reopened;
+    // a cell or a caption clears the list back to its marker. (Applets, marquees, objects and
+    // templates clear it only by their own end tags: ClearToMarker.)
     void Pop() {
-        const Element& element = m_vecElements.back();
-        const std::string strKey = element.bForeign ? ForeignKey(element.strName) : element.strName;
-        if (element.nSameName >= 0) {
-            m_mapIndices[strKey] = element.nSameName;
-        } else {
-            m_mapIndices.erase(strKey);
+        const int nIndex = static_cast<int>(m_vecElements.size()) - 1;
+        const Element& top = m_vecElements.back();
+        if (top.bFormatting) {
+            for (std::size_t i = m_vecActive.size(); i-- > 0;) {
+                if (!m_vecActive[i].bMarker && m_vecActive[i].nElement == nIndex) {
+                    m_vecActive[i].nElement = -1;
+                    break;
+                }
+            }
         }
-        m_vecElements.pop_back();
+        const bool bClears = top.bMarker && IsOneOf(top.strName, {"caption", "td", "th"});
+        PopRaw();
+        if (bClears) {
+            ClearToMarker();
+        }
+    }
+
+    // Clears the formatting list back to its last marker, that marker included.
+    void ClearToMarker() {
+        for (std::size_t i = m_vecActive.size(); i-- > 0;) {
+            if (m_vecActive[i].bMarker) {
+                EraseEntriesFrom(i);
+                return;
+            }
+        }
+    }
+
+    // The number of formatting elements in the list (markers not counted).
+    std::size_t FormattingEntries() const { return m_nEntries; }
+
+    // Opens a formatting element and enters it in the list; of three or more entries with the
+    // same name and attributes since the last marker, the earliest goes, as the parser does.
+    void PushFormatting(std::string strName, std::string strKey) {
+        std::size_t nSame = 0;
+        std::size_t nEarliest = 0;
+        for (std::size_t i = m_vecActive.size(); i-- > 0 && !m_vecActive[i].bMarker;) {
+            if (m_vecActive[i].strName == strName && m_vecActive[i].strKey == strKey) {
+                ++nSame;
+                nEarliest = i;
+            }
+        }
+        if (nSame >= 3) {
+            EraseEntry(nEarliest);
+        }
+        Push(strName, false);
+        m_vecElements.back().bFormatting = true;
+        m_vecActive.push_back(
+            Entry{std::move(strName), std::move(strKey), static_cast<int>(Size()) - 1, false});
+        ++m_nEntries;
+    }
+
+    // Marks the current node as one that puts a marker in the formatting list.
+    void PutMarker() {
+        m_vecElements.back().bMarker = true;
+        m_vecActive.push_back(Entry{{}, {}, static_cast<int>(Size()) - 1, true});
+    }
+
+    // Reopens the formatting elements that were closed before their end tags came, as the
+    // parser does before most content: those since the last marker or open element.
+    void ReopenFormatting() {
+        std::size_t nFrom = m_vecActive.size();
+        while (nFrom > 0 && !m_vecActive[nFrom - 1].bMarker &&
+               m_vecActive[nFrom - 1].nElement < 0) {
+            --nFrom;
+        }
+        for (; nFrom < m_vecActive.size(); ++nFrom) {
+            Push(m_vecActive[nFrom].strName, false);
+            m_vecElements.back().bFormatting = true;
+            m_vecActive[nFrom].nElement = static_cast<int>(Size()) - 1;
+        }
+    }
+
+    // The formatting end tag's work (or an a or nobr start tag's on an open one): the element
+    // is closed, or taken out from under the special elements above it and reopened above
+    // them. False: no entry of that name and no marker in the list, so the tag works as other
+    // end tags do (a marker before any entry of that name: the tag is ignored). Where the
+    // parser's steps are not followed exactly, the stack kept is deeper.
+    bool Adopt(std::string_view strName) {
+        for (int nOuter = 0; nOuter < 8; ++nOuter) {
+            std::size_t nEntry = m_vecActive.size();
+            for (std::size_t i = m_vecActive.size(); i-- > 0;) {
+                if (m_vecActive[i].bMarker) {
+                    return true; // a marker first: the parser ignores the end tag
+                }
+                if (m_vecActive[i].strName == strName) {
+                    nEntry = i;
+                    break;
+                }
+            }
+            if (nEntry == m_vecActive.size()) {
+                return nOuter > 0;
+            }
+            const int nFormatting = m_vecActive[nEntry].nElement;
+            if (nFormatting < 0) {
+                EraseEntry(nEntry);
+                return true;
+            }
+            if (nFormatting < At(&Element::nScope)) {
+                return true; // not in scope: ignored
+            }
+            int nFurthest = -1;
+            for (int i = nFormatting + 1; i < static_cast<int>(Size()); ++i) {
+                if (m_vecElements[static_cast<std::size_t>(i)].nSpecial == i) {
+                    nFurthest = i;
+                    break;
+                }
+            }
+            if (nFurthest < 0) {
+                PopTo(nFormatting);
+                EraseEntry(nEntry);
+                return true;
+            }
+            // The element leaves the stack and a new one of its name opens just above the
+            // furthest special element. Of the elements between, those outside the list leave
+            // and the three nearest listed ones stay; farther ones stay, but no end tag can
+            // name them any more and their entries count as closed.
+            std::vector<Element> vecAbove(m_vecElements.begin() + nFormatting + 1,
+                                          m_vecElements.end());
+            std::vector<int> vecNewIndex(vecAbove.size(), -1);
+            const int nFirst = nFormatting;
+            std::vector<bool> vecListed(vecAbove.size(), false);
+            for (const Entry& entry : m_vecActive) {
+                if (!entry.bMarker && entry.nElement > nFirst) {
+                    vecListed[static_cast<std::size_t>(entry.nElement - nFirst - 1)] = true;
+                }
+            }
+            const std::string strFormatting =
+                m_vecElements[static_cast<std::size_t>(nFormatting)].strName;
+            while (static_cast<int>(Size()) > nFirst) {
+                PopRaw();
+            }
+            int nClone = -1;
+            for (std::size_t k = 0; k < vecAbove.size(); ++k) {
+                Element& element = vecAbove[k];
+                const int nOld = nFirst + 1 + static_cast<int>(k);
+                const int nDistance = nFurthest - nOld;
+                bool bKeep = true;
+                bool bListed = vecListed[k];
+                if (nDistance > 0) {
+                    if (!bListed && nDistance <= 3) {
+                        bKeep = false;
+                    } else if (nDistance > 3) {
+                        element.strName.clear();
+                        element.bFormatting = false;
+                        bListed = false;
+                    }
+                }
+                if (bKeep) {
+                    PushIn(std::move(element.strName), element.bForeign, element.ns,
+                           element.bHtmlAnnotation);
+                    m_vecElements.back().bFormatting = bListed;
+                    m_vecElements.back().bMarker = element.bMarker;
+                    if (bListed || element.bMarker) {
+                        vecNewIndex[k] = static_cast<int>(Size()) - 1;
+                    }
+                }
+                if (nDistance == 0) {
+                    Push(strFormatting, false);
+                    m_vecElements.back().bFormatting = true;
+                    nClone = static_cast<int>(Size()) - 1;
+                }
+            }
+            for (Entry& entry : m_vecActive) {
+                // (A marker left by an element popped without clearing it may point past.)
+                if (entry.nElement > nFirst) {
+                    const auto nOld = static_cast<std::size_t>(entry.nElement - nFirst - 1);
+                    entry.nElement = nOld < vecNewIndex.size() ? vecNewIndex[nOld] : -1;
+                }
+            }
+            m_vecActive[nEntry].nElement = nClone;
+        }
+        return true;
     }
 
     // Pops the element at nIndex and every element above it.
@@ -235,7 +456,41 @@ public:
     }
 
 private:
+    struct Entry {
+        std::string strName;
+        std::string strKey; // the attributes as written
+        int nElement = -1;  // its open element; -1: closed, to be reopened
+        bool bMarker = false;
+    };
+
+    // The current node leaves the stack; the formatting list is left as it is.
+    void PopRaw() {
+        const Element& element = m_vecElements.back();
+        const std::string strKey = element.bForeign ? ForeignKey(element.strName) : element.strName;
+        if (element.nSameName >= 0) {
+            m_mapIndices[strKey] = element.nSameName;
+        } else {
+            m_mapIndices.erase(strKey);
+        }
+        m_vecElements.pop_back();
+    }
+
+    void EraseEntry(std::size_t nEntry) {
+        if (!m_vecActive[nEntry].bMarker) {
+            --m_nEntries;
+        }
+        m_vecActive.erase(m_vecActive.begin() + static_cast<std::ptrdiff_t>(nEntry));
+    }
+
+    void EraseEntriesFrom(std::size_t nEntry) {
+        while (m_vecActive.size() > nEntry) {
+            EraseEntry(m_vecActive.size() - 1);
+        }
+    }
+
     std::vector<Element> m_vecElements;
+    std::vector<Entry> m_vecActive; // the formatting list, in the parser's order
+    std::size_t m_nEntries = 0;
     std::unordered_map<std::string, int> m_mapIndices; // each name's nearest element
 };
 
@@ -279,13 +534,13 @@ private:
 };
 
 struct Tag {
-    std::size_t nBegin = 0; // the '<'
-    std::size_t nEnd = 0;   // just past the '>'
+    std::size_t nBegin = 0;      // the '<'
+    std::size_t nEnd = 0;        // just past the '>'
+    std::size_t nAttributes = 0; // just past the name
     std::string strName;
     bool bEnd = false;
     bool bSelfClosing = false;
     bool bFontLeavesForeign = false; // a font start tag with color, face or size
-    bool bHiddenInput = false;       // an input of type hidden
     bool bHtmlAnnotation = false;    // an annotation-xml whose encoding is HTML
 };
 
@@ -312,10 +567,8 @@ private:
     // Reads from one '<' (or text) to where the next token may begin.
     std::size_t Step(std::size_t nAt) {
         const std::size_t nLt = std::min(m_src.find('<', nAt), m_src.size());
-        if (m_bFramesetOk) {
-            for (std::size_t i = nAt; i < nLt && m_bFramesetOk; ++i) {
-                m_bFramesetOk = IsSpace(m_src[i]) || m_src[i] == '\0';
-            }
+        if (nLt > nAt) {
+            Text(nAt, nLt);
         }
         if (nLt + 1 >= m_src.size()) {
             return m_src.size();
@@ -346,6 +599,7 @@ private:
             return std::min(m_src.size(), Find(">", nLt) + 1);
         }
         if (!IsAsciiAlpha(ch)) {
+            Text(nLt, nLt + 1);
             return nLt + 1;
         }
         Tag tag;
@@ -353,6 +607,25 @@ private:
             return m_src.size();
         }
         return StartTag(tag);
+    }
+
+    // Text in HTML content reopens the formatting elements closed before their end tags, but
+    // white space directly in a table, where it stays in the table.
+    void Text(std::size_t nFrom, std::size_t nTo) {
+        if (m_elements.ChildrenForeign() || m_elements.SelectInScope() >= 0) {
+            return;
+        }
+        if (!m_elements.Empty() &&
+            IsOneOf(m_elements.Top().strName, {"table", "tbody", "tfoot", "thead", "tr"})) {
+            bool bSpace = true;
+            for (std::size_t i = nFrom; i < nTo && bSpace; ++i) {
+                bSpace = IsSpace(m_src[i]);
+            }
+            if (bSpace) {
+                return;
+            }
+        }
+        m_elements.ReopenFormatting();
     }
 
     std::size_t EndOfComment(std::size_t nAt) const {
@@ -386,8 +659,8 @@ private:
                m_src[nAt] != '>') {
             tag.strName.push_back(AsciiLowerChar(m_src[nAt++]));
         }
+        tag.nAttributes = nAt;
         std::size_t nAttributes = 0;
-        bool bHaveType = false;
         bool bHaveEncoding = false;
         for (;;) {
             while (nAt < m_src.size() && IsSpace(m_src[nAt])) {
@@ -443,14 +716,6 @@ private:
                     }
                     nValueEnd = nAt;
                 }
-                if (tag.strName == "input" && strAttribute == "type" && !bHaveType) {
-                    bHaveType = true;
-                    std::string strValue;
-                    for (std::size_t i = nValue; i < nValueEnd && strValue.size() < 7; ++i) {
-                        strValue.push_back(AsciiLowerChar(m_src[i]));
-                    }
-                    tag.bHiddenInput = strValue == "hidden" && nValueEnd - nValue == 6;
-                }
                 if (tag.strName == "annotation-xml" && strAttribute == "encoding" &&
                     !bHaveEncoding && (tag.bEnd || nAttributes < m_limits.nMaxAttributes)) {
                     bHaveEncoding = true;
@@ -497,7 +762,16 @@ private:
     }
 
     void Open(const Tag& tag, bool bForeign) {
+        if (!bForeign && IsFormatting(tag.strName)) {
+            m_elements.PushFormatting(
+                tag.strName,
+                std::string(m_src.substr(tag.nAttributes, tag.nEnd - tag.nAttributes)));
+            return;
+        }
         m_elements.Push(tag.strName, bForeign, tag.bHtmlAnnotation);
+        if (!bForeign && PutsMarker(tag.strName)) {
+            m_elements.PutMarker();
+        }
     }
 
     std::size_t StartTag(Tag& tag) {
@@ -519,17 +793,19 @@ private:
         bStaysForeign = staysForeign();
         if (m_elements.ChildrenForeign()) {
             if (bStaysForeign) {
-                if (strName == "select" && !tag.bSelfClosing) {
-                    // An svg or MathML element of that name, below an HTML select in a table,
-                    // makes the parser fail an assertion and end the process; it means nothing
-                    // in svg or MathML, so it is left out (its content stays).
+                if (!tag.bSelfClosing && ConfusesModeReset(strName)) {
+                    // The parser takes an open svg or MathML element of such a name for the
+                    // HTML one when it works out its mode again (after a template, a table or
+                    // a select ends), and then fails an assertion and ends the process. It
+                    // means nothing in svg or MathML, so it is left out (its content stays).
                     Drop(tag);
                 } else if (!tag.bSelfClosing) {
                     Open(tag, true);
                 }
                 return tag.nEnd;
             }
-            if (IsFormatting(strName) && m_nOpenFormatting >= m_limits.nMaxOpenFormatting) {
+            if (IsFormatting(strName) &&
+                m_elements.FormattingEntries() >= m_limits.nMaxOpenFormatting) {
                 // Left out, so it must not end the svg or math content either.
                 Drop(tag);
                 m_result.bFormattingLeftOut = true;
@@ -543,46 +819,16 @@ private:
             strName = "img";
         }
         if (IsOneOf(strName, {"html", "head", "body"})) {
-            m_bFramesetOk = m_bFramesetOk && strName != "body";
             return tag.nEnd;
         }
-        if (m_elements.Nearest(std::string("template")) >= 0) {
-            // Inside a template every element opens where it stands, and nothing is implied.
-            if (IsVoid(strName)) {
-                return tag.nEnd;
-            }
-            if (IsFormatting(strName) && !CountFormatting(tag)) {
-                return tag.nEnd;
-            }
-            Open(tag, false);
-            return AfterOpening(tag);
-        }
-        if (m_bAfterFrameset || m_bInFrameset) {
-            // A frameset holds framesets, frames and noframes; after it, only noframes counts.
-            if (strName == "noframes") {
-                return EndOfRawText(tag.strName, tag.nEnd);
-            }
-            if (strName == "frameset" && !m_bAfterFrameset) {
-                Open(tag, false);
-            }
+        if (strName == "select" && (m_elements.Nearest(std::string("svg")) >= 0 ||
+                                    m_elements.Nearest(std::string("math")) >= 0)) {
+            // Also an HTML select within svg or MathML content (in its text, a title or a
+            // description) can make the parser fail an assertion; it is left out the same way.
+            Drop(tag);
             return tag.nEnd;
         }
-        if (strName == "frameset") {
-            // A frameset replaces the body while nothing has been shown; otherwise it is ignored.
-            if (m_bFramesetOk && m_elements.Nearest(std::string("template")) < 0) {
-                m_elements.PopTo(0);
-                Open(tag, false);
-                m_bInFrameset = true;
-            }
-            return tag.nEnd;
-        }
-        if (IsOneOf(strName,
-                    {"pre",     "listing", "li",    "dd",       "dt",  "button", "applet",
-                     "marquee", "object",  "table", "area",     "br",  "embed",  "img",
-                     "keygen",  "wbr",     "hr",    "textarea", "xmp", "iframe", "select"}) ||
-            (strName == "input" && !tag.bHiddenInput)) {
-            m_bFramesetOk = false;
-        }
+        const bool bInSelect = m_elements.SelectInScope() >= 0;
         if (const int nSelect = m_elements.SelectInScope(); nSelect >= 0) {
             if (IsOneOf(strName, {"select", "input", "keygen", "textarea"})) {
                 m_elements.PopTo(nSelect);
@@ -601,6 +847,32 @@ private:
                 m_elements.Pop();
             }
         }
+        if (const int nTemplate = m_elements.Nearest(std::string("template")); nTemplate >= 0) {
+            // A template whose first start tag is a col takes only cols and templates; the
+            // parser ignores the rest (raw text elements included).
+            bool& bColumnsOnly = m_elements.TemplateColumnsOnly(nTemplate);
+            if (!m_elements.TemplateStarted(nTemplate)) {
+                bColumnsOnly = strName == "col";
+            }
+            if (bColumnsOnly && strName != "template") {
+                return tag.nEnd;
+            }
+            // Inside a template every element opens where it stands, and nothing is implied.
+            if (!KeepsFormattingClosed(strName) && !bInSelect) {
+                m_elements.ReopenFormatting();
+            }
+            if (IsVoid(strName)) {
+                return tag.nEnd;
+            }
+            if (IsFormatting(strName) && !CountFormatting(tag)) {
+                return tag.nEnd;
+            }
+            Open(tag, false);
+            return AfterOpening(tag);
+        }
+        // A frameset opens as any element does, whether or not the parser lets it replace the
+        // body: where it does, the parser ignores what follows but framesets and frames, so
+        // following the rest as body content only makes the depth followed deeper.
         if (IsTablePart(strName) || strName == "col") {
             const int nTable = TableInScope();
             if (nTable < 0) {
@@ -624,7 +896,11 @@ private:
                 m_elements.Push("tr", false);
             }
         }
+        const bool bReopens = !KeepsFormattingClosed(strName) && !bInSelect;
         if (IsVoid(strName)) {
+            if (bReopens) {
+                m_elements.ReopenFormatting();
+            }
             return tag.nEnd;
         }
         if (strName == "table") {
@@ -634,6 +910,19 @@ private:
             }
         }
         ImpliedEnds(strName);
+        if (strName == "a") {
+            m_elements.Adopt(strName); // an a element still open is closed first
+        }
+        if (bReopens) {
+            m_elements.ReopenFormatting();
+        }
+        if (strName == "nobr" &&
+            m_elements.Nearest(std::string("nobr")) >=
+                m_elements.At(&OpenElements::Element::nScope) &&
+            m_elements.Nearest(std::string("nobr")) >= 0) {
+            m_elements.Adopt(strName);
+            m_elements.ReopenFormatting();
+        }
         if (strName == "form") {
             m_bFormPointer = true;
         }
@@ -646,24 +935,37 @@ private:
 
     // Counts a formatting element that opens; false: one too many, left out.
     bool CountFormatting(const Tag& tag) {
-        if (m_nOpenFormatting >= m_limits.nMaxOpenFormatting) {
+        if (m_elements.FormattingEntries() >= m_limits.nMaxOpenFormatting) {
             Drop(tag);
             m_result.bFormattingLeftOut = true;
             return false;
         }
-        ++m_nOpenFormatting;
         return true;
     }
 
     // Where the next token begins after an HTML element opened.
-    std::size_t AfterOpening(const Tag& tag) const {
-        if (tag.strName == "plaintext") {
-            return m_src.size();
+    // Raw text is passed over while the tags held by that of the rarely used elements (xmp,
+    // plaintext...) stay within a budget of the nesting limit for the whole document; past
+    // that, all raw text is followed as markup. Where the parser ignored a start tag that the
+    // limiter took for raw text (in a select, say), the text is markup to the parser, and the
+    // budget bounds what the limiter missed; once raw text is followed, none can hide markup.
+    std::size_t AfterOpening(const Tag& tag) {
+        if (!IsRawText(tag.strName) || m_bRawTextFollowed) {
+            return tag.nEnd;
         }
-        if (IsRawText(tag.strName)) {
+        if (IsOneOf(tag.strName, {"script", "style", "textarea", "title"})) {
             return EndOfRawText(tag.strName, tag.nEnd);
         }
-        return tag.nEnd;
+        const std::size_t nClose =
+            tag.strName == "plaintext" ? m_src.size() : EndOfRawText(tag.strName, tag.nEnd);
+        for (std::size_t i = tag.nEnd; i + 1 < nClose; ++i) {
+            if (m_src[i] == '<' && IsAsciiAlpha(m_src[i + 1]) &&
+                ++m_nRawTextTags > m_limits.nMaxNesting) {
+                m_bRawTextFollowed = true;
+                return tag.nEnd;
+            }
+        }
+        return nClose;
     }
 
     // The end tags that a start tag implies, where the parser surely closes them.
@@ -691,14 +993,6 @@ private:
         if ((strName == "option" || strName == "optgroup") && m_elements.TopIs("option")) {
             m_elements.Pop();
         }
-        if (strName == "a" || strName == "nobr") {
-            // Closed by the new one unless a special element stands above it (then the parser
-            // moves elements around without making the stack shorter).
-            const int nOpen = m_elements.Nearest(std::string(strName));
-            if (m_elements.ReachableByEndTag(nOpen)) {
-                m_elements.PopTo(nOpen);
-            }
-        }
     }
 
     bool PopIfInScope(const std::string& strName, int(OpenElements::Element::*pScope)) {
@@ -718,9 +1012,6 @@ private:
 
     void EndTag(const Tag& tag) {
         const std::string& strName = tag.strName;
-        if (IsFormatting(strName) && m_nOpenFormatting > 0) {
-            --m_nOpenFormatting;
-        }
         if (!m_elements.Empty() && m_elements.Top().bForeign) {
             const int nForeign = m_elements.Nearest(OpenElements::ForeignKey(strName));
             if (nForeign >= 0 && nForeign > m_elements.At(&OpenElements::Element::nHtml)) {
@@ -730,26 +1021,17 @@ private:
         }
         const int nIndex = m_elements.Nearest(strName);
         if (m_elements.Nearest(std::string("template")) >= 0) {
-            // Inside a template the parser switches modes by what it holds, and does not always
-            // take the template's own end tag; only the innermost element's surely closes it.
-            if (strName != "template" && m_elements.TopIs(strName)) {
+            // Inside a template the parser switches modes by what it holds; only the innermost
+            // element's end tag surely closes it, and the template's closes everything in it.
+            if (strName == "template") {
+                m_elements.PopTo(m_elements.Nearest(std::string("template")));
+                m_elements.ClearToMarker();
+            } else if (m_elements.TopIs(strName)) {
                 m_elements.Pop();
             }
             return;
         }
         if (IsOneOf(strName, {"html", "head", "body"}) || IsVoid(strName)) {
-            return;
-        }
-        if (m_bInFrameset) {
-            // Only framesets are open; each end tag closes the innermost.
-            if (strName == "frameset" && !m_elements.Empty()) {
-                m_elements.Pop();
-                m_bAfterFrameset = m_elements.Empty();
-                m_bInFrameset = !m_bAfterFrameset;
-            }
-            return;
-        }
-        if (m_bAfterFrameset) {
             return;
         }
         if (const int nSelect = m_elements.SelectInScope(); nSelect >= 0) {
@@ -808,8 +1090,18 @@ private:
             }
             return;
         }
+        if (IsOneOf(strName, {"applet", "marquee", "object"})) {
+            // The parser closes one of these across the others of the three.
+            if (PopIfInScope(strName, &OpenElements::Element::nObjectScope)) {
+                m_elements.ClearToMarker();
+            }
+            return;
+        }
         if (ClosesByScope(strName)) {
             PopIfInScope(strName, &OpenElements::Element::nScope);
+            return;
+        }
+        if (IsFormatting(strName) && m_elements.Adopt(strName)) {
             return;
         }
         if (m_elements.ReachableByEndTag(nIndex)) {
@@ -841,11 +1133,9 @@ private:
     std::string_view m_src;
     const LoadLimits& m_limits;
     OpenElements m_elements;
-    std::size_t m_nOpenFormatting = 0;
-    bool m_bFramesetOk = true;     // a frameset may still replace the body
-    bool m_bInFrameset = false;    // a frameset replaced the body: only framesets are open
-    bool m_bAfterFrameset = false; // the frameset has ended: the parser ignores the rest
-    bool m_bFormPointer = false;   // the parser holds a form that an end tag may close
+    bool m_bFormPointer = false;     // the parser holds a form that an end tag may close
+    std::size_t m_nRawTextTags = 0;  // tags in the raw text passed over
+    bool m_bRawTextFollowed = false; // the budget is spent: raw text is followed as markup
     LimitedMarkup m_result;
 };
 

@@ -15,14 +15,17 @@ struct LimitedMarkup {
     bool bFormattingLeftOut = false;
 };
 
-// Follows the tags as the HTML parser nests them (raw text, comments, implied end tags, scopes
-// and foreign content), conservatively: the depth it follows is never less than the depth the
-// parser builds, up to a small factor for the elements the parser adds itself (tbody, tr,
-// reopened formatting). Where an element would nest deeper than limits.nMaxNesting, the markup
-// gets an end tag for the innermost element first, so that the new one becomes its sibling.
-// Attributes beyond limits.nMaxAttributes and formatting start tags beyond
-// limits.nMaxOpenFormatting are left out. Markup within the bounds comes back unchanged, but for
-// select start tags in svg or MathML content, which the parser cannot take safely (left out).
+// Follows the tags as the HTML parser nests them (raw text, comments, implied end tags, scopes,
+// the list of formatting elements it reopens, templates and foreign content), and where it
+// cannot tell what the parser does, takes the deeper case, to keep the parser's tree
+// within a small factor of the limit (the parser adds tbody, tr and reopened formatting itself;
+// the README names the known gaps).
+// Where an element would nest deeper than limits.nMaxNesting, the markup gets an end tag for
+// the innermost element first, so that the new one becomes its sibling. Attributes beyond
+// limits.nMaxAttributes and formatting start tags beyond limits.nMaxOpenFormatting entries are
+// left out. Markup within the bounds comes back unchanged, but for start tags the parser cannot
+// take safely, which are left out: svg and MathML elements named as table parts or selects,
+// and HTML selects within svg or MathML content.
 LimitedMarkup LimitMarkup(std::string strHtml, const LoadLimits& limits);
 
 } // namespace NavmarkBrowser

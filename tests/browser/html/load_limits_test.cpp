@@ -114,11 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"FormsForgottenInTables",
                     Repeat("<form><table></form></table></form><span>", 5000)},
         HostileCase{"FormattingLeftOutInSvg",
-                    Repeat("<div><b></div>", 64) + Repeat("<svg><g><b>", 5000)}),
+                    Repeat("<div><b></div>", 64) + Repeat("<svg><g><b>", 5000)},
+        HostileCase{"NobrInTables", Repeat("<nobr><table><nobr></table>t", 5000)},
+        HostileCase{"FormattingEndAfterStaleMarker",
+                    "<nobr><table><object></table><svg></nobr>" + Repeat("<col>", 20000)},
+        HostileCase{"ObjectsEndedAcrossMarquees",
+                    "<marquee><object></marquee><nobr><math></object><td>" +
+                        Repeat("<input>", 20000)},
+        HostileCase{"TemplatesEnded",
+                    "<math><mtext><template></template></mtext>" + Repeat("<input>", 20000)},
+        HostileCase{"RawTextIgnoredInSelects",
+                    "<template><select><xmp>" + Repeat("<template><div>", 5000)}),
     CaseName());
 
-// An svg or MathML element named select below an HTML select in a table makes the parser end
-// the process; it is left out, and the page parses with its text.
+// An svg or MathML element named as a table part or a select, or an HTML select in svg or
+// MathML content, can make the parser end the process; each is left out, and the page parses
+// with its text.
 class ForeignSelectTest : public testing::TestWithParam<UnchangedCase> {};
 
 TEST_P(ForeignSelectTest, IsLeftOutAndThePageParses) {
@@ -133,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnchangedCase{"MathRow", "<table><math><select>kept<mtext><select><tr>"},
                     UnchangedCase{"MathCell", "<table><tr><td><math><select>kept<mi><select><td>"},
                     UnchangedCase{"SvgCaption", "<table><svg><select>kept<desc><select><caption>"},
-                    UnchangedCase{"TableEnd", "<table><math><select>kept<mtext><select></table>"}),
+                    UnchangedCase{"TableEnd", "<table><math><select>kept<mtext><select></table>"},
+                    UnchangedCase{"SvgCellInTable",
+                                  "<table><svg><th><desc>kept<template></template></table>"},
+                    UnchangedCase{"SvgTitle", "<svg><tr><title><select>kept<select><th><tbody>"
+                                              "<mtext><select><textarea></textarea></body>"}),
     CaseName());
 
 // Random tag soup of elements whose rules interact (scopes, headings, tables, svg and MathML
@@ -170,6 +185,8 @@ TEST_P(TagSoupTest, ParserTreeStaysShallow) {
 }
 
 const std::vector<std::string> g_vecScopeNames{"button", "marquee", "h1", "thead", "math"};
+const std::vector<std::string> g_vecFormattingNames{
+    "a", "nobr", "b", "i", "font", "p", "li", "div", "tr", "td", "table", "svg", "span", "object"};
 const std::vector<std::string> g_vecForeignNames{
     "button", "marquee", "h1", "thead", "math",          "table", "td",
     "svg",    "desc",    "mi", "mtext", "foreignObject", "input", "col"};
@@ -179,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(Seeded, TagSoupTest,
                                          SoupCase{"Scopes2", g_vecScopeNames, 2},
                                          SoupCase{"Foreign1", g_vecForeignNames, 1},
                                          SoupCase{"Foreign2", g_vecForeignNames, 2},
-                                         SoupCase{"Foreign3", g_vecForeignNames, 3}),
+                                         SoupCase{"Foreign3", g_vecForeignNames, 3},
+                                         SoupCase{"Formatting1", g_vecFormattingNames, 1},
+                                         SoupCase{"Formatting2", g_vecFormattingNames, 2}),
                          CaseName());
 
 TEST(LoadLimitsTest, DeepElementsArePlacedBesideTheirParentAndKept) {
