@@ -4,6 +4,7 @@
 #include "browser/html/site_loader.h"
 #include "facade/link_kind.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,9 +40,10 @@ struct ScanReport {
 using ProgressObserver = std::function<void(int nCurrent, int nMax)>;
 
 // Runs a facade scan of the document that pDocument shows, with pBrowser's status bar and
-// nMaxItems as the item total; fills the items and the progress steps.
+// nMaxItems as the item total; fills the items and the progress steps. Room for
+// nExpectedItems items is made up front (a hint from the page's model; more still fit).
 ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
-                       const ProgressObserver& fnProgress);
+                       const ProgressObserver& fnProgress, std::size_t nExpectedItems = 0);
 
 // Runs a facade scan of the page with its browser object and nMaxItems as the item total.
 // Every item is read during its item-added event (the text is there only then). The labels

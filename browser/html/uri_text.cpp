@@ -8,14 +8,29 @@ namespace NavmarkBrowser {
 
 std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference,
                                           const std::string& strEncoding) {
-    const auto optBase = ParseUrl(strBase);
-    if (!optBase) {
+    return AddressResolver(strBase, strEncoding).Resolve(strReference);
+}
+
+AddressResolver::AddressResolver(std::string_view strBase, std::string strEncoding)
+    : m_strEncoding(std::move(strEncoding)) {
+    if (auto optBase = ParseUrl(strBase)) {
+        m_pBase = std::make_unique<const UrlRecord>(std::move(*optBase));
+    }
+}
+
+AddressResolver::AddressResolver(AddressResolver&&) noexcept = default;
+AddressResolver& AddressResolver::operator=(AddressResolver&&) noexcept = default;
+AddressResolver::~AddressResolver() = default;
+
+std::optional<std::string> AddressResolver::Resolve(std::string_view strReference) const {
+    if (!m_pBase) {
         return std::nullopt;
     }
+    const std::string& strEncoding = m_strEncoding;
     const QueryEncoder fnEncoder = [&strEncoding](std::string_view strUtf8, PercentEncodeSet set) {
         return QueryInEncoding(strUtf8, strEncoding, set);
     };
-    const auto optResolved = ParseUrl(strReference, &*optBase, &fnEncoder);
+    const auto optResolved = ParseUrl(strReference, m_pBase.get(), &fnEncoder);
     if (!optResolved) {
         return std::nullopt;
     }
