@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
-#include <stdlib.h>
 #include <new>
+#include <stdlib.h>
 
 namespace NavmarkBench {
 

@@ -1,6 +1,6 @@
 #include "bench/call_trace.h"
 
-#include "browser/operation.h"
+#include "browser/memory/operation.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bench/page_generator.h"
-#include "browser/page_state.h"
+#include "browser/memory/page_state.h"
 
 #include <cstdint>
 #include <string>

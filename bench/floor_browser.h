@@ -3,7 +3,7 @@
 // text in one character pool. Scanning it leaves almost nothing but the engine's own cost.
 #pragma once
 
-#include "browser/model.h"
+#include "browser/memory/model.h"
 #include "engine/browser_interfaces.h"
 
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+using NavmarkEngine::ComPtr;
+
 namespace NavmarkBench {
 
 namespace {

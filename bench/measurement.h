@@ -56,8 +56,9 @@ void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* p
 template <class Measured>
 void RunAgainstFloor(benchmark::State& state, GeneratedPage& page, bool bBrowser,
                      Measured measured) {
-    const ComPtr<IUnknown> pBrowser = bBrowser ? page.page.Browser() : ComPtr<IUnknown>();
-    const ComPtr<IUnknown> pDocument = page.page.Document();
+    const NavmarkEngine::ComPtr<IUnknown> pBrowser =
+        bBrowser ? page.page.Browser() : NavmarkEngine::ComPtr<IUnknown>();
+    const NavmarkEngine::ComPtr<IUnknown> pDocument = page.page.Document();
     RunAgainstFloorOn(
         state, page.nItems, pBrowser.Get(), pDocument.Get(), static_cast<int>(page.nSteps),
         [&] { page.Restore(); }, measured);

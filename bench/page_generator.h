@@ -2,7 +2,7 @@
 // links, forms with fields and other elements, drop-down lists, embeds and applets.
 #pragma once
 
-#include "browser/page.h"
+#include "browser/memory/page.h"
 
 #include <cstdint>
 #include <vector>

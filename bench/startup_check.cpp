@@ -5,14 +5,16 @@
 #include "bench/floor_walk.h"
 #include "bench/page_generator.h"
 #include "bench/plain_strings.h"
-#include "browser/accounting.h"
-#include "browser/operation.h"
+#include "browser/memory/accounting.h"
+#include "browser/memory/operation.h"
 #include "engine/navmark_cpp.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+using NavmarkEngine::ComPtr;
 
 namespace NavmarkBench {
 

@@ -4,13 +4,15 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/file_address.h"
 #include "browser/chromium/termination_signals.h"
+#include "browser/common/progress_steps.h"
 #include "browser/text/utf_text.h"
 #include "cli/loading_progress.h"
 #include "cli/progress_bar.h"
-#include "cli/progress_steps.h"
 
 #include <csignal>
 #include <optional>
+
+using NavmarkEngine::ComPtr;
 
 namespace NavmarkCli {
 
@@ -65,7 +67,8 @@ ChromiumScan ScanInChromium(const ScanOptions& options, std::ostream& err, bool 
         {
             const ComPtr<IUnknown> pBrowser = browser.Browser();
             const ComPtr<IUnknown> pDocument = browser.Document();
-            const int nMaxItems = options.optMaxItems.value_or(CountProgressSteps(pDocument.Get()));
+            const int nMaxItems =
+                options.optMaxItems.value_or(NavmarkBrowser::CountProgressSteps(pDocument.Get()));
             ProgressBar bar(err, bErrTerminal);
             scan.report = ScanObjects(pBrowser.Get(), pDocument.Get(), nMaxItems,
                                       [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); });

@@ -10,7 +10,7 @@ namespace NavmarkCli {
 
 // The facade's kinds carry the engine's numbers.
 inline std::string_view KindName(NavmarkIEHelper::LinkKind kind) {
-    return LinkKindName(static_cast<LinkKindEnum>(kind));
+    return NavmarkEngine::LinkKindName(static_cast<LinkKindEnum>(kind));
 }
 
 } // namespace NavmarkCli

@@ -23,7 +23,7 @@ struct ScanOptions {
     OutputFormat format = OutputFormat::Table;
     bool bStatus = false;
     BrowserKind browser = BrowserKind::Embedded;
-    std::string strChromium; // --chromium: the browser's program; empty: found on PATH
+    std::string strChromium;           // --chromium: the browser's program; empty: found on PATH
     std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
     NavmarkBrowser::LoadLimits limits;
 };

@@ -23,13 +23,19 @@ install(EXPORT NavmarkTargets NAMESPACE Navmark:: DESTINATION ${NAVMARK_CMAKE_IN
 
 if(TARGET navmark_browser)
     set_target_properties(navmark_browser PROPERTIES EXPORT_NAME browser)
-    install(TARGETS navmark_browser EXPORT NavmarkBrowserTargets
+    set_target_properties(navmark_counted_object PROPERTIES EXPORT_NAME counted_object)
+    install(TARGETS navmark_browser navmark_counted_object EXPORT NavmarkBrowserTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Browser EXCLUDE_FROM_ALL
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark)
     # The in-memory browser's own headers; its HTML loader below it stays with the tools.
-    file(GLOB NAVMARK_BROWSER_HEADERS ${PROJECT_SOURCE_DIR}/browser/*.h)
+    file(GLOB NAVMARK_BROWSER_HEADERS ${PROJECT_SOURCE_DIR}/browser/memory/*.h)
     install(FILES ${NAVMARK_BROWSER_HEADERS}
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser/memory
+        COMPONENT Browser EXCLUDE_FROM_ALL)
+    # The reference counting below its objects.
+    install(FILES ${PROJECT_SOURCE_DIR}/browser/common/counted_object.h
+        ${PROJECT_SOURCE_DIR}/browser/common/live_object_account.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser/common
         COMPONENT Browser EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/engine/com_ptr.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/engine

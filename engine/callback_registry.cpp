@@ -1,5 +1,7 @@
 #include "engine/navmark_cpp.h"
 
+using namespace NavmarkEngine;
+
 namespace {
 
 template <class Fn>

@@ -4,6 +4,8 @@
 #include "engine/com_ptr.h"
 #include "engine/owned_variant.h"
 
+namespace NavmarkEngine {
+
 // The number of entries; a failed read counts as none.
 template <class Collection>
 LONG ReadLength(Collection* pCollection) noexcept {
@@ -22,3 +24,5 @@ ComPtr<IDispatch> FetchItem(Collection* pCollection, LONG n) {
     Obtained(pCollection->item(MakeIndexVariant(n), MakeIndexVariant(0), pItem.Put()), pItem);
     return pItem;
 }
+
+} // namespace NavmarkEngine

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace NavmarkEngine {
+
 template <class T>
 class ComPtr {
 public:
@@ -72,3 +74,5 @@ ComPtr<T> QueryAs(IUnknown* pUnknown, REFIID riid) noexcept {
     }
     return result;
 }
+
+} // namespace NavmarkEngine

@@ -2,6 +2,8 @@
 #include "engine/navmark_cpp.h"
 #include "engine/owned_bstr.h"
 
+using namespace NavmarkEngine;
+
 const std::array<WideString, 13> NavmarkCpp::m_arrayTextBoxValues = {
     OLESTR("str_a"), OLESTR("str_b"), OLESTR("str_c"), OLESTR("str_d"), OLESTR("str_e"),
     OLESTR("str_f"), OLESTR("str_g"), OLESTR("str_h"), OLESTR("str_s"), OLESTR("str_q"),

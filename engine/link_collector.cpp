@@ -2,6 +2,8 @@
 #include "engine/navmark_cpp.h"
 #include "engine/owned_bstr.h"
 
+using namespace NavmarkEngine;
+
 void NavmarkCpp::AddLinks(IHTMLElementCollection* pLinks, int nDoc) {
     const LONG nLinks = ReadLength(pLinks);
     for (LONG i = 0; i < nLinks; ++i) {

@@ -22,12 +22,13 @@ enum class LinkKindEnum : std::int32_t {
 class LinkInfo {
 public:
     // The text's characters belong to whoever made the record (the item list).
-    LinkInfo(LinkKindEnum kind, RecordText text, int nDoc, int nIndex, int nSubIndex) noexcept
+    LinkInfo(LinkKindEnum kind, NavmarkEngine::RecordText text, int nDoc, int nIndex,
+             int nSubIndex) noexcept
         : m_strText(text), m_kind(kind), m_nDocIndex(nDoc), m_nMainIndex(nIndex),
           m_nSubIndex(nSubIndex) {}
 
     // A record never changes once it is made.
-    const RecordText m_strText;
+    const NavmarkEngine::RecordText m_strText;
     const LinkKindEnum m_kind;
     const std::int32_t m_nDocIndex;
     const std::int32_t m_nMainIndex;

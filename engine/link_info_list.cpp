@@ -5,6 +5,8 @@
 #include <new>
 #include <type_traits>
 
+namespace NavmarkEngine {
+
 // Emptying the list only hands the blocks back, so nothing in a record or node needs destroying.
 static_assert(std::is_trivially_destructible_v<LinkInfo>);
 
@@ -43,3 +45,5 @@ void LinkInfoList::Clear() noexcept {
     m_nodes.Release();
     m_records.Release();
 }
+
+} // namespace NavmarkEngine

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <iterator>
 
+namespace NavmarkEngine {
+
 class LinkInfoList {
     struct Links {
         Links* pPrevious;
@@ -97,3 +99,5 @@ struct LinkInfoList::Node : LinkInfoList::Links {
 inline const LinkInfo* LinkInfoList::const_iterator::operator*() const noexcept {
     return static_cast<const Node*>(m_pLinks)->pInfo;
 }
+
+} // namespace NavmarkEngine

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace NavmarkEngine {
+
 // "?" for a value that is no kind.
 constexpr std::string_view LinkKindName(LinkKindEnum kind) {
     switch (kind) {
@@ -34,3 +36,5 @@ constexpr std::string_view LinkKindName(LinkKindEnum kind) {
     }
     return "?";
 }
+
+} // namespace NavmarkEngine

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <exception>
 
+using namespace NavmarkEngine;
+
 namespace {
 
 // Ends a scan on every way out of it, exceptions included: the browser reference is released

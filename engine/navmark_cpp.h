@@ -105,10 +105,10 @@ private:
 protected:
     bool m_bRadioButtonAdded = false;
     std::int32_t m_nTextBoxValueIndex = 0;
-    LinkInfoList m_listLinkInfo;
+    NavmarkEngine::LinkInfoList m_listLinkInfo;
     std::map<int, ItemAddedCallbackFn> m_mapItemAddedCallbacks;
     std::map<int, ProgressStepCallbackFn> m_mapProgressStepCallbacks;
-    ComPtr<IWebBrowser2> m_pWebBrowser2;
+    NavmarkEngine::ComPtr<IWebBrowser2> m_pWebBrowser2;
     // Every scan sets it before it is read; zero until the first scan.
     std::int32_t m_nMaxItems = 0;
     std::int32_t m_nProgressValue = 0;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <iterator>
 
+namespace NavmarkEngine {
+
 // The iterator at position nItem of [first, last), whose length is nSize; last when nItem is
 // negative or not below nSize. A list of odd length reaches its middle from the back.
 template <class BidirIt>
@@ -31,3 +33,5 @@ BidirIt WalkFromNearerEnd(BidirIt first, BidirIt last, std::size_t nSize, long l
     }
     return it;
 }
+
+} // namespace NavmarkEngine

@@ -2,6 +2,8 @@
 #include "engine/navmark_cpp.h"
 #include "engine/owned_bstr.h"
 
+using namespace NavmarkEngine;
+
 // Embeds and applets: one item per entry that has the element interface, its text the prefix
 // followed by the element's name.
 template <class Element>

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace NavmarkEngine {
+
 class OwnedBstr {
 public:
     OwnedBstr() noexcept = default;
@@ -62,3 +64,5 @@ inline bool Obtained(HRESULT hr, OwnedBstr& bstr) noexcept {
     }
     return static_cast<bool>(bstr);
 }
+
+} // namespace NavmarkEngine

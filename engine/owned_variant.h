@@ -3,6 +3,8 @@
 
 #include "engine/browser_interfaces.h"
 
+namespace NavmarkEngine {
+
 class OwnedVariant {
 public:
     OwnedVariant() noexcept = default;
@@ -30,3 +32,5 @@ inline VARIANT MakeIndexVariant(LONG n) noexcept {
     V_I4(&var) = n;
     return var;
 }
+
+} // namespace NavmarkEngine

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace NavmarkEngine;
+
 void NavmarkCpp::UpdateStatusText() {
     const std::int32_t nPrevious =
         ProgressPercentage(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) -

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+namespace NavmarkEngine {
+
 void* RecordMemory::AllocateFromNewBlock(std::size_t nBytes, std::size_t nAlign) {
     constexpr std::size_t kHeader = alignof(std::max_align_t);
     static_assert(sizeof(Block) <= kHeader);
@@ -45,3 +47,5 @@ void RecordMemory::Release() noexcept {
     m_pEnd = nullptr;
     m_nNextBlockBytes = kFirstBlockBytes;
 }
+
+} // namespace NavmarkEngine

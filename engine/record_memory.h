@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace NavmarkEngine {
+
 class RecordMemory {
 public:
     RecordMemory() noexcept = default;
@@ -44,3 +46,5 @@ private:
     std::byte* m_pEnd = nullptr;
     std::size_t m_nNextBlockBytes = kFirstBlockBytes;
 };
+
+} // namespace NavmarkEngine

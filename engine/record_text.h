@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace NavmarkEngine {
+
 class RecordText : public WideStringView {
 public:
     constexpr RecordText() noexcept : WideStringView(kEmpty, 0) {}
@@ -22,3 +24,5 @@ public:
 private:
     static constexpr OLECHAR kEmpty[1] = {0};
 };
+
+} // namespace NavmarkEngine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace NavmarkEngine {
+
 std::int32_t ProgressPercentage(std::int32_t nValue, std::int32_t nMax) {
     const double dPercent = static_cast<double>(nValue) / static_cast<double>(nMax) * 100.0;
     const double dTruncated = std::trunc(dPercent);
@@ -52,3 +54,5 @@ void FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent, std::int3
     writer.Text(" items processed.");
     writer.End();
 }
+
+} // namespace NavmarkEngine

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace NavmarkEngine {
+
 // Room for "Navmark : %d %% of %d items processed." with any two 32-bit values and its NUL.
 using StatusTextBuffer = std::array<OLECHAR, 60>;
 
@@ -15,3 +17,5 @@ std::int32_t ProgressPercentage(std::int32_t nValue, std::int32_t nMax);
 
 // Writes "Navmark : <nPercent> % of <nMaxItems> items processed." with its NUL into buffer.
 void FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent, std::int32_t nMaxItems);
+
+} // namespace NavmarkEngine

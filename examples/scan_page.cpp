@@ -1,6 +1,6 @@
 // Scans a small in-memory page and prints every item as the scan adds it, then the page's
 // items once more from the finished list.
-#include "browser/page.h"
+#include "browser/memory/page.h"
 #include "facade/navmark_managed_cpp.h"
 
 #include <iostream>

@@ -1,9 +1,9 @@
 // The library's exported C interface: each entry runs its work inside a guard that turns every
 // error into a status, so that no exception ever leaves the library.
 #include "engine/navmark_cpp.h"
-#include "facade/facade_core.h"
-#include "facade/facade_error.h"
-#include "facade/link_info_copy.h"
+#include "facade/internal/facade_core.h"
+#include "facade/internal/facade_error.h"
+#include "facade/internal/link_info_copy.h"
 #include "facade/navmark_facade.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "facade/callback_object_array.h"
+#include "facade/internal/callback_object_array.h"
 
-#include "facade/facade_core.h"
+#include "facade/internal/facade_core.h"
 
 namespace NavmarkIEHelper::Core {
 

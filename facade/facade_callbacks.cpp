@@ -1,8 +1,8 @@
 // The road from an engine notification, or a direct raise, to a facade's callback: the
 // lookup of the facade by its user data, and the call, which its destruction waits for.
-#include "facade/engine_bridge.h"
-#include "facade/facade_core.h"
-#include "facade/facade_error.h"
+#include "facade/internal/engine_bridge.h"
+#include "facade/internal/facade_core.h"
+#include "facade/internal/facade_error.h"
 
 namespace NavmarkIEHelper::Core {
 

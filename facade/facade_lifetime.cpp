@@ -1,8 +1,8 @@
 // A facade's life: its engine and user-data values at creation, disposal, and destruction
 // through the process-wide list that owns it.
 #include "engine/navmark_cpp.h"
-#include "facade/facade_core.h"
-#include "facade/facade_error.h"
+#include "facade/internal/facade_core.h"
+#include "facade/internal/facade_error.h"
 
 #include <cstdint>
 #include <new>

@@ -1,4 +1,4 @@
-#include "facade/link_info_copy.h"
+#include "facade/internal/link_info_copy.h"
 
 #include "facade/link_kind.h"
 

@@ -1,7 +1,7 @@
 // The three lookups into the engine's list. Without an engine they find nothing, as for a
 // position that has no record.
 #include "engine/navmark_cpp.h"
-#include "facade/facade_core.h"
+#include "facade/internal/facade_core.h"
 
 namespace NavmarkIEHelper::Core {
 

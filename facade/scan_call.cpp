@@ -1,9 +1,12 @@
 // The scan call: the engine's scan, with the facade's callbacks connected for its length.
 #include "engine/com_ptr.h"
 #include "engine/navmark_cpp.h"
-#include "facade/facade_core.h"
-#include "facade/facade_error.h"
-#include "facade/scan_scope.h"
+#include "facade/internal/facade_core.h"
+#include "facade/internal/facade_error.h"
+#include "facade/internal/scan_scope.h"
+
+using NavmarkEngine::ComPtr;
+using NavmarkEngine::QueryAs;
 
 namespace NavmarkIEHelper::Core {
 

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default --target loader_tests >/dev/null
-NAVMARK_ROOT_RACE_RUNS="${1:-10000}" build/default/tests/loader/loader_tests \
+NAVMARK_ROOT_RACE_RUNS="${1:-10000}" build/default/tests/browser/html/loader_tests \
     --gtest_filter='RootRaceTest.*'

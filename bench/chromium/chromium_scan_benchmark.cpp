@@ -17,6 +17,9 @@
 #include <memory>
 #include <string>
 
+using NavmarkEngine::ComPtr;
+using NavmarkEngine::QueryAs;
+
 namespace {
 
 // One block of the generated page: a link, a form with text boxes, a check box, a radio

@@ -7,6 +7,8 @@
 
 #include <system_error>
 
+using NavmarkEngine::ComPtr;
+
 namespace NavmarkChromium {
 
 namespace {

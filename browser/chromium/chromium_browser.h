@@ -57,8 +57,8 @@ public:
 
     // A new reference to the browser object, and to a new object for the top document (each
     // one reads the page afresh) that also clears the walk record below.
-    ComPtr<IUnknown> Browser() const;
-    ComPtr<IUnknown> Document();
+    NavmarkEngine::ComPtr<IUnknown> Browser() const;
+    NavmarkEngine::ComPtr<IUnknown> Document();
 
     // What the objects saw and did since the last Document(): the status texts shown, the
     // values written into fields, the addresses of the documents read in the order they were

@@ -1,7 +1,7 @@
 #include "browser/chromium/com_object.h"
 
 #include "browser/chromium/accounting.h"
-#include "browser/live_object_account.h"
+#include "browser/common/live_object_account.h"
 
 namespace NavmarkChromium {
 

@@ -3,7 +3,7 @@
 // operations that let no exception escape.
 #pragma once
 
-#include "browser/counted_object.h"
+#include "browser/common/counted_object.h"
 #include "engine/browser_interfaces.h"
 #include "engine/wide_string.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "browser/html/parsed_html.h"
-#include "browser/model.h"
+#include "browser/memory/model.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 // The text that the browser renders for an element (its inner text).
 #pragma once
 
-#include "browser/model.h"
+#include "browser/memory/model.h"
 
 #include <gumbo.h>
 

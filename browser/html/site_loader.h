@@ -5,7 +5,7 @@
 #include "browser/html/document_builder.h"
 #include "browser/html/file_source.h"
 #include "browser/html/load_limits.h"
-#include "browser/page.h"
+#include "browser/memory/page.h"
 
 #include <filesystem>
 #include <functional>

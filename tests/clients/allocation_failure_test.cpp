@@ -3,8 +3,8 @@
 // nothing, and the facade works normally afterwards. The library's allocations go through this
 // program's failing allocator (tests/support); that is so where the library shares the client's
 // runtime (not for the Windows DLL, whose runtime is linked in).
-#include "browser/accounting.h"
-#include "browser/page.h"
+#include "browser/memory/accounting.h"
+#include "browser/memory/page.h"
 #include "facade/navmark_managed_cpp.h"
 #include "tests/support/failing_allocator.h"
 

@@ -1,7 +1,9 @@
 #include "client_page.h"
 
-#include "browser/accounting.h"
-#include "browser/page.h"
+#include "browser/memory/accounting.h"
+#include "browser/memory/page.h"
+
+using NavmarkEngine::ComPtr;
 
 struct ClientPage {
     NavmarkBrowser::Page page;

@@ -1,8 +1,8 @@
 // A C++ client of the shipped NavmarkManagedCpp library, through the C++ facade compiled into
 // it: every error of the library arrives as the exception the facade promises, a handler's
 // exception as the same object, and the process goes on.
-#include "browser/accounting.h"
-#include "browser/page.h"
+#include "browser/memory/accounting.h"
+#include "browser/memory/page.h"
 #include "facade/navmark_managed_cpp.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 
 #include "engine/link_kind_name.h"
 
+using NavmarkEngine::LinkKindName;
+
 namespace EngineTest {
 
 namespace {

@@ -2,7 +2,7 @@
 // readable item type, and a recorder behind the free-function callbacks.
 #pragma once
 
-#include "browser/page.h"
+#include "browser/memory/page.h"
 #include "engine/navmark_cpp.h"
 
 #include <functional>

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using NavmarkEngine::LinkInfoList;
+
 namespace {
 
 WideString TextOf(int n) {

@@ -4,6 +4,8 @@
 
 #include <list>
 
+using NavmarkEngine::WalkFromNearerEnd;
+
 namespace EngineTest {
 namespace {
 

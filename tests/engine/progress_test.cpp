@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+using NavmarkEngine::FormatStatusText;
+using NavmarkEngine::ProgressPercentage;
+using NavmarkEngine::StatusTextBuffer;
+
 namespace EngineTest {
 namespace {
 

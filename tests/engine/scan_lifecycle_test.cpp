@@ -1,5 +1,5 @@
 // A scan's beginning and end: refused documents, exceptions out of callbacks, nested scans.
-#include "browser/accounting.h"
+#include "browser/memory/accounting.h"
 #include "engine_test_support.h"
 
 #include <stdexcept>

@@ -34,6 +34,9 @@ foreach(strHeader facade_core.h facade_error.h engine_bridge.h callback_object_a
         message(FATAL_ERROR "the package installs facade/${strHeader}, which no client needs")
     endif()
 endforeach()
+if(EXISTS ${strHeaders}/internal)
+    message(FATAL_ERROR "the package installs facade/internal/, which no client needs")
+endif()
 
 run_step("configure of the example" ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${strExampleBuild}
     -G ${GENERATOR}

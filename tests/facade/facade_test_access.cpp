@@ -1,8 +1,8 @@
 #include "facade_test_access.h"
 
 #include "engine/navmark_cpp.h"
-#include "facade/engine_bridge.h"
-#include "facade/facade_core.h"
+#include "facade/internal/engine_bridge.h"
+#include "facade/internal/facade_core.h"
 
 #include <new>
 

@@ -2,9 +2,9 @@
 // and a readable descriptor type.
 #pragma once
 
-#include "browser/page.h"
-#include "facade_test_access.h"
+#include "browser/memory/page.h"
 #include "facade/navmark_managed_cpp.h"
+#include "facade_test_access.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The scan call: the events it raises and their order, the references and registrations it
 // holds for its length, missing objects, handler errors and calls made from inside its events.
-#include "browser/accounting.h"
+#include "browser/memory/accounting.h"
 #include "facade_test_support.h"
 #include "tests/support/compiled_percentages.h"
 

@@ -1,6 +1,6 @@
-// Fuzzes the HTML loader and the scan, through the facade and the engine, of what it loads: the input holds the
-// files of one site, and the scan of the loaded page must keep every promise the fault sweep
-// checks.
+// Fuzzes the HTML loader and the scan, through the facade and the engine, of what it loads: the
+// input holds the files of one site, and the scan of the loaded page must keep every promise the
+// fault sweep checks.
 #include "tests/reliability/html_input_check.h"
 
 #include <cstdio>

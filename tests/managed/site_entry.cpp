@@ -2,8 +2,8 @@
 // hands out its browser and document objects as IUnknown pointers, as a browser hands them to
 // an add-on. Plain C functions with 32-bit integers and UTF-16 buffers, so that managed code
 // calls them by platform invoke; no exception leaves them.
-#include "browser/accounting.h"
 #include "browser/html/site_loader.h"
+#include "browser/memory/accounting.h"
 #include "browser/text/utf_text.h"
 #include "navmark_platform/bstr_account.h"
 
@@ -13,6 +13,8 @@
 #include <memory>
 #include <new>
 #include <string>
+
+using NavmarkEngine::ComPtr;
 
 #define NAVMARK_SITE_API extern "C" __attribute__((visibility("default")))
 

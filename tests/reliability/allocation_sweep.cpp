@@ -1,10 +1,12 @@
 #include "tests/reliability/allocation_sweep.h"
 
-#include "browser/accounting.h"
+#include "browser/memory/accounting.h"
 #include "navmark_platform/bstr_account.h"
 #include "tests/support/failing_allocator.h"
 
 #include <new>
+
+using NavmarkEngine::ComPtr;
 
 namespace NavmarkReliability {
 

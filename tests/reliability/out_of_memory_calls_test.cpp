@@ -1,12 +1,18 @@
 // Browser calls that run out of memory answer a failure, leave their results empty and throw
 // nothing; the string service answers null.
-#include "browser/page.h"
+#include "browser/memory/page.h"
 #include "engine/collection_access.h"
 #include "engine/owned_bstr.h"
 #include "navmark_platform/bstr_account.h"
 #include "tests/support/failing_allocator.h"
 
 #include <gtest/gtest.h>
+
+using NavmarkEngine::ComPtr;
+using NavmarkEngine::MakeIndexVariant;
+using NavmarkEngine::OwnedBstr;
+using NavmarkEngine::OwnedVariant;
+using NavmarkEngine::QueryAs;
 
 namespace NavmarkReliability {
 

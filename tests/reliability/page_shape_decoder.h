@@ -4,7 +4,7 @@
 // decodes to some page; depth and size are bounded so that each input scans quickly.
 #pragma once
 
-#include "browser/page.h"
+#include "browser/memory/page.h"
 #include "tests/reliability/sweep.h"
 
 #include <cstddef>

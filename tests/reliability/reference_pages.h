@@ -2,7 +2,7 @@
 // field kind, and nested, refused and non-window frames.
 #pragma once
 
-#include "browser/page.h"
+#include "browser/memory/page.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 // fuzzers compare the real scan with it; nothing here looks at the engine.
 #pragma once
 
-#include "browser/fault.h"
-#include "browser/model.h"
+#include "browser/memory/fault.h"
+#include "browser/memory/model.h"
 #include "tests/reliability/scan_record.h"
 
 #include <cstdint>

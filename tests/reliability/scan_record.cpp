@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iterator>
 
+using NavmarkEngine::LinkKindName;
+
 namespace NavmarkReliability {
 
 namespace {

@@ -2,7 +2,7 @@
 // reached the browser and the values written into fields.
 #pragma once
 
-#include "browser/model.h"
+#include "browser/memory/model.h"
 #include "engine/link_info.h"
 #include "engine/wide_string.h"
 

@@ -1,11 +1,13 @@
 #include "tests/reliability/sweep.h"
 
-#include "browser/accounting.h"
+#include "browser/memory/accounting.h"
 #include "navmark_platform/bstr_account.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+
+using NavmarkEngine::ComPtr;
 
 namespace NavmarkReliability {
 

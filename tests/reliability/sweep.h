@@ -3,7 +3,7 @@
 // scan against the rules model and for anything left behind.
 #pragma once
 
-#include "browser/page.h"
+#include "browser/memory/page.h"
 #include "tests/reliability/reference_pages.h"
 #include "tests/reliability/rules_model.h"
 #include "tests/reliability/scanner.h"

@@ -1,11 +1,13 @@
 // The sweep itself: a scanner with one release skipped on one error path must make it fail,
 // with a message that names the faulted call and the object left alive.
-#include "browser/not_implemented_base.h"
+#include "browser/memory/not_implemented_base.h"
 #include "tests/reliability/sweep.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iostream>
+
+using NavmarkEngine::ComPtr;
 
 namespace NavmarkReliability {
 namespace {

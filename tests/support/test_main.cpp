@@ -1,4 +1,4 @@
-#include "browser/accounting.h"
+#include "browser/memory/accounting.h"
 #include "navmark_platform/bstr_account.h"
 
 #include <gtest/gtest.h>

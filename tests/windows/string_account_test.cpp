@@ -1,8 +1,8 @@
 // The string account under Wine: the strings of the test program's own OLEAUT32 calls and of
 // NavmarkManagedCpp.dll's are entered in the one account, so a double free is caught and
 // reported there instead of reaching the system's allocator.
-#include "browser/not_implemented_base.h"
-#include "browser/page.h"
+#include "browser/memory/not_implemented_base.h"
+#include "browser/memory/page.h"
 #include "facade/navmark_managed_cpp.h"
 #include "navmark_platform/bstr_account.h"
 

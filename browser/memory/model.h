@@ -1,0 +1,96 @@
+// The in-memory page: documents, their collections, elements and frames, as plain data that
+// the browser objects (objects.h) read and write. Tests build pages with the Add... helpers.
+#pragma once
+
+#include "browser/memory/fault.h"
+#include "engine/wide_string.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace NavmarkBrowser {
+
+using OptionalText = std::optional<WideString>;
+
+// Which element interfaces an element answers besides IHTMLElement.
+enum class ElementKind { Generic, Anchor, Form, Input, Select, Option, Embed, Object };
+
+struct ElementNode;
+struct DocumentNode;
+
+struct CollectionNode {
+    std::vector<std::shared_ptr<ElementNode>> vecItems;
+    FaultTable faults;
+};
+
+struct ElementNode {
+    explicit ElementNode(ElementKind k, WideString tag) : kind(k), strTagName(std::move(tag)) {}
+
+    ElementKind kind;
+    WideString strTagName;
+    OptionalText optInnerText;
+    OptionalText optHref;   // anchors
+    OptionalText optType;   // inputs
+    OptionalText optValue;  // inputs
+    OptionalText optAlt;    // inputs
+    OptionalText optName;   // embeds and objects
+    OptionalText optText;   // options
+    bool bSelected = false; // options
+    CollectionNode all;     // forms: every element inside, in tree order
+    CollectionNode options; // selects
+    FaultTable faults;
+
+    // Builders for forms: each appends to the form's all-collection.
+    ElementNode& AddInput(WideStringView type, OptionalText value = std::nullopt,
+                          OptionalText alt = std::nullopt);
+    ElementNode& AddSelect();
+    ElementNode& AddElement(WideStringView tag);
+    // Builder for selects.
+    ElementNode& AddOption(WideStringView text, bool bIsSelected);
+
+    // A short description for messages: tag and the most telling text.
+    std::string Describe() const;
+};
+
+struct FrameNode {
+    std::shared_ptr<DocumentNode> pDocument;
+    bool bRefusesDocument = false; // get_document fails with E_ACCESSDENIED, as across domains
+    bool bIsWindow = true;         // false: the frames collection yields a non-window object
+    FaultTable faults;             // the window's operations
+};
+
+struct FramesNode {
+    std::vector<std::shared_ptr<FrameNode>> vecFrames;
+    FaultTable faults;
+};
+
+struct DocumentNode {
+    DocumentNode();
+
+    std::shared_ptr<ElementNode> pBody; // null: get_body yields no element
+    CollectionNode links;
+    CollectionNode forms;
+    CollectionNode embeds;
+    CollectionNode applets;
+    FramesNode frames;
+    FaultTable faults;
+    std::string strAddress; // for messages and tools
+
+    void SetBodyTagName(WideStringView tag);
+
+    ElementNode& AddLink(OptionalText innerText, OptionalText href);
+    // An entry of the links collection that is no anchor element.
+    ElementNode& AddLinkEntry(WideStringView tag, OptionalText innerText);
+    ElementNode& AddForm();
+    ElementNode& AddEmbed(OptionalText name);
+    ElementNode& AddApplet(OptionalText name);
+    // A frame whose window shows a new, empty document; returns that document.
+    DocumentNode& AddFrame();
+    // A frame whose window refuses its document.
+    FrameNode& AddRefusedFrame();
+    FrameNode& AddFrameNode(std::shared_ptr<DocumentNode> pDocument);
+};
+
+} // namespace NavmarkBrowser

@@ -1,0 +1,34 @@
+#include "engine/navmark_cpp.h"
+#include "engine/nearer_end_walk.h"
+
+using namespace NavmarkEngine;
+
+void NavmarkCpp::AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex,
+                             int nSubIndex) {
+    m_listLinkInfo.Append(kind, wstr, nDoc, nIndex, nSubIndex);
+    OnItemAdded(static_cast<int>(m_listLinkInfo.Size() - 1));
+}
+
+void NavmarkCpp::AddJoinedLinkInfo(LinkKindEnum kind, WideStringView wstrPrefix,
+                                   WideStringView wstr, int nDoc, int nIndex, int nSubIndex) {
+    m_listLinkInfo.AppendJoined(kind, wstrPrefix, wstr, nDoc, nIndex, nSubIndex);
+    OnItemAdded(static_cast<int>(m_listLinkInfo.Size() - 1));
+}
+
+const LinkInfo* NavmarkCpp::GetLinkInfo(int nItem) const {
+    if (m_listLinkInfo.IsEmpty() || nItem < 0 ||
+        static_cast<std::size_t>(nItem) != m_listLinkInfo.Size() - 1) {
+        return nullptr;
+    }
+    return m_listLinkInfo.Last();
+}
+
+const LinkInfo* NavmarkCpp::GetLinkInfoEx(int nItem) const {
+    const auto it = WalkFromNearerEnd(m_listLinkInfo.begin(), m_listLinkInfo.end(),
+                                      m_listLinkInfo.Size(), nItem);
+    return it == m_listLinkInfo.end() ? nullptr : *it;
+}
+
+void NavmarkCpp::ReleaseObjects() {
+    m_listLinkInfo.Clear();
+}

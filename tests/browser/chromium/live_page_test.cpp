@@ -1,0 +1,157 @@
+// Writes reach the live page: the labels a scan gives empty text boxes are in the fields
+// afterwards, and the status texts are the window's; texts come as the browser renders them.
+#include "chromium_test_support.h"
+#include "loopback_server.h"
+
+using NavmarkEngine::ComPtr;
+using NavmarkEngine::QueryAs;
+
+namespace NavmarkChromiumTest {
+namespace {
+
+class LivePageTest : public ChromiumTest {};
+
+TEST_F(LivePageTest, LabelWrittenByAScanIsInTheLiveTextBox) {
+    LoopbackServer server(PageMap{
+        {"/form.html", "<form><input id='empty'><input id='filled' value='kept'>"
+                       "<input id='second'></form>"
+                       "<iframe src='/frame.html'></iframe>"},
+        {"/frame.html", "<form><input id='inner'></form>"},
+    });
+    const auto vecItems = OpenAndScan(server.Address("/form.html"));
+    ASSERT_EQ(vecItems.size(), 4u);
+
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('empty').value"), "str_a");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('filled').value"), "kept");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('second').value"), "str_b");
+    EXPECT_EQ(Browser().Evaluate(
+                  "document.querySelector('iframe').contentDocument.getElementById('inner').value"),
+              "str_c");
+    ASSERT_EQ(Browser().WrittenValues().size(), 3u);
+    EXPECT_EQ(Narrow(Browser().WrittenValues()[2].strValue), "str_c");
+    EXPECT_EQ(Browser().WrittenValues()[2].strDocumentAddress, server.Address("/frame.html"));
+}
+
+TEST_F(LivePageTest, ValuesOfTypesTheModelDoesNotKnowAreTheAttributeAsWritten) {
+    const auto vecItems = OpenAndScan((PagesFolder() / "values.html").string());
+    ASSERT_GE(vecItems.size(), 5u);
+    // range and colour have no value attribute, so they get labels, as text boxes do.
+    EXPECT_EQ(vecItems[0].strText, u"str_a");
+    EXPECT_EQ(vecItems[1].strText, u"str_b");
+    EXPECT_EQ(vecItems[2].strText, u" a@b.c ");
+    EXPECT_EQ(vecItems[3].strText, u"abc");
+    EXPECT_EQ(vecItems[4].strText, u"  kept as written ");
+}
+
+TEST_F(LivePageTest, AFrameThatNeverLoadsIsNamedAndThePageScannedAsItStands) {
+    LoopbackServer server(PageMap{
+        {"/index.html", "<a href='/a'>First</a><form><input></form>"
+                        "<iframe src='/slow.html'></iframe>"},
+        {"/slow.html", "<a href='/b'>Never</a>"},
+    });
+    server.Hold("/slow.html");
+    NavmarkChromium::ChromiumOptions options = TestOptions();
+    options.loadTimeout = std::chrono::seconds(2);
+    m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>(options);
+    const auto vecItems = OpenAndScan(server.Address("/index.html"));
+    ASSERT_GE(vecItems.size(), 2u);
+    EXPECT_EQ(vecItems[0].strText, u"First");
+    EXPECT_EQ(vecItems[1].strText, u"str_a");
+    const std::vector<std::string> vecFailures = Browser().Failures();
+    ASSERT_FALSE(vecFailures.empty());
+    EXPECT_EQ(vecFailures.front(), "the page " + server.Address("/index.html") +
+                                       " did not finish loading in 2 s and was scanned as it "
+                                       "stood; frames not loaded: " +
+                                       server.Address("/slow.html"));
+}
+
+TEST_F(LivePageTest, StatusTextsAreShownAsTheWindowsStatus) {
+    Browser().Open((PagesFolder() / "rules.html").string());
+    {
+        const ComPtr<IUnknown> pBrowser = Browser().Browser();
+        const ComPtr<IUnknown> pDocument = Browser().Document();
+        ScanItems(pBrowser.Get(), pDocument.Get(), 10);
+    }
+    ASSERT_FALSE(Browser().StatusTexts().empty());
+    EXPECT_EQ(Narrow(Browser().StatusTexts().front()), "Navmark : 10 % of 10 items processed.");
+    EXPECT_EQ(Browser().Evaluate("window.status"), Narrow(Browser().StatusTexts().back()));
+}
+
+TEST_F(LivePageTest, TextsAreTheRenderedTextWithLineBreaksAsCrLf) {
+    const auto vecItems = OpenAndScan((PagesFolder() / "text.html").string());
+    ASSERT_GE(vecItems.size(), 16u);
+    EXPECT_EQ(vecItems[0].strText, u"Tabs and newlines collapse");
+    EXPECT_EQ(vecItems[2].strText, u"Block one\r\nBlock two");
+    EXPECT_EQ(vecItems[4].strText, u"BeforeAfter");
+    EXPECT_EQ(vecItems[14].strText, u"x\r\ny\r\n\r\nz");
+    EXPECT_EQ(KindName(vecItems[12].kind), "Ref");
+}
+
+TEST_F(LivePageTest, PageScriptsCannotSeeTheScannersElementRegistry) {
+    OpenAndScan((PagesFolder() / "rules.html").string());
+    EXPECT_EQ(Browser().Evaluate("typeof globalThis.__navmark"), "undefined");
+}
+
+TEST_F(LivePageTest, ADialogOfThePageDoesNotStopTheScan) {
+    LoopbackServer server(PageMap{
+        {"/alert.html", "<a href='x' onclick='alert(1)'>Alerting</a>"
+                        "<script>window.onload = () => setTimeout(() => alert('hello'), 0);"
+                        "</script>"},
+    });
+    const auto vecItems = OpenAndScan(server.Address("/alert.html"));
+    ASSERT_EQ(vecItems.size(), 1u);
+    EXPECT_EQ(Narrow(vecItems[0].strText), "Alerting");
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest
+
+namespace NavmarkChromiumTest {
+namespace {
+
+TEST_F(LivePageTest, AWriteToAFieldThatLeftThePageIsReported) {
+    Browser().Open((PagesFolder() / "rules.html").string());
+    const ComPtr<IUnknown> pBrowser = Browser().Browser();
+    const ComPtr<IUnknown> pDocument = Browser().Document();
+    {
+        // The model is read now; then the page's own script takes the empty text box away.
+        const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
+        ComPtr<IHTMLElement> pBody;
+        ASSERT_EQ(pDocument2->get_body(pBody.Put()), S_OK);
+    }
+    Browser().Evaluate("document.querySelector('input[name=empty]').remove()");
+    const auto vecItems = ScanItems(pBrowser.Get(), pDocument.Get(), 10);
+    ASSERT_FALSE(vecItems.empty());
+    Browser().Evaluate("1"); // waits until the page has handled every write
+    const auto vecFailures = Browser().Failures();
+    ASSERT_EQ(vecFailures.size(), 1u);
+    EXPECT_EQ(vecFailures[0], "a write to the page: Error: the field is gone from the page");
+}
+
+// The writes of a scan go out together: one that fails in the page stops none of the others,
+// which land in order, and is reported as a single write would be.
+TEST_F(LivePageTest, AFailedWriteAmongOthersStopsNone) {
+    LoopbackServer server(PageMap{
+        {"/form.html", "<form><input id='a'><input id='b'><input id='c'></form>"},
+    });
+    Browser().Open(server.Address("/form.html"));
+    const ComPtr<IUnknown> pBrowser = Browser().Browser();
+    const ComPtr<IUnknown> pDocument = Browser().Document();
+    {
+        const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
+        ComPtr<IHTMLElement> pBody;
+        ASSERT_EQ(pDocument2->get_body(pBody.Put()), S_OK);
+    }
+    Browser().Evaluate("document.getElementById('b').remove()");
+    const auto vecItems = ScanItems(pBrowser.Get(), pDocument.Get(), 3);
+    ASSERT_EQ(vecItems.size(), 3u);
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('a').value"), "str_a");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('c').value"), "str_c");
+    EXPECT_EQ(Browser().Evaluate("window.status"), Narrow(Browser().StatusTexts().back()));
+    const auto vecFailures = Browser().Failures();
+    ASSERT_EQ(vecFailures.size(), 1u);
+    EXPECT_EQ(vecFailures[0], "a write to the page: Error: the field is gone from the page");
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest

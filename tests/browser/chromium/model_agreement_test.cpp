@@ -1,0 +1,95 @@
+// The item list through Chromium equals the list through the HTML loader: the same kinds and
+// indices, and the same texts after white-space folding, except where the two differ by
+// design; each such difference is named with the item it concerns.
+#include "browser/html/site_loader.h"
+#include "chromium_test_support.h"
+
+#include <map>
+#include <sstream>
+
+using NavmarkEngine::ComPtr;
+
+namespace NavmarkChromiumTest {
+namespace {
+
+struct AgreementCase {
+    const char* pszName;
+    std::filesystem::path pathPage;
+    // Items whose texts differ by design, and why.
+    std::map<std::size_t, std::string> mapTextDifferences;
+};
+
+void PrintTo(const AgreementCase& agreement, std::ostream* pStream) {
+    *pStream << agreement.pszName;
+}
+
+std::string Listing(const std::vector<ScannedItem>& vecItems) {
+    std::ostringstream stream;
+    for (std::size_t i = 0; i < vecItems.size(); ++i) {
+        stream << "  " << i << ": " << Describe(vecItems[i]) << "\n";
+    }
+    return stream.str();
+}
+
+class ModelAgreementTest : public ChromiumTest,
+                           public testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(ModelAgreementTest, ItemsMatchTheLoader) {
+    const AgreementCase& agreement = GetParam();
+    if (!std::filesystem::exists(agreement.pathPage)) {
+        GTEST_SKIP() << agreement.pathPage << " is not there";
+    }
+    NavmarkBrowser::LoadedSite site = NavmarkBrowser::LoadSite(agreement.pathPage);
+    const int nSteps = site.ProgressSteps();
+    const std::vector<ScannedItem> vecLoaded =
+        ScanItems(site.page.Browser().Get(), site.page.Document().Get(), nSteps);
+    m_pBrowser->Open(agreement.pathPage.string());
+    const std::vector<ScannedItem> vecLive = [&] {
+        const ComPtr<IUnknown> pBrowser = m_pBrowser->Browser();
+        const ComPtr<IUnknown> pDocument = m_pBrowser->Document();
+        return ScanItems(pBrowser.Get(), pDocument.Get(), nSteps);
+    }();
+    EXPECT_EQ(Browser().Failures(), std::vector<std::string>{});
+
+    const std::string strListings =
+        "loader:\n" + Listing(vecLoaded) + "chromium:\n" + Listing(vecLive);
+    ASSERT_EQ(vecLive.size(), vecLoaded.size()) << strListings;
+    for (std::size_t i = 0; i < vecLive.size(); ++i) {
+        const ScannedItem& live = vecLive[i];
+        const ScannedItem& loaded = vecLoaded[i];
+        EXPECT_EQ(KindName(live.kind), KindName(loaded.kind)) << "item " << i << "\n"
+                                                              << strListings;
+        EXPECT_EQ(live.nDoc, loaded.nDoc) << "item " << i << "\n" << strListings;
+        EXPECT_EQ(live.nMain, loaded.nMain) << "item " << i << "\n" << strListings;
+        EXPECT_EQ(live.nSub, loaded.nSub) << "item " << i << "\n" << strListings;
+        const auto itDifference = agreement.mapTextDifferences.find(i);
+        if (itDifference == agreement.mapTextDifferences.end()) {
+            EXPECT_EQ(Narrow(Folded(live.strText)), Narrow(Folded(loaded.strText)))
+                << "item " << i << "\n"
+                << strListings;
+        } else {
+            EXPECT_NE(Narrow(Folded(live.strText)), Narrow(Folded(loaded.strText)))
+                << "item " << i << " was named as differing (" << itDifference->second
+                << ") but agrees";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ModelAgreementTest,
+    testing::Values(AgreementCase{"Rules", PagesFolder() / "rules.html", {}},
+                    AgreementCase{"Texts", PagesFolder() / "text.html", {}},
+                    AgreementCase{"Selects", PagesFolder() / "selects.html", {}},
+                    AgreementCase{"Structure", PagesFolder() / "structure.html", {}},
+                    AgreementCase{"Latin1", PagesFolder() / "latin1.html", {}},
+                    AgreementCase{"Frames", PagesFolder() / "site" / "index.html", {}},
+                    AgreementCase{"Addresses", PagesFolder() / "addresses" / "index.html", {}},
+                    AgreementCase{"Values", PagesFolder() / "values.html", {}},
+                    AgreementCase{"FileTypes", PagesFolder() / "types" / "index.html", {}},
+                    AgreementCase{"Encodings", PagesFolder() / "encodings" / "index.html", {}},
+                    AgreementCase{"Controls", PagesFolder() / "controls.html", {}},
+                    AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}}),
+    [](const testing::TestParamInfo<AgreementCase>& param) { return param.param.pszName; });
+
+} // namespace
+} // namespace NavmarkChromiumTest
