@@ -31,6 +31,8 @@ public:
 
 private:
     std::unique_ptr<const UrlRecord> m_pBase; // null: the base is no address
+    // The base up to its last path segment, where plain relative paths resolve by appending.
+    std::optional<std::string> m_optDirectory;
     std::string m_strEncoding;
 };
 
