@@ -200,7 +200,9 @@ void BM_ScanThroughAdapter(benchmark::State& state) {
         static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_CollectInPage(benchmark::State& state) {
+// The in-page collection; with bLaidOut it is timed to the same end as the adapter's scan,
+// with the round trip that lays the page out after the labels it wrote.
+void CollectInPage(benchmark::State& state, bool bLaidOut) {
     Bench& bench = Bench::Get();
     NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
     if (pBrowser == nullptr) {
@@ -214,35 +216,22 @@ void BM_CollectInPage(benchmark::State& state) {
         pBrowser->Open(strPage);
         state.ResumeTiming();
         nItems = pBrowser->Evaluate(kInPageCollection).size();
+        if (bLaidOut) {
+            pBrowser->Evaluate(kLaidOut);
+        }
     }
     state.counters["items"] = static_cast<double>(nItems);
-    state.counters["round_trips"] = 1;
+    state.counters["round_trips"] = bLaidOut ? 2 : 1;
     state.counters["items_per_s"] = benchmark::Counter(
         static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The in-page collection timed to the same end as the adapter's scan: with the round trip
-// that lays the page out after the labels it wrote.
+void BM_CollectInPage(benchmark::State& state) {
+    CollectInPage(state, false);
+}
+
 void BM_CollectInPageLaidOut(benchmark::State& state) {
-    Bench& bench = Bench::Get();
-    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
-    if (pBrowser == nullptr) {
-        state.SkipWithError(bench.Error().c_str());
-        return;
-    }
-    const std::string strPage = bench.Page(static_cast<int>(state.range(0)));
-    std::size_t nItems = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        pBrowser->Open(strPage);
-        state.ResumeTiming();
-        nItems = pBrowser->Evaluate(kInPageCollection).size();
-        pBrowser->Evaluate(kLaidOut);
-    }
-    state.counters["items"] = static_cast<double>(nItems);
-    state.counters["round_trips"] = 2;
-    state.counters["items_per_s"] = benchmark::Counter(
-        static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
+    CollectInPage(state, true);
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point start) {
