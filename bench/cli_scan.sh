@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # navmark-scan against the parse floor: for generated pages of 10 000 to 1 000 000 items, the
-# wall time and peak memory of `navmark-scan --tsv PAGE` and of parsing the same file with gumbo
+# wall time and peak memory of `navmark-scan --tsv PAGE` (with file and page limits that fit
+# the page) and of parsing the same file with gumbo
 # alone and counting its elements (bench/cli/cli_floor.cpp), medians of three runs each.
 #
 #   bash bench/cli_scan.sh [--build-dir DIR] [SIZES...]
@@ -57,7 +58,11 @@ printf '%9s %10s %10s %8s %11s %11s %11s %8s\n' items "scan s" "floor s" "x floo
 for n in "${sizes[@]}"; do
     page="$pages/page-$n.html"
     [[ -f "$page" ]] || "$helper" page "$n" "$page"
-    read -r scan_s scan_kib < <(median "$scan" --tsv "$page")
+    # The generated pages outgrow the default limits on file and page size from about 300 000
+    # items; the scan is given room for the page, as a user scanning such a page would.
+    bytes=$(stat -c %s "$page")
+    read -r scan_s scan_kib < <(median "$scan" --max-file-bytes "$bytes" --max-page-bytes "$bytes" \
+        --tsv "$page")
     read -r floor_s floor_kib < <(median "$helper" parse "$page")
     awk -v n="$n" -v s="$scan_s" -v f="$floor_s" -v sk="$scan_kib" -v fk="$floor_kib" 'BEGIN {
         printf "%9d %10.3f %10.3f %8.2f %11.2f %11.1f %11.1f %8.2f\n",

@@ -100,9 +100,10 @@ private:
 } // namespace
 
 ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
-                       const ProgressObserver& fnProgress) {
+                       const ProgressObserver& fnProgress, std::size_t nExpectedItems) {
     ScanReport report;
     report.nMaxItems = nMaxItems;
+    report.vecItems.reserve(nExpectedItems);
     NavmarkManagedCpp facade;
     {
         const ScanListener listener(facade, report, fnProgress);
@@ -119,8 +120,11 @@ ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
 
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
                     const ProgressObserver& fnProgress, bool bLocateLabels) {
+    // Room up front for about one item per progress step of the site's model: bounded by what
+    // the page already holds, and more items still fit.
     ScanReport report =
-        ScanObjects(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, fnProgress);
+        ScanObjects(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, fnProgress,
+                    static_cast<std::size_t>(site.ProgressSteps()));
     for (const auto& strStatus : site.page.StatusTexts()) {
         report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
     }

@@ -4,6 +4,7 @@
 #include "browser/html/site_loader.h"
 #include "cli/scan_result.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ namespace NavmarkCli {
 using ProgressObserver = std::function<void(int nCurrent, int nMax)>;
 
 // Runs a facade scan of the document that pDocument shows, with pBrowser's status bar and
-// nMaxItems as the item total; fills the items and the progress steps.
+// nMaxItems as the item total; fills the items and the progress steps. Room for
+// nExpectedItems items is made up front (a hint from the page's model; more still fit).
 ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
-                       const ProgressObserver& fnProgress);
+                       const ProgressObserver& fnProgress, std::size_t nExpectedItems = 0);
 
 // The documents, refused frames and warnings of the loaded site, as a result without its scan.
 ScanResult ResultOf(const NavmarkBrowser::LoadedSite& site);

@@ -50,10 +50,10 @@ bool NavmarkCpp::RemoveProgressStepCallbackFn(ProgressStepCallbackFn /*pfnProgre
     return RemoveCallback(m_mapProgressStepCallbacks, nUserData);
 }
 
-void NavmarkCpp::OnItemAdded(int nIndex) {
+void NavmarkCpp::NotifyItemAdded(int nIndex) {
     NotifyAll(m_mapItemAddedCallbacks, nIndex);
 }
 
-void NavmarkCpp::OnProgressStep(int nValue, int nMaxValue) {
+void NavmarkCpp::NotifyProgressStep(int nValue, int nMaxValue) {
     NotifyAll(m_mapProgressStepCallbacks, nValue, nMaxValue);
 }

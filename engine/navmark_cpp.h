@@ -38,13 +38,33 @@ protected:
     // The walk of one document and, depth first, of its frames' documents; nDoc is the scan's
     // document counter. It keeps its own stack, so frames may nest to any depth.
     void RecurseFrames(IHTMLDocument2* pDocument2, int& nDoc);
-    void PerformProgressStep();
+    // One step of the progress: the counter, the status text when its percentage changes, the
+    // notification. Inline, as it runs for every position of every collection.
+    void PerformProgressStep() {
+        // Wraps like the 32-bit original instead of overflowing.
+        m_nProgressValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) +
+                                                     static_cast<std::uint32_t>(m_nProgressStep));
+        // With no total every percentage would divide by zero: no text in the whole scan.
+        if (m_pWebBrowser2 && m_nMaxItems != 0) {
+            UpdateStatusText();
+        }
+        OnProgressStep(m_nProgressValue, m_nMaxItems);
+    }
 
     void AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex);
     void ReleaseObjects();
 
-    void OnItemAdded(int nIndex);
-    void OnProgressStep(int nValue, int nMaxValue);
+    // The notifications; with no subscriber (the common case) they cost one test.
+    void OnItemAdded(int nIndex) {
+        if (!m_mapItemAddedCallbacks.empty()) {
+            NotifyItemAdded(nIndex);
+        }
+    }
+    void OnProgressStep(int nValue, int nMaxValue) {
+        if (!m_mapProgressStepCallbacks.empty()) {
+            NotifyProgressStep(nValue, nMaxValue);
+        }
+    }
 
     void AddLinks(IHTMLElementCollection* pLinks, int nDoc);
     static void TrimStringLeft(WideStringView& wstr);
@@ -74,7 +94,12 @@ private:
     template <class Element>
     void AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
                          WideStringView wstrPrefix, LinkKindEnum kind);
+    // The status text of the step just taken, written when its percentage differs from the
+    // step before's.
+    void UpdateStatusText();
     void WriteStatusText(int nPercent);
+    void NotifyItemAdded(int nIndex);
+    void NotifyProgressStep(int nValue, int nMaxValue);
     // AddLinkInfo for the text wstrPrefix followed by wstr, joined in the record's own memory.
     void AddJoinedLinkInfo(LinkKindEnum kind, WideStringView wstrPrefix, WideStringView wstr,
                            int nDoc, int nIndex, int nSubIndex);

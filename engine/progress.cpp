@@ -6,22 +6,15 @@
 
 using namespace NavmarkEngine;
 
-void NavmarkCpp::PerformProgressStep() {
-    // Wraps like the 32-bit original instead of overflowing.
-    m_nProgressValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) +
-                                                 static_cast<std::uint32_t>(m_nProgressStep));
-    // With no total every percentage would divide by zero: no text in the whole scan.
-    if (m_pWebBrowser2 && m_nMaxItems != 0) {
-        const std::int32_t nPrevious = ProgressPercentage(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) -
-                                      static_cast<std::uint32_t>(m_nProgressStep)),
-            m_nMaxItems);
-        const std::int32_t nCurrent = ProgressPercentage(m_nProgressValue, m_nMaxItems);
-        if (nPrevious != nCurrent) {
-            WriteStatusText(nCurrent);
-        }
+void NavmarkCpp::UpdateStatusText() {
+    const std::int32_t nPrevious =
+        ProgressPercentage(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) -
+                                                     static_cast<std::uint32_t>(m_nProgressStep)),
+                           m_nMaxItems);
+    const std::int32_t nCurrent = ProgressPercentage(m_nProgressValue, m_nMaxItems);
+    if (nPrevious != nCurrent) {
+        WriteStatusText(nCurrent);
     }
-    OnProgressStep(m_nProgressValue, m_nMaxItems);
 }
 
 void NavmarkCpp::WriteStatusText(int nPercent) {

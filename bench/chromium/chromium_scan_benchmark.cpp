@@ -100,6 +100,12 @@ walk(document, 0);
 return items;
 })())js";
 
+// The closing round trip of a timed scan: it runs after every write the scan sent and lays the
+// page out, so that a scan is timed until the page holds its labels and has laid them out.
+// Setting the values of some 1 250 text boxes costs the page a new layout (some 110 to 160 ms
+// at 20 000 elements here), which it would otherwise do at a moment of its own choosing.
+constexpr const char* kLaidOut = "document.body ? document.body.offsetHeight : 0";
+
 class Bench {
 public:
     static Bench& Get() {
@@ -178,8 +184,8 @@ void BM_ScanThroughAdapter(benchmark::State& state) {
             engine.ScanIEDocument(pBrowserObject.Get(), pDocument.Get(), nMaxItems);
         }
         // The writes are sent, not waited for: the round trip after them waits until the page
-        // holds them all.
-        pBrowser->Evaluate("1");
+        // holds them all and has laid them out.
+        pBrowser->Evaluate(kLaidOut);
         state.PauseTiming();
         nItems = 0;
         while (engine.GetLinkInfoEx(static_cast<int>(nItems)) != nullptr) {
@@ -194,7 +200,9 @@ void BM_ScanThroughAdapter(benchmark::State& state) {
         static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_CollectInPage(benchmark::State& state) {
+// The in-page collection; with bLaidOut it is timed to the same end as the adapter's scan,
+// with the round trip that lays the page out after the labels it wrote.
+void CollectInPage(benchmark::State& state, bool bLaidOut) {
     Bench& bench = Bench::Get();
     NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
     if (pBrowser == nullptr) {
@@ -208,11 +216,22 @@ void BM_CollectInPage(benchmark::State& state) {
         pBrowser->Open(strPage);
         state.ResumeTiming();
         nItems = pBrowser->Evaluate(kInPageCollection).size();
+        if (bLaidOut) {
+            pBrowser->Evaluate(kLaidOut);
+        }
     }
     state.counters["items"] = static_cast<double>(nItems);
-    state.counters["round_trips"] = 1;
+    state.counters["round_trips"] = bLaidOut ? 2 : 1;
     state.counters["items_per_s"] = benchmark::Counter(
         static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_CollectInPage(benchmark::State& state) {
+    CollectInPage(state, false);
+}
+
+void BM_CollectInPageLaidOut(benchmark::State& state) {
+    CollectInPage(state, true);
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point start) {
@@ -286,6 +305,7 @@ void BM_ScanPhases(benchmark::State& state) {
 
 BENCHMARK(BM_ScanThroughAdapter)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectInPage)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectInPageLaidOut)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanPhases)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

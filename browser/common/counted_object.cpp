@@ -10,6 +10,11 @@ CountedObject::CountedObject(LiveObjectAccount& account, std::string strWhat)
     m_account.AddReference();
 }
 
+CountedObject::CountedObject(LiveObjectAccount& account) : m_account(account) {
+    m_account.Add(this);
+    m_account.AddReference();
+}
+
 CountedObject::~CountedObject() {
     m_account.Remove(this);
 }

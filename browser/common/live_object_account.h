@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace NavmarkBrowser {
@@ -27,13 +26,14 @@ public:
 private:
     // Kept by CountedObject as its objects are made, referenced, released and destroyed.
     friend class CountedObject;
-    void Add(const CountedObject* pObject);
-    void Remove(const CountedObject* pObject) noexcept;
+    void Add(CountedObject* pObject) noexcept;
+    void Remove(CountedObject* pObject) noexcept;
     void AddReference() noexcept { ++m_nReferences; }
     void DropReference() noexcept { --m_nReferences; }
 
     mutable std::mutex m_mutex;
-    std::unordered_set<const CountedObject*> m_setObjects;
+    CountedObject* m_pFirst = nullptr; // the live objects, linked through the objects
+    std::size_t m_nObjects = 0;
     std::atomic<std::size_t> m_nReferences{0};
 };
 

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cctype>
-#include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace NavmarkBrowser {
 
@@ -97,8 +97,8 @@ class DocumentBuilder {
 public:
     DocumentBuilder(const ParsedHtml& html, const std::string& strAddress,
                     const std::string& strEncoding)
-        : m_html(html), m_strEncoding(strEncoding),
-          m_strBaseAddress(BaseAddress(html, strAddress, strEncoding)) {}
+        : m_html(html), m_strBaseAddress(BaseAddress(html, strAddress, strEncoding)),
+          m_resolver(m_strBaseAddress, strEncoding) {}
 
     BuiltDocument Build() {
         BuiltDocument built;
@@ -174,8 +174,8 @@ private:
     void Describe(const GumboNode& element, ElementNode& node) {
         if (IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) {
             if (const std::optional<std::string> optHref = AttributeValue(element, "href")) {
-                node.optHref = NavmarkText::WideFromUtf8(
-                    ResolveAddress(m_strBaseAddress, *optHref, m_strEncoding).value_or(*optHref));
+                node.optHref =
+                    NavmarkText::WideFromUtf8(m_resolver.Resolve(*optHref).value_or(*optHref));
             }
             node.optInnerText = RenderedText(element);
             return;
@@ -246,9 +246,9 @@ private:
     }
 
     const ParsedHtml& m_html;
-    std::string m_strEncoding;
     std::string m_strBaseAddress;
-    std::map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;
+    AddressResolver m_resolver; // against the base address, parsed once
+    std::unordered_map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;
 };
 
 } // namespace

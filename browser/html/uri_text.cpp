@@ -4,18 +4,97 @@
 #include "browser/html/query_encoding.h"
 #include "browser/html/url_record.h"
 
+#include <algorithm>
+
 namespace NavmarkBrowser {
+
+namespace {
+
+bool IsPlainPathByte(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           ch == '-' || ch == '_' || ch == '.' || ch == '~' || ch == '/';
+}
+
+// Whether the address parser, reading the reference against a base with a host, only replaces
+// the base's last path segment by the reference's segments: a path that does not start with
+// "/", written in letters, digits, "-", "_", ".", "~" and "/" (nothing the parser strips,
+// encodes or reads as a scheme, a query, a fragment or a Windows drive letter), and no segment
+// "." or "..".
+bool IsPlainRelativePath(std::string_view strReference) {
+    if (strReference.empty() || strReference.front() == '/' ||
+        !std::all_of(strReference.begin(), strReference.end(), IsPlainPathByte)) {
+        return false;
+    }
+    while (true) {
+        const std::size_t nSlash = strReference.find('/');
+        const std::string_view strSegment = strReference.substr(0, nSlash);
+        if (strSegment == "." || strSegment == "..") {
+            return false;
+        }
+        if (nSlash == std::string_view::npos) {
+            return true;
+        }
+        strReference.remove_prefix(nSlash + 1);
+    }
+}
+
+bool IsDriveLetter(const std::string& strSegment) {
+    return strSegment.size() == 2 &&
+           ((strSegment[0] >= 'a' && strSegment[0] <= 'z') ||
+            (strSegment[0] >= 'A' && strSegment[0] <= 'Z')) &&
+           (strSegment[1] == ':' || strSegment[1] == '|');
+}
+
+// The serialised base without its last path segment, query and fragment, where a plain
+// relative path resolves by appending "/" and the path to it: a special base with a host and a
+// path, and no Windows drive letter in it (a file address keeps its drive).
+std::optional<std::string> DirectoryOf(const UrlRecord& base) {
+    if (!base.IsSpecial() || !base.optHost || base.bOpaquePath || base.vecPath.empty() ||
+        std::any_of(base.vecPath.begin(), base.vecPath.end(), IsDriveLetter)) {
+        return std::nullopt;
+    }
+    UrlRecord directory = base;
+    directory.vecPath.pop_back();
+    directory.optQuery.reset();
+    directory.optFragment.reset();
+    return SerializeUrl(directory);
+}
+
+} // namespace
 
 std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference,
                                           const std::string& strEncoding) {
-    const auto optBase = ParseUrl(strBase);
-    if (!optBase) {
+    return AddressResolver(strBase, strEncoding).Resolve(strReference);
+}
+
+AddressResolver::AddressResolver(std::string_view strBase, std::string strEncoding)
+    : m_strEncoding(std::move(strEncoding)) {
+    if (auto optBase = ParseUrl(strBase)) {
+        m_pBase = std::make_unique<const UrlRecord>(std::move(*optBase));
+        m_optDirectory = DirectoryOf(*m_pBase);
+    }
+}
+
+AddressResolver::AddressResolver(AddressResolver&&) noexcept = default;
+AddressResolver& AddressResolver::operator=(AddressResolver&&) noexcept = default;
+AddressResolver::~AddressResolver() = default;
+
+std::optional<std::string> AddressResolver::Resolve(std::string_view strReference) const {
+    if (!m_pBase) {
         return std::nullopt;
     }
+    // Most links of a page are such paths: they resolve without a parse of their own.
+    if (m_optDirectory && IsPlainRelativePath(strReference)) {
+        std::string strResolved;
+        strResolved.reserve(m_optDirectory->size() + 1 + strReference.size());
+        strResolved.append(*m_optDirectory).append("/").append(strReference);
+        return strResolved;
+    }
+    const std::string& strEncoding = m_strEncoding;
     const QueryEncoder fnEncoder = [&strEncoding](std::string_view strUtf8, PercentEncodeSet set) {
         return QueryInEncoding(strUtf8, strEncoding, set);
     };
-    const auto optResolved = ParseUrl(strReference, &*optBase, &fnEncoder);
+    const auto optResolved = ParseUrl(strReference, m_pBase.get(), &fnEncoder);
     if (!optResolved) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,26 @@ namespace NavmarkBrowser {
 // reference is no address. The query goes in strEncoding, the page's encoding (empty: UTF-8).
 std::optional<std::string> ResolveAddress(std::string_view strBase, std::string_view strReference,
                                           const std::string& strEncoding = {});
+
+struct UrlRecord;
+
+// ResolveAddress for many references against one base, which is parsed once.
+class AddressResolver {
+public:
+    AddressResolver(std::string_view strBase, std::string strEncoding);
+    AddressResolver(AddressResolver&&) noexcept;
+    AddressResolver& operator=(AddressResolver&&) noexcept;
+    ~AddressResolver();
+
+    // As ResolveAddress(strBase, strReference, strEncoding).
+    std::optional<std::string> Resolve(std::string_view strReference) const;
+
+private:
+    std::unique_ptr<const UrlRecord> m_pBase; // null: the base is no address
+    // The base up to its last path segment, where plain relative paths resolve by appending.
+    std::optional<std::string> m_optDirectory;
+    std::string m_strEncoding;
+};
 
 // The file: address of an absolute path.
 std::string FileAddressOf(const std::filesystem::path& pathAbsolute);

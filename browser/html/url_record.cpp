@@ -78,7 +78,10 @@ void ShortenPath(UrlRecord& url) {
 // The text as the parser reads it: ill-formed UTF-8 replaced, leading and trailing controls and
 // spaces removed, tabs and line breaks dropped.
 std::string CleanedInput(std::string_view strInput) {
-    std::string strText = utf8::replace_invalid(std::string(strInput));
+    // Well-formed text (nearly every address) is taken as it is, without the replacing pass.
+    std::string strText = utf8::find_invalid(strInput.begin(), strInput.end()) == strInput.end()
+                              ? std::string(strInput)
+                              : utf8::replace_invalid(std::string(strInput));
     const auto fnIsControlOrSpace = [](char ch) { return static_cast<unsigned char>(ch) <= 0x20; };
     const auto itFirst = std::find_if_not(strText.begin(), strText.end(), fnIsControlOrSpace);
     const auto itLast =

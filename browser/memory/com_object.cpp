@@ -18,9 +18,12 @@ LiveObjectAccount& Live() {
 ComObject::ComObject(std::shared_ptr<PageState> pState, std::string strWhat)
     : CountedObject(Live(), std::move(strWhat)), m_pState(std::move(pState)) {}
 
+ComObject::ComObject(std::shared_ptr<PageState> pState)
+    : CountedObject(Live()), m_pState(std::move(pState)) {}
+
 std::optional<Fault> ComObject::Enter(Operation op, const FaultTable& faults) {
     try {
-        return m_pState->Enter(op, faults.Find(op), Describe());
+        return m_pState->Enter(op, faults.Find(op), *this);
     } catch (const std::bad_alloc&) {
         return Fault::Fail(E_OUTOFMEMORY); // the call's record could not be kept
     }
@@ -34,7 +37,7 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
     *ppvObject = nullptr;
     std::optional<Fault> fault;
     try {
-        fault = m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid), Describe());
+        fault = m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid), *this);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

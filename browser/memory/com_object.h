@@ -20,6 +20,8 @@ class ComObject : public CountedObject {
 protected:
     // Counted in the in-memory browser's account (accounting.h).
     ComObject(std::shared_ptr<PageState> pState, std::string strWhat);
+    // For an object that describes itself from its model (it overrides Describe).
+    explicit ComObject(std::shared_ptr<PageState> pState);
 
     // Counts the call and returns the fault that it takes.
     std::optional<Fault> Enter(Operation op, const FaultTable& faults);

@@ -16,8 +16,9 @@ class ElementObject final : public NotImplementedBase<IHTMLElement>,
                             private ComObject {
 public:
     ElementObject(std::shared_ptr<PageState> pState, std::shared_ptr<ElementNode> pElement)
-        : ComObject(std::move(pState), "element " + pElement->Describe()),
-          m_pElement(std::move(pElement)) {}
+        : ComObject(std::move(pState)), m_pElement(std::move(pElement)) {}
+
+    std::string Describe() const override { return "element " + m_pElement->Describe(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         IHTMLElement* pElement = this;

@@ -2,6 +2,7 @@
 // record of what the engine wrote.
 #pragma once
 
+#include "browser/common/counted_object.h"
 #include "browser/memory/model.h"
 
 #include <cstdint>
@@ -36,12 +37,13 @@ struct PageState {
     bool bRecordCalls = false;
     std::vector<CallRecord> vecCalls;
 
-    // Counts one browser call and returns the fault it takes, if any.
+    // Counts one browser call on the object and returns the fault it takes, if any. The
+    // object is described only when calls are recorded.
     std::optional<Fault> Enter(Operation op, const std::optional<Fault>& objectFault,
-                               const std::string& strObject) {
+                               const CountedObject& object) {
         ++nCalls;
         if (bRecordCalls) {
-            vecCalls.push_back(CallRecord{op, strObject});
+            vecCalls.push_back(CallRecord{op, object.Describe()});
         }
         if (optFaultyCall && *optFaultyCall == nCalls) {
             return callFault;

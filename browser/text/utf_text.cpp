@@ -1,5 +1,6 @@
 #include "browser/text/utf_text.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utf8.h>
 
@@ -38,19 +39,41 @@ WideString PairedSurrogatesOnly(WideStringView wstr) {
 } // namespace
 
 WideString WideFromUtf8(std::string_view str) {
-    std::string strValid;
-    strValid.reserve(str.size());
-    utf8::replace_invalid(str.begin(), str.end(), std::back_inserter(strValid));
     WideString wstr;
-    wstr.reserve(strValid.size());
+    wstr.reserve(str.size());
+    // Most texts are ASCII, then well-formed: those are converted in one pass, without the
+    // copy that replaces ill-formed sequences.
+    const auto itNonAscii = std::find_if(
+        str.begin(), str.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+    wstr.assign(str.begin(), itNonAscii);
+    const std::string_view strRest = str.substr(wstr.size());
+    if (strRest.empty()) {
+        return wstr;
+    }
+    if (utf8::find_invalid(strRest.begin(), strRest.end()) == strRest.end()) {
+        utf8::unchecked::utf8to16(strRest.begin(), strRest.end(), std::back_inserter(wstr));
+        return wstr;
+    }
+    std::string strValid;
+    strValid.reserve(strRest.size());
+    utf8::replace_invalid(strRest.begin(), strRest.end(), std::back_inserter(strValid));
     utf8::utf8to16(strValid.begin(), strValid.end(), std::back_inserter(wstr));
     return wstr;
 }
 
 std::string Utf8FromWide(WideStringView wstr) {
-    const WideString wstrPaired = PairedSurrogatesOnly(wstr);
     std::string str;
-    str.reserve(wstrPaired.size());
+    str.reserve(wstr.size());
+    // The ASCII start is copied as it is; the rest goes through the converter, with every
+    // unpaired surrogate replaced first.
+    const auto itNonAscii =
+        std::find_if(wstr.begin(), wstr.end(), [](OLECHAR ch) { return ch >= 0x80; });
+    str.assign(wstr.begin(), itNonAscii);
+    const WideStringView wstrRest = wstr.substr(str.size());
+    if (wstrRest.empty()) {
+        return str;
+    }
+    const WideString wstrPaired = PairedSurrogatesOnly(wstrRest);
     utf8::utf16to8(wstrPaired.begin(), wstrPaired.end(), std::back_inserter(str));
     return str;
 }

@@ -180,6 +180,41 @@ TEST(WebAddressTest, StandardUrlCases) {
     }
 }
 
+// One resolver, reused for many references against one base, gives what the address parser
+// gives for each: references it resolves by appending to the base's folder and references next
+// to those that it must hand to the parser (dot segments, bytes the parser strips, encodes or
+// reads otherwise, absolute paths, drive letters).
+TEST(WebAddressTest, ResolverAgreesWithTheParserForEveryReference) {
+    const std::string_view kBases[] = {"http://user:pw@example.org:8080/a/b/page.html?q#f",
+                                       "http://example.org",
+                                       "https://example.org/dir/",
+                                       "file:///tmp/site/index.html",
+                                       "file:///C:/site/index.html",
+                                       "file:///C:",
+                                       "file://host/share/x",
+                                       "web+demo:/.//not-a-host/x",
+                                       "mailto:someone@example.org",
+                                       "no address"};
+    const std::string_view kReferences[] = {
+        "page.html", "a/b/c.html", "a//b", "a/", "~x_y-z.1", "./a",  "a/./b", "a/..",   "..",
+        ".",         "a%2e",       "a b",  " a", "\ta",      "a\\b", "a?q",   "a#f",    "/abs",
+        "//h/",      "a:b",        "C|/x", "c:", "\u00e9",   "",     "...",   "a/.../b"};
+    for (const std::string_view strBase : kBases) {
+        const NavmarkBrowser::AddressResolver resolver(strBase, "UTF-8");
+        const auto optBase = ParseUrl(strBase);
+        for (const std::string_view strReference : kReferences) {
+            SCOPED_TRACE("\"" + std::string(strReference) + "\" against " + std::string(strBase));
+            std::optional<std::string> optExpected;
+            if (optBase) {
+                if (const auto optUrl = ParseUrl(strReference, &*optBase)) {
+                    optExpected = SerializeUrl(*optUrl);
+                }
+            }
+            EXPECT_EQ(resolver.Resolve(strReference), optExpected);
+        }
+    }
+}
+
 TEST(WebAddressTest, StandardIdnaCases) {
     const nlohmann::json cases = ReadStandardsData("wpt-IdnaTestV2.json");
     for (const nlohmann::json& testCase : cases) {

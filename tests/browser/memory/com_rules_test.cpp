@@ -6,7 +6,10 @@
 #include "engine/owned_bstr.h"
 #include "navmark_platform/bstr_account.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using NavmarkEngine::ComPtr;
 using NavmarkEngine::FetchItem;
@@ -102,6 +105,35 @@ TEST(ComRules, ReferenceCountsAndObjectLifetime) {
     pDocument.Reset();
     EXPECT_EQ(NavmarkBrowser::LiveObjectCount(), 0u);
     EXPECT_EQ(NavmarkBrowser::LiveReferenceCount(), 0u);
+}
+
+TEST(ComRules, LiveObjectsAreListedWithTheirDescriptionsUntilReleased) {
+    NavmarkBrowser::Page page;
+    page.Top().AddLink(OLESTR("first"), OLESTR("h1"));
+    page.Top().AddLink(OLESTR("second"), OLESTR("h2"));
+    const auto pDocument = QueryAs<IHTMLDocument2>(page.Document().Get(), IID_IHTMLDocument2);
+    ComPtr<IHTMLElementCollection> pLinks;
+    ASSERT_EQ(pDocument->get_links(pLinks.Put()), S_OK);
+    ComPtr<IDispatch> pFirst = FetchItem(pLinks.Get(), 0);
+    ComPtr<IDispatch> pSecond = FetchItem(pLinks.Get(), 1);
+    const auto listed = [] {
+        std::vector<std::string> vecLines = NavmarkBrowser::DescribeLiveObjects();
+        std::sort(vecLines.begin(), vecLines.end());
+        return vecLines;
+    };
+    EXPECT_EQ(NavmarkBrowser::LiveObjectCount(), 4u);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"document  (1 references)",
+                                                  "element A 'first' (1 references)",
+                                                  "element A 'second' (1 references)",
+                                                  "links of document  (1 references)"}));
+    // Released out of the order they were made: the listing forgets exactly the released one.
+    pFirst.Reset();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"document  (1 references)",
+                                                  "element A 'second' (1 references)",
+                                                  "links of document  (1 references)"}));
+    pSecond.Reset();
+    pLinks.Reset();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"document  (1 references)"}));
 }
 
 TEST(ComRules, ObjectsOutliveThePageSafely) {
