@@ -12,6 +12,17 @@
 
 namespace NavmarkShell {
 
+std::string LineReader::Finished(std::string strLine) {
+    if (!strLine.empty() && strLine.back() == '\r') {
+        strLine.pop_back();
+    }
+    if (strLine.size() > kMaxRequestBytes) {
+        m_bTooLong = true;
+        strLine.clear();
+    }
+    return strLine;
+}
+
 namespace {
 
 class StreamReader : public LineReader {
@@ -37,14 +48,7 @@ public:
         if (!bAny) {
             return std::nullopt;
         }
-        if (!strLine.empty() && strLine.back() == '\r') {
-            strLine.pop_back();
-        }
-        if (strLine.size() > kMaxRequestBytes) {
-            m_bTooLong = true;
-            strLine.clear();
-        }
-        return strLine;
+        return Finished(std::move(strLine));
     }
 
 private:
@@ -82,17 +86,6 @@ public:
     }
 
 private:
-    std::string Finished(std::string strLine) {
-        if (!strLine.empty() && strLine.back() == '\r') {
-            strLine.pop_back();
-        }
-        if (strLine.size() > kMaxRequestBytes) {
-            m_bTooLong = true;
-            strLine.clear();
-        }
-        return strLine;
-    }
-
     // Reads what is there; false at the end of the input, on an error, or once fnStop holds.
     bool Fill() {
         while (!m_fnStop()) {

@@ -19,6 +19,10 @@ public:
     bool LastWasTooLong() const noexcept { return m_bTooLong; }
 
 protected:
+    // The line read, without a carriage return that ended it; a line over kMaxRequestBytes
+    // becomes the too-long marker (empty, LastWasTooLong).
+    std::string Finished(std::string strLine);
+
     bool m_bTooLong = false;
 };
 
