@@ -738,6 +738,30 @@ private:
 
     void Drop(const Tag& tag) { m_edit.Remove(tag.nBegin, tag.nEnd); }
 
+    // The mixes the model cannot follow exactly: HTML table parts, selects, templates,
+    // framesets or raw text elements within svg or MathML content, svg or MathML content within a
+    // table, select or template, and raw text elements, templates or selects within a select.
+    void NoteUnsure(std::string_view strName, bool bStaysForeign) {
+        if (bStaysForeign) {
+            return;
+        }
+        // The open elements are looked at only for the names concerned, so that ordinary
+        // markup pays a few name comparisons per start tag.
+        if (strName == "svg" || strName == "math") {
+            m_result.bModelUnsure =
+                m_result.bModelUnsure || m_elements.Nearest({"table", "select", "template"}) >= 0;
+            return;
+        }
+        if (m_result.bModelUnsure ||
+            !(IsRawText(strName) ||
+              IsOneOf(strName, {"table", "caption", "colgroup", "col", "tbody", "thead", "tfoot",
+                                "tr", "td", "th", "select", "template", "frameset"}))) {
+            return;
+        }
+        m_result.bModelUnsure = m_elements.Nearest({"svg", "math"}) >= 0 ||
+                                (strName != "table" && m_elements.SelectInScope() >= 0);
+    }
+
     // At the nesting limit, ends the innermost element with an end tag in the markup, so that
     // the new element becomes its sibling; where the end tag would not end it (or its name is
     // too long to repeat), leaves the new start tag out. False: left out.
@@ -783,6 +807,7 @@ private:
                    !(strName == "font" && tag.bFontLeavesForeign);
         };
         bool bStaysForeign = staysForeign();
+        NoteUnsure(strName, bStaysForeign);
         const bool bMayOpen = bStaysForeign
                                   ? !tag.bSelfClosing
                                   : !IsVoid(strName) && !IsOneOf(strName, {"html", "head", "body"});

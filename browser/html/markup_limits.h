@@ -13,6 +13,9 @@ struct LimitedMarkup {
     bool bNestingLimited = false; // elements were placed beside their parent
     bool bAttributesLeftOut = false;
     bool bFormattingLeftOut = false;
+    // The markup mixes constructs whose nesting the model may get wrong (see LimitMarkup): the
+    // parser's tree can nest deeper than the limits aim at, and the parser may fail on it.
+    bool bModelUnsure = false;
 };
 
 // Follows the tags as the HTML parser nests them (raw text, comments, implied end tags, scopes,
@@ -25,7 +28,10 @@ struct LimitedMarkup {
 // limits.nMaxAttributes and formatting start tags beyond limits.nMaxOpenFormatting entries are
 // left out. Markup within the bounds comes back unchanged, but for start tags the parser cannot
 // take safely, which are left out: svg and MathML elements named as table parts or selects,
-// and HTML selects within svg or MathML content.
+// and HTML selects within svg or MathML content. bModelUnsure tells where HTML table parts,
+// selects, templates, framesets or raw text elements open within svg or MathML content, svg or
+// MathML content within a table, select or template, or raw text elements, templates or selects
+// within a select: mixes the model follows only in part.
 LimitedMarkup LimitMarkup(std::string strHtml, const LoadLimits& limits);
 
 } // namespace NavmarkBrowser

@@ -4,9 +4,12 @@
 #include "browser/html/frame_target.h"
 #include "browser/html/html_decoding.h"
 #include "browser/html/markup_limits.h"
+#include "browser/html/parse_probe.h"
 #include "browser/html/uri_text.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace NavmarkBrowser {
@@ -190,6 +193,17 @@ private:
         Loading(pathFile, "parsing " + SizeText(decoded.strUtf8.size()));
         LimitedMarkup limited = LimitMarkup(std::move(decoded.strUtf8), m_options.limits);
         WarnLimited(pathFile, limited);
+        if (limited.bModelUnsure) {
+            Loading(pathFile,
+                    "parsing " + SizeText(limited.strHtml.size()) + " in a separate process first");
+            if (auto optWarning = ProbeWarning(pathFile, limited.strHtml)) {
+                Report(*optWarning);
+                auto pDocument = EmptyDocument(nParentDoc, std::move(strAddress),
+                                               LoadedDocument::Content::MissingFile);
+                m_site.vecDocuments.back().bProbed = true;
+                return pDocument;
+            }
+        }
         ParsedHtml html(std::move(limited.strHtml));
         Loading(pathFile, "modelling the document");
         BuiltDocument built = BuildDocument(html, strAddress, decoded.strEncoding);
@@ -203,11 +217,45 @@ private:
         document.pDocument = built.pDocument;
         document.pDocument->strAddress = document.strAddress;
         document.vecInputs = std::move(built.vecInputs);
+        document.bProbed = limited.bModelUnsure;
         document.pSource = std::make_shared<const std::string>(std::move(html).TakeSource());
         const int nDoc = Record(std::move(document));
         m_vecPending.push_back({built.pDocument, nDoc, std::move(built.strBaseAddress),
                                 std::move(built.vecFrames), 0, pathFile});
         return built.pDocument;
+    }
+
+    // Parses the markup in a child process first; the warning when the loader must not parse
+    // it: the parser failed, ran out of time or memory, or nested deeper than the limit allows.
+    std::optional<std::string> ProbeWarning(const std::filesystem::path& pathFile,
+                                            const std::string& strHtml) {
+        const std::size_t nBound = ProbedDepthBound(m_options.limits);
+        const ProbeResult probe = ProbeParse(strHtml, nBound);
+        std::string strWhy;
+        switch (probe.outcome) {
+        case ProbeResult::Outcome::Fits:
+            return std::nullopt;
+        case ProbeResult::Outcome::TooDeep:
+            strWhy = "its elements nest " + std::to_string(probe.nDepth) +
+                     " deep in the HTML parser, past the " + std::to_string(nBound) +
+                     " that the limit of " + std::to_string(m_options.limits.nMaxNesting) +
+                     " allows";
+            break;
+        case ProbeResult::Outcome::Crashed:
+            strWhy = "the HTML parser fails on its markup";
+            break;
+        case ProbeResult::Outcome::TimedOut:
+            strWhy = "parsing it took longer than " +
+                     std::to_string(ProbeBudget(strHtml.size()).count()) + " ms";
+            break;
+        case ProbeResult::Outcome::OutOfMemory:
+            strWhy = "parsing it ran out of memory";
+            break;
+        case ProbeResult::Outcome::Unavailable:
+            strWhy = "its markup could not be parsed in a separate process first";
+            break;
+        }
+        return pathFile.string() + ": " + strWhy + "; the document is not parsed and shows empty";
     }
 
     void WarnLimited(const std::filesystem::path& pathFile, const LimitedMarkup& limited) {
@@ -338,6 +386,11 @@ int LoadedSite::ProgressSteps() const {
         nSteps += StepsOf(*document.pDocument);
     }
     return static_cast<int>(std::min<long long>(nSteps, 0x7FFFFFFF));
+}
+
+std::size_t ProbedDepthBound(const LoadLimits& limits) {
+    constexpr std::size_t nMax = std::numeric_limits<std::size_t>::max();
+    return limits.nMaxNesting > (nMax - 16) / 4 ? nMax : 4 * limits.nMaxNesting + 16;
 }
 
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options) {

@@ -42,7 +42,15 @@ struct LoadedDocument {
     std::shared_ptr<DocumentNode> pDocument;
     std::shared_ptr<const std::string> pSource; // Content::File: the UTF-8 source
     std::vector<InputSource> vecInputs;         // Content::File: where its inputs stand
+    // Its markup mixes constructs the loader's nesting model cannot vouch for, so it was parsed
+    // in a separate process first (ProbedDepthBound); when that failed, the document shows
+    // empty (Content::MissingFile) with a warning.
+    bool bProbed = false;
 };
+
+// How deep the parser's tree of a probed document may nest: four times the nesting limit (the
+// parser adds tbody, tr and reopened formatting elements of its own), and 16 more.
+std::size_t ProbedDepthBound(const LoadLimits& limits);
 
 struct RefusedFrame {
     int nParentDoc = 0;

@@ -83,4 +83,21 @@ TEST(HostilePageTest, FrameFanOutStopsAtTheDocumentLimit) {
         << run.strErr;
 }
 
+// A page on which the HTML parser fails an assertion (it would end the process) is parsed in a
+// child process first: the scan warns, shows it empty and goes on with the rest of the site.
+TEST(HostilePageTest, PageTheParserFailsOnEndsWithAWarning) {
+    const ScratchFolder scratch;
+    scratch.Write("bad.html", "<mi><button><span><iframe><style></button><select></style><table>"
+                              "<svg><title><math><th><mi><select></table>");
+    const auto pathPage =
+        scratch.Write("page.html", "<iframe src=bad.html></iframe><a href=x>after</a>");
+    const auto run = RunNavmarkScan({"--max-nesting", "4", "--tsv", pathPage.string()});
+    EXPECT_EQ(run.nExitStatus, 0) << run.strErr;
+    EXPECT_NE(run.strOut.find("Link\t0\t0\t0\tafter"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strErr.find("bad.html: the HTML parser fails on its markup; the document is "
+                              "not parsed and shows empty"),
+              std::string::npos)
+        << run.strErr;
+}
+
 } // namespace

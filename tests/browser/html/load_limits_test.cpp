@@ -6,6 +6,7 @@
 #include "tests/support/parsed_tree_depth.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -150,6 +151,94 @@ INSTANTIATE_TEST_SUITE_P(
                     UnchangedCase{"SvgTitle", "<svg><tr><title><select>kept<select><th><tbody>"
                                               "<mtext><select><textarea></textarea></body>"}),
     CaseName());
+
+// Pages that mix constructs the nesting model follows only in part are parsed in a child
+// process first. Where the parser would end the process (an assertion on limiter output) or nest
+// past the bound, the document shows empty with a warning and the rest of the site loads.
+struct ProbedCase {
+    const char* pszName;
+    std::string strHtml;
+    std::size_t nMaxNesting;
+    NavmarkBrowser::LoadedDocument::Content content; // the framed document's
+    const char* pszWarning;                          // nullptr: none about it
+};
+
+class ProbedPageTest : public testing::TestWithParam<ProbedCase> {};
+
+TEST_P(ProbedPageTest, IsParsedApartFirst) {
+    MemoryFiles files;
+    files.Add("/site/page.html", "<iframe src=probed.html></iframe><iframe src=after.html>");
+    files.Add("/site/probed.html", GetParam().strHtml);
+    files.Add("/site/after.html", "<a href=x>after</a>");
+    LoadLimits limits;
+    limits.nMaxNesting = GetParam().nMaxNesting;
+    limits.nMaxOpenFormatting = 2;
+    const auto site = Load(files, limits);
+    ASSERT_EQ(site.vecDocuments.size(), 3u);
+    EXPECT_FALSE(site.vecDocuments[0].bProbed);
+    EXPECT_TRUE(site.vecDocuments[1].bProbed);
+    EXPECT_EQ(site.vecDocuments[1].content, GetParam().content);
+    EXPECT_FALSE(site.vecDocuments[2].bProbed);
+    EXPECT_EQ(site.vecDocuments[2].content, NavmarkBrowser::LoadedDocument::Content::File);
+    if (GetParam().pszWarning != nullptr) {
+        EXPECT_TRUE(std::any_of(site.vecWarnings.begin(), site.vecWarnings.end(),
+                                [](const std::string& str) {
+                                    return str.rfind("/site/probed.html: ", 0) == 0 &&
+                                           str.find(GetParam().pszWarning) != str.npos &&
+                                           str.find("; the document is not parsed and shows "
+                                                    "empty") != str.npos;
+                                }))
+            << testing::PrintToString(site.vecWarnings);
+    } else {
+        EXPECT_FALSE(Warned(site, "not parsed"));
+    }
+}
+
+using Content = NavmarkBrowser::LoadedDocument::Content;
+
+INSTANTIATE_TEST_SUITE_P(
+    UnsureMixes, ProbedPageTest,
+    testing::Values(
+        ProbedCase{"ParserAssertionOnLimiterOutput",
+                   "<mi><button><span><iframe><style></button><select></style><table><svg><title>"
+                   "<math><th><mi><select></table>",
+                   4, Content::MissingFile, "the HTML parser fails on its markup"},
+        ProbedCase{"NestsPastTheBound",
+                   "<div><select><template><noframes></template><input><li><button><noframes>"
+                   "<math></div><tr><colgroup><colgroup><caption><html><col><col><tbody><input>"
+                   "<td><th><html><colgroup><caption><tr><noembed><iframe><td><colgroup><tr>"
+                   "<noframes><caption><caption><html><colgroup><html><a>",
+                   4, Content::MissingFile, "past the 32 that the limit of 4 allows"},
+        ProbedCase{"SvgCellInTableFits", "<table><svg><th><desc><template></template></table>", 512,
+                   Content::File, nullptr},
+        ProbedCase{"SvgTitleFits",
+                   "<svg><tr><title><select><select><th><tbody><mtext><select><textarea>"
+                   "</textarea></body>",
+                   512, Content::File, nullptr},
+        ProbedCase{"RawTextInSelectFits", "<select><option><script>x</script></select>", 512,
+                   Content::File, nullptr}),
+    CaseName());
+
+// Ordinary pages, and the example site and the browser suite's pages, are parsed once, in the
+// loader's process.
+TEST(LoadLimitsTest, OrdinaryPagesAreNotProbed) {
+    const auto site = NavmarkLoaderTest::LoadPage(
+        "<table><tr><td><select><option>o</select><script>var x = '<svg>';</script>"
+        "<style>p{}</style><template><td>t</template><textarea>t</textarea></table>");
+    EXPECT_FALSE(site.vecDocuments.at(0).bProbed);
+    for (const char* pszPage :
+         {"examples/pages/index.html", "tests/browser/chromium/pages/site/index.html",
+          "tests/browser/chromium/pages/controls.html", "tests/browser/chromium/pages/rules.html",
+          "tests/browser/chromium/pages/selects.html",
+          "tests/browser/chromium/pages/structure.html",
+          "tests/browser/chromium/pages/values.html"}) {
+        const auto loaded =
+            NavmarkBrowser::LoadSite(std::filesystem::path(NAVMARK_SOURCE_DIR) / pszPage);
+        for (const auto& document : loaded.vecDocuments) {
+            EXPECT_FALSE(document.bProbed) << pszPage << ": " << document.strAddress;
+        }
+    }
+}
 
 // Random tag soup of elements whose rules interact (scopes, headings, tables, svg and MathML
 // content and their HTML islands), seeded: the parser's tree stays within the bound.
