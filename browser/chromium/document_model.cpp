@@ -35,16 +35,19 @@ ElementKind KindOfTag(const std::string& strTag) {
 }
 
 // A string field: null when it is absent or null.
-OptionalText OptionalField(const nlohmann::json& json, const char* pszKey) {
-    const auto it = json.find(pszKey);
-    if (it == json.end() || it->is_null()) {
+OptionalText OptionalField(const nlohmann::json& json, std::size_t nIndex) {
+    if (nIndex >= json.size() || json[nIndex].is_null()) {
         return std::nullopt;
     }
-    return NavmarkText::WideFromUtf8(it->get<std::string>());
+    return NavmarkText::WideFromUtf8(json[nIndex].get_ref<const std::string&>());
 }
 
-std::shared_ptr<const ElementList> SharedList(const nlohmann::json& json, const char* pszKey) {
-    return std::make_shared<const ElementList>(ParseElementList(json.at(pszKey)));
+// The page script's pairs: [element, what comes with it].
+const nlohmann::json& PairPart(const nlohmann::json& json, std::size_t nIndex) {
+    if (!json.is_array() || json.size() != 2) {
+        throw ChromiumError("the page script gave no pair where one belongs");
+    }
+    return json[nIndex];
 }
 
 } // namespace
@@ -62,46 +65,79 @@ std::string KnownInputType(std::string_view strType) {
 }
 
 std::shared_ptr<ElementModel> ParseElement(const nlohmann::json& json) {
+    // [number, tag, foreign, fields of the tag...]: see the page script.
+    if (!json.is_array() || json.size() < 3) {
+        throw ChromiumError("the page script gave an element of the wrong shape");
+    }
     auto pElement = std::make_shared<ElementModel>();
     ElementModel& element = *pElement;
-    const std::string strTag = json.at("t").get<std::string>();
+    const std::string& strTag = json[1].get_ref<const std::string&>();
     element.strTagName = NavmarkText::WideFromUtf8(strTag);
-    element.nId = json.at("i").get<std::int64_t>();
-    element.kind = json.value("g", false) ? ElementKind::Generic : KindOfTag(strTag);
-    if (json.contains("x") && element.kind != ElementKind::Option) {
-        element.optInnerText = OptionalField(json, "x");
-    }
+    element.nId = json[0].get<std::int64_t>();
+    element.kind = json[2].get<int>() != 0 ? ElementKind::Generic : KindOfTag(strTag);
     switch (element.kind) {
     case ElementKind::Anchor:
-        element.optHref = OptionalField(json, "h");
+        element.optHref = OptionalField(json, 3);
         break;
     case ElementKind::Input:
-        element.optType =
-            NavmarkText::WideFromUtf8(KnownInputType(json.value("y", std::string("text"))));
-        element.optValue = OptionalField(json, "v");
-        element.optAlt = OptionalField(json, "l");
+        element.optType = NavmarkText::WideFromUtf8(KnownInputType(
+            json.size() > 3 && json[3].is_string() ? json[3].get_ref<const std::string&>()
+                                                   : std::string("text")));
+        element.optValue = OptionalField(json, 4);
+        element.optAlt = OptionalField(json, 5);
         break;
     case ElementKind::Select:
-        element.vecOptions = ParseElementList(json.at("o"));
+        element.vecOptions = ParseElementList(json.at(3));
         break;
     case ElementKind::Option:
-        element.optText = OptionalField(json, "x");
-        element.bSelected = json.value("s", false);
+        element.optText = OptionalField(json, 3);
+        element.bSelected = json.size() > 4 && json[4].get<bool>();
         break;
     case ElementKind::Embed:
     case ElementKind::Object:
-        element.optName = OptionalField(json, "n");
+        element.optName = OptionalField(json, 3);
         break;
     case ElementKind::Form:
-        if (json.contains("a")) {
-            element.pAll = SharedList(json, "a");
-        }
-        break;
     case ElementKind::Generic:
         break;
     }
     return pElement;
 }
+
+namespace {
+
+// A link comes with its rendered text.
+std::shared_ptr<ElementModel> ParseLink(const nlohmann::json& json) {
+    auto pElement = ParseElement(PairPart(json, 0));
+    if (pElement->kind != ElementKind::Option) {
+        pElement->optInnerText = OptionalField(json, 1);
+    }
+    return pElement;
+}
+
+// A form comes with every element inside it.
+std::shared_ptr<ElementModel> ParseForm(const nlohmann::json& json) {
+    auto pElement = ParseElement(PairPart(json, 0));
+    if (pElement->kind == ElementKind::Form) {
+        pElement->pAll = std::make_shared<const ElementList>(ParseElementList(json[1]));
+    }
+    return pElement;
+}
+
+template <typename Parse>
+std::shared_ptr<const ElementList> SharedList(const nlohmann::json& json, Parse fnParse) {
+    if (!json.is_array()) {
+        throw ChromiumError("the page script gave no element list");
+    }
+    auto pList = std::make_shared<ElementList>();
+    pList->reserve(json.size());
+    for (const nlohmann::json& item : json) {
+        pList->push_back(fnParse(item));
+    }
+    return pList;
+}
+
+} // namespace
 
 ElementList ParseElementList(const nlohmann::json& json) {
     if (!json.is_array()) {
@@ -123,8 +159,8 @@ DocumentModel ParseDocumentModel(const nlohmann::json& json) {
         if (const auto& body = json.at("b"); !body.is_null()) {
             model.pBody = ParseElement(body);
         }
-        model.pLinks = SharedList(json, "l");
-        model.pForms = SharedList(json, "f");
+        model.pLinks = SharedList(json.at("l"), ParseLink);
+        model.pForms = SharedList(json.at("f"), ParseForm);
         for (std::size_t nForm = 0; nForm < model.pForms->size(); ++nForm) {
             if (const auto& pAll = (*model.pForms)[nForm]->pAll) {
                 for (std::size_t nElement = 0; nElement < pAll->size(); ++nElement) {
@@ -133,8 +169,8 @@ DocumentModel ParseDocumentModel(const nlohmann::json& json) {
                 }
             }
         }
-        model.pEmbeds = SharedList(json, "e");
-        model.pApplets = SharedList(json, "p");
+        model.pEmbeds = SharedList(json.at("e"), ParseElement);
+        model.pApplets = SharedList(json.at("p"), ParseElement);
         for (const nlohmann::json& frame : json.at("r")) {
             FrameModel& frameModel = model.vecFrames.emplace_back();
             frameModel.bAccessible = frame.at("a").get<bool>();

@@ -30,15 +30,19 @@ const value = (el) => {
   if (!known.has(String(el.type).toLowerCase())) return attribute(el, 'value');
   return el.hasAttribute('value') || el.value !== '' ? well(el.value) : null;
 };
+// An element as an array: [number, tag, foreign (1) or not (0), then by tag: A and AREA the
+// address; INPUT the type, value and alt text; SELECT its options; OPTION the text and whether
+// it is selected; EMBED, OBJECT and APPLET the name]. Arrays keep the snapshot small.
 const describe = (entry, el) => {
-  const m = { i: entry.elements.push(el) - 1, t: well(el.tagName).toUpperCase() };
-  if (el.namespaceURI !== html) { m.g = true; return m; }
-  switch (m.t) {
-    case 'A': case 'AREA': if (el.hasAttribute('href')) m.h = well(el.href); break;
-    case 'INPUT': m.y = String(el.type).toLowerCase(); m.v = value(el); m.l = attribute(el, 'alt'); break;
-    case 'SELECT': m.o = Array.from(el.options, (o) => describe(entry, o)); break;
-    case 'OPTION': m.x = well(el.text); m.s = el.selected; break;
-    case 'EMBED': case 'OBJECT': case 'APPLET': m.n = attribute(el, 'name'); break;
+  const t = well(el.tagName).toUpperCase();
+  const m = [entry.elements.push(el) - 1, t, 0];
+  if (el.namespaceURI !== html) { m[2] = 1; return m; }
+  switch (t) {
+    case 'A': case 'AREA': m.push(el.hasAttribute('href') ? well(el.href) : null); break;
+    case 'INPUT': m.push(String(el.type).toLowerCase(), value(el), attribute(el, 'alt')); break;
+    case 'SELECT': m.push(Array.from(el.options, (o) => describe(entry, o))); break;
+    case 'OPTION': m.push(well(el.text), el.selected); break;
+    case 'EMBED': case 'OBJECT': case 'APPLET': m.push(attribute(el, 'name')); break;
   }
   return m;
 };
@@ -52,9 +56,11 @@ const read = (doc, key) => {
     u: well(doc.URL),
     c: well(doc.characterSet),
     b: doc.body ? d(doc.body) : null,
-    l: Array.from(doc.links, (el) => { const m = d(el); m.x = text(el); return m; }),
+    // A link with its rendered text: [element, text].
+    l: Array.from(doc.links, (el) => [d(el), text(el)]),
     f: Array.from(doc.forms, (form) => {
-      const m = d(form); m.a = Array.from(form.getElementsByTagName('*'), d); return m; }),
+      // A form with every element inside: [element, elements].
+      return [d(form), Array.from(form.getElementsByTagName('*'), d)]; }),
     e: Array.from(doc.embeds, d),
     p: Array.from(doc.querySelectorAll('applet, object'), d),
     r: Array.from(doc.querySelectorAll('frame, iframe'), (el) => {
