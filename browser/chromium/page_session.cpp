@@ -7,6 +7,17 @@ namespace NavmarkChromium {
 
 namespace {
 
+// A script's result that reports an exception: its first line, as a ChromiumError.
+void ThrowIfScriptFailed(const nlohmann::json& result) {
+    if (const auto it = result.find("exceptionDetails"); it != result.end()) {
+        std::string strText = it->value("text", std::string("exception"));
+        if (const auto itException = it->find("exception"); itException != it->end()) {
+            strText = itException->value("description", strText);
+        }
+        throw ChromiumError("a page script failed: " + strText.substr(0, strText.find('\n')));
+    }
+}
+
 constexpr std::size_t kMaxFailuresKept = 100;
 // Gathered writes go out at the latest when they reach this size.
 constexpr std::size_t kMaxPendingBytes = std::size_t{1} << 20;
@@ -92,13 +103,7 @@ nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpressio
         params["contextId"] = nWorld;
     }
     const nlohmann::json result = Call("Runtime.evaluate", std::move(params));
-    if (const auto it = result.find("exceptionDetails"); it != result.end()) {
-        std::string strText = it->value("text", std::string("exception"));
-        if (const auto itException = it->find("exception"); itException != it->end()) {
-            strText = itException->value("description", strText);
-        }
-        throw ChromiumError("a page script failed: " + strText.substr(0, strText.find('\n')));
-    }
+    ThrowIfScriptFailed(result);
     const nlohmann::json& value = result.at("result");
     if (!value.contains("value") || !value.at("value").is_string()) {
         return nullptr;
@@ -122,13 +127,7 @@ nlohmann::json PageSession::CallFunction(int nWorld, const std::string& strFunct
                                         {"executionContextId", nWorld},
                                         {"arguments", std::move(vecArguments)},
                                         {"returnByValue", true}});
-    if (const auto it = result.find("exceptionDetails"); it != result.end()) {
-        std::string strText = it->value("text", std::string("exception"));
-        if (const auto itException = it->find("exception"); itException != it->end()) {
-            strText = itException->value("description", strText);
-        }
-        throw ChromiumError("a page script failed: " + strText.substr(0, strText.find('\n')));
-    }
+    ThrowIfScriptFailed(result);
     const nlohmann::json& value = result.at("result");
     return value.contains("value") ? value.at("value") : nlohmann::json(nullptr);
 }
