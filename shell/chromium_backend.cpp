@@ -125,8 +125,8 @@ PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
     m_browser.Settle(kCatchUp);
     PageScan scan;
     {
-        const NavmarkEngine::ComPtr<IUnknown> pBrowser = m_browser.Browser();
-        const NavmarkEngine::ComPtr<IUnknown> pDocument = m_browser.Document();
+        const auto pBrowser = m_browser.Browser();
+        const auto pDocument = m_browser.Document();
         const int nMaxItems = NavmarkBrowser::CountProgressSteps(pDocument.Get());
         scan.result.report =
             NavmarkCli::ScanObjects(pBrowser.Get(), pDocument.Get(), nMaxItems, fnProgress);
