@@ -93,6 +93,21 @@ std::optional<int> Number(std::string_view str) {
     return nValue;
 }
 
+// The commands that take nothing after their name, in lines and requests alike.
+std::optional<CommandKind> ArgumentlessCommand(std::string_view strName) {
+    constexpr std::pair<std::string_view, CommandKind> kCommands[] = {
+        {"help", CommandKind::Help},
+        {"quit", CommandKind::Quit},
+        {"back", CommandKind::Back},
+        {"reload", CommandKind::Reload}};
+    for (const auto& [strCommand, kind] : kCommands) {
+        if (strCommand == strName) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 LinkKind KindNamed(std::string_view strName) {
     for (const LinkKind kind : kKinds) {
         if (Lower(NavmarkIEHelper::LinkKindName(kind)) == Lower(strName)) {
@@ -147,14 +162,10 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
         }
         command.kind = CommandKind::Find;
         command.strArgument = std::string(strRest);
-    } else if (strName == "help" || strName == "?") {
-        command.kind = CommandKind::Help;
-    } else if (strName == "quit" || strName == "exit") {
-        command.kind = CommandKind::Quit;
-    } else if (strName == "back") {
-        command.kind = CommandKind::Back;
-    } else if (strName == "reload") {
-        command.kind = CommandKind::Reload;
+    } else if (const auto optKind = ArgumentlessCommand(strName == "?"      ? "help"
+                                                        : strName == "exit" ? "quit"
+                                                                            : strName)) {
+        command.kind = *optKind;
     } else if (strName == "marks") {
         if (strRest.empty()) {
             throw ShellError("bad_request", "marks needs the PNG file to write (marks FILE.png)");
@@ -241,14 +252,8 @@ Command ParseJsonRequest(std::string_view strLine) {
     } else if (strName == "find") {
         command.kind = CommandKind::Find;
         command.strArgument = text("text", true);
-    } else if (strName == "help") {
-        command.kind = CommandKind::Help;
-    } else if (strName == "quit") {
-        command.kind = CommandKind::Quit;
-    } else if (strName == "back") {
-        command.kind = CommandKind::Back;
-    } else if (strName == "reload") {
-        command.kind = CommandKind::Reload;
+    } else if (const auto optKind = ArgumentlessCommand(strName)) {
+        command.kind = *optKind;
     } else if (strName == "marks") {
         command.kind = CommandKind::Marks;
         command.strArgument = text("file", true);
