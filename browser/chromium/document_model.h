@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,11 +63,5 @@ struct DocumentModel {
 
 // The input types that the scanned browser knows; any other type reads as "text".
 std::string KnownInputType(std::string_view strType);
-
-// Build the model from the JSON that the page script returns; throw ChromiumError when it
-// has the wrong shape.
-DocumentModel ParseDocumentModel(const nlohmann::json& json);
-std::shared_ptr<ElementModel> ParseElement(const nlohmann::json& json);
-ElementList ParseElementList(const nlohmann::json& json);
 
 } // namespace NavmarkChromium

@@ -2,6 +2,7 @@
 
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/file_address.h"
+#include "browser/chromium/model_reader.h"
 #include "browser/text/utf_text.h"
 
 #include <filesystem>
@@ -51,12 +52,14 @@ const DocumentModel* DocumentState::Model() {
     if (!m_bRead) {
         m_bRead = true;
         try {
-            const nlohmann::json json =
-                m_pSession->Evaluate(m_nWorld, PageScript::ReadDocument(m_locator, m_nKey));
-            if (json.is_null()) {
+            const std::optional<std::string> optText =
+                m_pSession->EvaluateText(m_nWorld, PageScript::ReadDocument(m_locator, m_nKey));
+            std::optional<DocumentModel> optModel =
+                optText ? ReadDocumentModel(*optText) : std::nullopt;
+            if (!optModel) {
                 throw ChromiumError("the document is gone from the page");
             }
-            m_optModel = ParseDocumentModel(json);
+            m_optModel = std::move(optModel);
             EmptyIfFolder(*m_optModel);
             m_vecFrames.resize(m_optModel->vecFrames.size());
         } catch (const std::exception& error) {
@@ -154,12 +157,13 @@ std::optional<OptionalText> DocumentState::ReadInnerText(const ElementModel& ele
 
 std::shared_ptr<const ElementList> DocumentState::ReadAll(const ElementModel& element) {
     try {
-        const nlohmann::json json =
-            m_pSession->Evaluate(m_nWorld, PageScript::ReadAll(m_nKey, element.nId));
-        if (json.is_null()) {
+        const std::optional<std::string> optText =
+            m_pSession->EvaluateText(m_nWorld, PageScript::ReadAll(m_nKey, element.nId));
+        std::optional<ElementList> optElements = optText ? ReadElementList(*optText) : std::nullopt;
+        if (!optElements) {
             throw ChromiumError("the element is gone from the page");
         }
-        return std::make_shared<const ElementList>(ParseElementList(json));
+        return std::make_shared<const ElementList>(std::move(*optElements));
     } catch (const std::exception& error) {
         NoteFailure("reading the elements inside an element", error);
         return nullptr;

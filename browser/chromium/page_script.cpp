@@ -32,19 +32,33 @@ const value = (el) => {
 };
 // An element as an array: [number, tag, foreign (1) or not (0), then by tag: A and AREA the
 // address; INPUT the type, value and alt text; SELECT its options; OPTION the text and whether
-// it is selected; EMBED, OBJECT and APPLET the name]. Arrays keep the snapshot small.
-const describe = (entry, el) => {
+// it is selected; EMBED, OBJECT and APPLET the name]; nulls at the end are left out. Arrays
+// keep the snapshot small. A select's options go into listed (when given) with their numbers.
+const describe = (entry, el, listed) => {
   const t = well(el.tagName).toUpperCase();
   const m = [entry.elements.push(el) - 1, t, 0];
   if (el.namespaceURI !== html) { m[2] = 1; return m; }
   switch (t) {
     case 'A': case 'AREA': m.push(el.hasAttribute('href') ? well(el.href) : null); break;
     case 'INPUT': m.push(String(el.type).toLowerCase(), value(el), attribute(el, 'alt')); break;
-    case 'SELECT': m.push(Array.from(el.options, (o) => describe(entry, o))); break;
+    case 'SELECT':
+      m.push(Array.from(el.options, (o) => {
+        const d = describe(entry, o);
+        listed?.set(o, d[0]);
+        return d;
+      }));
+      break;
     case 'OPTION': m.push(well(el.text), el.selected); break;
     case 'EMBED': case 'OBJECT': case 'APPLET': m.push(attribute(el, 'name')); break;
   }
+  while (m.length > 3 && m[m.length - 1] === null) m.pop();
   return m;
+};
+// Every element inside el in tree order; an option that its select's list described already
+// is given by its number alone.
+const inside = (entry, el) => {
+  const listed = new Map();
+  return Array.from(el.getElementsByTagName('*'), (e) => listed.get(e) ?? describe(entry, e, listed));
 };
 const element = (key, id) => docs.get(key)?.elements[id] ?? null;
 const read = (doc, key) => {
@@ -60,7 +74,7 @@ const read = (doc, key) => {
     l: Array.from(doc.links, (el) => [d(el), text(el)]),
     f: Array.from(doc.forms, (form) => {
       // A form with every element inside: [element, elements].
-      return [d(form), Array.from(form.getElementsByTagName('*'), d)]; }),
+      return [d(form), inside(entry, form)]; }),
     e: Array.from(doc.embeds, d),
     p: Array.from(doc.querySelectorAll('applet, object'), d),
     r: Array.from(doc.querySelectorAll('frame, iframe'), (el) => {
@@ -75,7 +89,7 @@ return (globalThis.__navmark = {
   text: (key, id) => { const el = element(key, id); return el ? text(el) : undefined; },
   all: (key, id) => {
     const el = element(key, id);
-    return el ? Array.from(el.getElementsByTagName('*'), (e) => describe(docs.get(key), e)) : undefined;
+    return el ? inside(docs.get(key), el) : undefined;
   },
   write: (key, id, v) => {
     const el = element(key, id);

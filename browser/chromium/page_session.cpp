@@ -98,22 +98,32 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
 }
 
 nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpression) {
-    nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
-    if (nWorld != 0) {
-        params["contextId"] = nWorld;
-    }
-    const nlohmann::json result = Call("Runtime.evaluate", std::move(params));
-    ThrowIfScriptFailed(result);
-    const nlohmann::json& value = result.at("result");
-    if (!value.contains("value") || !value.at("value").is_string()) {
+    const std::optional<std::string> optText = EvaluateText(nWorld, strExpression);
+    if (!optText) {
         return nullptr;
     }
-    nlohmann::json parsed =
-        nlohmann::json::parse(value.at("value").get_ref<const std::string&>(), nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(*optText, nullptr, false);
     if (parsed.is_discarded()) {
         throw ChromiumError("a page script gave text that is no JSON");
     }
     return parsed;
+}
+
+std::optional<std::string> PageSession::EvaluateText(int nWorld,
+                                                     const std::string& strExpression) {
+    nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
+    if (nWorld != 0) {
+        params["contextId"] = nWorld;
+    }
+    nlohmann::json result = Call("Runtime.evaluate", std::move(params));
+    ThrowIfScriptFailed(result);
+    nlohmann::json& value = result.at("result");
+    const auto it = value.find("value");
+    if (it == value.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    // Moved out of the answer: a snapshot's text is large.
+    return std::move(it->get_ref<std::string&>());
 }
 
 nlohmann::json PageSession::CallFunction(int nWorld, const std::string& strFunction,

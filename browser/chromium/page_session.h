@@ -68,6 +68,9 @@ public:
     // null when the expression yields nothing. nWorld 0: the page's own world of the top
     // document. Throws ChromiumError, also when the script throws.
     nlohmann::json Evaluate(int nWorld, const std::string& strExpression);
+    // Evaluate without parsing: the JSON text as the page gave it, or none when the expression
+    // yields nothing.
+    std::optional<std::string> EvaluateText(int nWorld, const std::string& strExpression);
     // Sends an evaluation without waiting for its end. Writes are gathered and go out in order,
     // those of one world in one evaluation, before the next call that waits for the page (or at
     // Flush); a failing one does not stop the others. Throws ChromiumError when the tab is gone.
