@@ -5,6 +5,8 @@
 #include "facade/link_kind_name.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 namespace NavmarkCli {
@@ -122,11 +124,28 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
 
 std::string FormatTsv(const ScanResult& result, bool bStatus) {
     std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext\n";
+    // Each row is written in place (about 24 bytes besides the text).
+    std::size_t nBytes = strOut.size();
     for (const ScannedItem& item : result.report.vecItems) {
-        strOut += std::to_string(item.nIndex) + "\t" +
-                  std::string(NavmarkIEHelper::LinkKindName(item.kind)) + "\t" +
-                  std::to_string(item.nDocIndex) + "\t" + std::to_string(item.nMainIndex) + "\t" +
-                  std::to_string(item.nSubIndex) + "\t" + Escaped(item.strText, true) + "\n";
+        nBytes += item.strText.size() + 48;
+    }
+    strOut.reserve(nBytes);
+    const auto appendNumber = [&strOut](int nValue) {
+        std::array<char, 16> arrDigits{};
+        const std::to_chars_result written =
+            std::to_chars(arrDigits.data(), arrDigits.data() + arrDigits.size(), nValue);
+        strOut.append(arrDigits.data(), written.ptr);
+        strOut += '\t';
+    };
+    for (const ScannedItem& item : result.report.vecItems) {
+        appendNumber(item.nIndex);
+        strOut += NavmarkIEHelper::LinkKindName(item.kind);
+        strOut += '\t';
+        appendNumber(item.nDocIndex);
+        appendNumber(item.nMainIndex);
+        appendNumber(item.nSubIndex);
+        AppendEscapedText(strOut, item.strText, true);
+        strOut += '\n';
     }
     // Status texts are rows of the same columns, of the kind "Status", with the text alone.
     if (bStatus) {
