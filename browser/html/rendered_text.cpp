@@ -162,18 +162,28 @@ bool IsClosedDetails(const GumboNode& element) {
 class TextLines {
 public:
     void Text(std::string_view str, bool bPreformatted) {
-        for (const char ch : str) {
-            if (bPreformatted) {
-                if (ch == '\n') {
+        std::size_t nAt = 0;
+        while (nAt < str.size()) {
+            const char ch = str[nAt];
+            if (bPreformatted ? ch == '\n' : IsAsciiWhitespace(ch)) {
+                if (bPreformatted) {
                     LineBreak();
                 } else {
-                    Visible(ch);
+                    m_bSpace = true;
                 }
-            } else if (IsAsciiWhitespace(ch)) {
-                m_bSpace = true;
-            } else {
-                Visible(ch);
+                ++nAt;
+                continue;
             }
+            // A run of visible characters: what comes before it is settled by its first one;
+            // the others follow it as they are.
+            std::size_t nEnd = nAt + 1;
+            while (nEnd < str.size() &&
+                   !(bPreformatted ? str[nEnd] == '\n' : IsAsciiWhitespace(str[nEnd]))) {
+                ++nEnd;
+            }
+            Visible(ch);
+            m_strText.append(str.substr(nAt + 1, nEnd - nAt - 1));
+            nAt = nEnd;
         }
     }
 
@@ -283,7 +293,12 @@ OptionalText RenderedText(const GumboNode& element) {
         }
         if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
             child.type == GUMBO_NODE_CDATA) {
-            lines.Text(RestoreShielded(child.v.text.text), bPreformatted);
+            const std::string_view strText(child.v.text.text);
+            if (HoldsShielded(strText)) {
+                lines.Text(RestoreShielded(strText), bPreformatted);
+            } else {
+                lines.Text(strText, bPreformatted);
+            }
         } else if (IsElement(child, GUMBO_TAG_BR)) {
             lines.LineBreak();
         } else if (IsElement(child) && !IsHiddenElement(child)) {

@@ -238,10 +238,13 @@ std::string ShieldedSource::TakeOriginal() && {
     return strOriginal;
 }
 
+bool HoldsShielded(std::string_view str) {
+    // Every stand-in and the escape are encoded with a lead byte 0xF3.
+    return !str.empty() && std::memchr(str.data(), 0xF3, str.size()) != nullptr;
+}
+
 std::string RestoreShielded(std::string_view str) {
-    // Every stand-in and the escape are encoded with a lead byte 0xF3: text without one is
-    // returned as it is.
-    if (str.empty() || std::memchr(str.data(), 0xF3, str.size()) == nullptr) {
+    if (!HoldsShielded(str)) {
         return std::string(str);
     }
     Rewrite rewrite(str);
