@@ -59,7 +59,8 @@ void* ParserMemory::Fail() {
 
 void* ParserMemory::Allocate(void* pUserData, std::size_t nBytes) {
     auto& memory = *static_cast<ParserMemory*>(pUserData);
-    const std::size_t nClass = nBytes == 0 ? 1 : (nBytes + kAlign - 1) / kAlign;
+    // Rounded up without overflow: a size near the largest must not wrap to a small class.
+    const std::size_t nClass = nBytes == 0 ? 1 : nBytes / kAlign + (nBytes % kAlign != 0 ? 1 : 0);
     return nClass <= kSmallClasses ? memory.AllocateSmall(nClass) : memory.AllocateLarge(nBytes);
 }
 

@@ -119,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Empty", ""}),
     [](const testing::TestParamInfo<PageCase>& param) { return param.param.pszName; });
 
+// Outside a parse, a block too large for any heap (a size close to the largest, which must not
+// wrap around to a small block) is refused with null, and the memory stays usable.
+class ParserMemoryHugeBlockTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ParserMemoryHugeBlockTest, IsRefusedOutsideAParse) {
+    ParserMemory memory;
+    const GumboOptions options = memory.Options();
+    EXPECT_EQ(options.allocator(options.userdata, GetParam()), nullptr);
+    void* pSmall = options.allocator(options.userdata, 24);
+    ASSERT_NE(pSmall, nullptr);
+    options.deallocator(options.userdata, pSmall);
+    memory.FreeAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ParserMemoryHugeBlockTest,
+                         testing::Values(SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - 15,
+                                         SIZE_MAX - 31));
+
 #ifndef NAVMARK_TEST_SANITIZED
 // In a child process whose address space ends a little above what it holds, a page far larger
 // than that room ends its parse with std::bad_alloc (exit status 3) instead of a crash.
