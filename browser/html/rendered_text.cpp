@@ -247,6 +247,41 @@ private:
     bool m_bTab = false;
 };
 
+bool IsText(const GumboNode& node) {
+    return node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
+           node.type == GUMBO_NODE_CDATA;
+}
+
+// Whether the element's children are all text or comments.
+bool HoldsOnlyText(const GumboNode& element) {
+    const GumboVector& children = ChildrenOf(element);
+    for (unsigned int n = 0; n < children.length; ++n) {
+        const GumboNode& child = ChildAt(children, n);
+        if (!IsText(child) && child.type != GUMBO_NODE_COMMENT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text node's text, with the shielded code points back in place.
+void AddText(TextLines& lines, const GumboNode& text, bool bPreformatted) {
+    const std::string_view strText(text.v.text.text);
+    if (HoldsShielded(strText)) {
+        lines.Text(RestoreShielded(strText), bPreformatted);
+    } else {
+        lines.Text(strText, bPreformatted);
+    }
+}
+
+OptionalText Finished(TextLines& lines) {
+    std::string strText = lines.Finish();
+    if (strText.empty()) {
+        return std::nullopt;
+    }
+    return NavmarkText::WideFromUtf8(strText);
+}
+
 } // namespace
 
 bool IsHiddenElement(const GumboNode& element) {
@@ -272,7 +307,19 @@ OptionalText RenderedText(const GumboNode& element) {
                      bClosed ? ShownSummary(levelElement) : nullptr, bClosed};
     };
     TextLines lines;
-    std::vector<Level> vecStack{fnLevel(element, InPreformatted(element))};
+    const bool bPreformattedHere = InPreformatted(element);
+    // Most links hold only text: their children are taken in order, without the walk's stack.
+    if (HoldsOnlyText(element) && !IsClosedDetails(element)) {
+        const GumboVector& children = ChildrenOf(element);
+        for (unsigned int n = 0; n < children.length; ++n) {
+            const GumboNode& child = ChildAt(children, n);
+            if (child.type != GUMBO_NODE_COMMENT) {
+                AddText(lines, child, bPreformattedHere);
+            }
+        }
+        return Finished(lines);
+    }
+    std::vector<Level> vecStack{fnLevel(element, bPreformattedHere)};
     while (!vecStack.empty()) {
         Level& level = vecStack.back();
         const GumboVector& children = ChildrenOf(*level.pElement);
@@ -291,14 +338,8 @@ OptionalText RenderedText(const GumboNode& element) {
         if (level.bClosedDetails && &child != level.pOnlyChild) {
             continue;
         }
-        if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
-            child.type == GUMBO_NODE_CDATA) {
-            const std::string_view strText(child.v.text.text);
-            if (HoldsShielded(strText)) {
-                lines.Text(RestoreShielded(strText), bPreformatted);
-            } else {
-                lines.Text(strText, bPreformatted);
-            }
+        if (IsText(child)) {
+            AddText(lines, child, bPreformatted);
         } else if (IsElement(child, GUMBO_TAG_BR)) {
             lines.LineBreak();
         } else if (IsElement(child) && !IsHiddenElement(child)) {
@@ -308,11 +349,7 @@ OptionalText RenderedText(const GumboNode& element) {
             vecStack.push_back(fnLevel(child, bPreformatted || IsOneOf(child, kPreformatted)));
         }
     }
-    std::string strText = lines.Finish();
-    if (strText.empty()) {
-        return std::nullopt;
-    }
-    return NavmarkText::WideFromUtf8(strText);
+    return Finished(lines);
 }
 
 } // namespace NavmarkBrowser
