@@ -69,8 +69,8 @@ bool IsPlainWebAddress(std::string_view strAddress) {
     for (;;) {
         const std::size_t nDot = std::min(strHost.find('.'), strHost.size());
         const std::string_view strLabel = strHost.substr(0, nDot);
-        if (strLabel.empty() || !IsLowerAlnum(strLabel.front()) ||
-            !IsLowerAlnum(strLabel.back()) || strLabel.find("--") != std::string_view::npos ||
+        if (strLabel.empty() || !IsLowerAlnum(strLabel.front()) || !IsLowerAlnum(strLabel.back()) ||
+            strLabel.find("--") != std::string_view::npos ||
             !std::all_of(strLabel.begin(), strLabel.end(),
                          [](char ch) { return IsLowerAlnum(ch) || ch == '-'; })) {
             return false;

@@ -134,8 +134,7 @@ TEST_P(ParserMemoryHugeBlockTest, IsRefusedOutsideAParse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ParserMemoryHugeBlockTest,
-                         testing::Values(SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - 15,
-                                         SIZE_MAX - 31));
+                         testing::Values(SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - 15, SIZE_MAX - 31));
 
 #ifndef NAVMARK_TEST_SANITIZED
 // In a child process whose address space ends a little above what it holds, a page far larger

@@ -196,9 +196,9 @@ TEST(WebAddressTest, ResolverAgreesWithTheParserForEveryReference) {
                                        "mailto:someone@example.org",
                                        "no address"};
     const std::string_view kReferences[] = {
-        "page.html", "a/b/c.html", "a//b", "a/", "~x_y-z.1", "./a",  "a/./b", "a/..",   "..",
-        ".",         "a%2e",       "a b",  " a", "\ta",      "a\\b", "a?q",   "a#f",    "/abs",
-        "//h/",      "a:b",        "C|/x", "c:", "\u00e9",   "",     "...",   "a/.../b",
+        "page.html", "a/b/c.html", "a//b", "a/", "~x_y-z.1", "./a", "a/./b", "a/..", "..", ".",
+        "a%2e", "a b", " a", "\ta", "a\\b", "a?q", "a#f", "/abs", "//h/", "a:b", "C|/x",
+        "c:", "\u00e9", "", "...", "a/.../b",
         // Absolute web addresses: those given back as written, and their near neighbours.
         "http://example.com/a/b.html", "https://images.test/picture_1_2", "http://example.com",
         "https://a-b.c1.test/", "http://a.b/~x_y-z.1/", "http://Example.com/x", "HTTP://a.b/c",
