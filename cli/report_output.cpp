@@ -130,20 +130,27 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
         nBytes += item.strText.size() + 48;
     }
     strOut.reserve(nBytes);
-    const auto appendNumber = [&strOut](int nValue) {
-        std::array<char, 16> arrDigits{};
-        const std::to_chars_result written =
-            std::to_chars(arrDigits.data(), arrDigits.data() + arrDigits.size(), nValue);
-        strOut.append(arrDigits.data(), written.ptr);
-        strOut += '\t';
+    // The numbers of a row, each followed by a tab, go through a buffer: one append for each
+    // run of them.
+    struct NumberRun {
+        std::array<char, 64> arrChars{};
+        char* pEnd = arrChars.data();
+        void Add(int nValue) {
+            pEnd = std::to_chars(pEnd, arrChars.data() + arrChars.size() - 1, nValue).ptr;
+            *pEnd++ = '\t';
+        }
     };
     for (const ScannedItem& item : result.report.vecItems) {
-        appendNumber(item.nIndex);
+        NumberRun index;
+        index.Add(item.nIndex);
+        strOut.append(index.arrChars.data(), index.pEnd);
         strOut += NavmarkIEHelper::LinkKindName(item.kind);
-        strOut += '\t';
-        appendNumber(item.nDocIndex);
-        appendNumber(item.nMainIndex);
-        appendNumber(item.nSubIndex);
+        NumberRun places;
+        *places.pEnd++ = '\t';
+        places.Add(item.nDocIndex);
+        places.Add(item.nMainIndex);
+        places.Add(item.nSubIndex);
+        strOut.append(places.arrChars.data(), places.pEnd);
         AppendEscapedText(strOut, item.strText, true);
         strOut += '\n';
     }

@@ -914,8 +914,9 @@ private:
             Drop(tag);
             return tag.nEnd;
         }
-        const bool bInSelect = m_elements.SelectInScope() >= 0;
-        if (const int nSelect = m_elements.SelectInScope(); nSelect >= 0) {
+        const int nSelect = m_elements.SelectInScope();
+        const bool bInSelect = nSelect >= 0;
+        if (bInSelect) {
             if (IsOneOf(strName, {"select", "input", "keygen", "textarea"})) {
                 m_elements.PopTo(nSelect);
                 if (strName != "textarea") {
