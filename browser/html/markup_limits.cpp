@@ -1,6 +1,7 @@
 #include "browser/html/markup_limits.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
         m_nMask = nSlots - 1;
         for (const std::string_view strName : names) {
             m_nMaxLength = std::max(m_nMaxLength, strName.size());
+            if (strName.size() < m_arrFirstBytes.size()) {
+                m_arrFirstBytes[strName.size()] |= FirstByteBit(strName);
+            }
             std::size_t nSlot = Hash(strName) & m_nMask;
             while (!m_vecSlots[nSlot].empty() && m_vecSlots[nSlot] != strName) {
                 nSlot = (nSlot + 1) & m_nMask;
@@ -52,6 +56,10 @@ public:
     bool Contains(std::string_view strName) const {
         if (strName.empty() || strName.size() > m_nMaxLength) {
             return false;
+        }
+        if (strName.size() < m_arrFirstBytes.size() &&
+            (m_arrFirstBytes[strName.size()] & FirstByteBit(strName)) == 0) {
+            return false; // no name of that length starts so
         }
         for (std::size_t nSlot = Hash(strName) & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
             const std::string_view strSlot = m_vecSlots[nSlot];
@@ -73,7 +81,15 @@ private:
         return nHash;
     }
 
+    // A name's first byte as one of 32 bits (its low five bits): a test that passes over most
+    // names outside the set before any hash.
+    static std::uint32_t FirstByteBit(std::string_view str) {
+        return std::uint32_t{1} << (static_cast<unsigned char>(str.front()) & 31U);
+    }
+
     std::vector<std::string_view> m_vecSlots; // empty: a free slot
+    // For each length below 16, the first bytes of the names of that length.
+    std::array<std::uint32_t, 16> m_arrFirstBytes{};
     std::size_t m_nMask = 0;
     std::size_t m_nMaxLength = 0;
 };
