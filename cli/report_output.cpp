@@ -5,6 +5,8 @@
 #include "facade/link_kind_name.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 namespace NavmarkCli {
@@ -122,11 +124,35 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
 
 std::string FormatTsv(const ScanResult& result, bool bStatus) {
     std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext\n";
+    // Each row is written in place (about 24 bytes besides the text).
+    std::size_t nBytes = strOut.size();
     for (const ScannedItem& item : result.report.vecItems) {
-        strOut += std::to_string(item.nIndex) + "\t" +
-                  std::string(NavmarkIEHelper::LinkKindName(item.kind)) + "\t" +
-                  std::to_string(item.nDocIndex) + "\t" + std::to_string(item.nMainIndex) + "\t" +
-                  std::to_string(item.nSubIndex) + "\t" + Escaped(item.strText, true) + "\n";
+        nBytes += item.strText.size() + 48;
+    }
+    strOut.reserve(nBytes);
+    // The numbers of a row, each followed by a tab, go through a buffer: one append for each
+    // run of them.
+    struct NumberRun {
+        std::array<char, 64> arrChars{};
+        char* pEnd = arrChars.data();
+        void Add(int nValue) {
+            pEnd = std::to_chars(pEnd, arrChars.data() + arrChars.size() - 1, nValue).ptr;
+            *pEnd++ = '\t';
+        }
+    };
+    for (const ScannedItem& item : result.report.vecItems) {
+        NumberRun index;
+        index.Add(item.nIndex);
+        strOut.append(index.arrChars.data(), index.pEnd);
+        strOut += NavmarkIEHelper::LinkKindName(item.kind);
+        NumberRun places;
+        *places.pEnd++ = '\t';
+        places.Add(item.nDocIndex);
+        places.Add(item.nMainIndex);
+        places.Add(item.nSubIndex);
+        strOut.append(places.arrChars.data(), places.pEnd);
+        AppendEscapedText(strOut, item.strText, true);
+        strOut += '\n';
     }
     // Status texts are rows of the same columns, of the kind "Status", with the text alone.
     if (bStatus) {

@@ -12,5 +12,7 @@ namespace NavmarkCli {
 // their UTF-8 form); with bEscapeBackslash a backslash becomes \\ so that the text can be
 // read back.
 std::string EscapedText(std::string_view str, bool bEscapeBackslash);
+// The same, appended to strOut.
+void AppendEscapedText(std::string& strOut, std::string_view str, bool bEscapeBackslash);
 
 } // namespace NavmarkCli

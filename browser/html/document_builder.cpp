@@ -5,10 +5,12 @@
 #include "browser/html/uri_text.h"
 #include "browser/text/utf_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace NavmarkBrowser {
 
@@ -112,16 +114,26 @@ public:
             return Descend::Over;
         });
 
+        // Both walks take the elements in the same order, so the elements of a form are the
+        // next ones the outer walk meets after the form: only these (and options) can be asked
+        // for twice, and only these go through the map of nodes.
+        std::size_t nFormElementsAhead = 0;
         ForEachElementBelow(m_html.Document(), [&](const GumboNode& element) {
+            m_bShared = nFormElementsAhead > 0;
+            nFormElementsAhead -= nFormElementsAhead > 0 ? 1 : 0;
             if ((IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) &&
                 HasAttribute(element, "href")) {
                 document.links.vecItems.push_back(NodeFor(element));
             } else if (IsElement(element, GUMBO_TAG_FORM)) {
+                m_bShared = true;
                 auto pForm = NodeFor(element);
+                std::size_t nElements = 0;
                 ForEachElementBelow(element, [&](const GumboNode& inner) {
                     pForm->all.vecItems.push_back(NodeFor(inner));
+                    ++nElements;
                     return Descend::Into;
                 });
+                nFormElementsAhead = std::max(nFormElementsAhead, nElements);
                 document.forms.vecItems.push_back(std::move(pForm));
             } else if (IsElement(element, GUMBO_TAG_EMBED)) {
                 document.embeds.vecItems.push_back(NodeFor(element));
@@ -159,14 +171,22 @@ private:
         return strBase;
     }
 
-    // One model node per element, shared by every collection that holds the element.
+    // One model node per element, shared by every collection that holds the element; an
+    // element asked for only once (m_bShared false) is not kept in the map.
     std::shared_ptr<ElementNode> NodeFor(const GumboNode& element) {
-        auto& pNode = m_mapNodes[&element];
-        if (pNode) {
-            return pNode;
+        if (!m_bShared) {
+            return MakeNode(element);
         }
-        pNode = std::make_shared<ElementNode>(KindOf(element),
-                                              NavmarkText::WideFromUtf8(UpperTagName(element)));
+        auto& pNode = m_mapNodes[&element];
+        if (!pNode) {
+            pNode = MakeNode(element);
+        }
+        return pNode;
+    }
+
+    std::shared_ptr<ElementNode> MakeNode(const GumboNode& element) {
+        auto pNode = std::make_shared<ElementNode>(
+            KindOf(element), NavmarkText::WideFromUtf8(UpperTagName(element)));
         Describe(element, *pNode);
         return pNode;
     }
@@ -193,7 +213,10 @@ private:
         }
         case ElementKind::Select:
             for (OptionState& option : SelectOptions(element)) {
+                // Options are also elements of a form that may hold them: always kept.
+                const bool bShared = std::exchange(m_bShared, true);
                 auto pOption = NodeFor(*option.pOption);
+                m_bShared = bShared;
                 pOption->optText = std::move(option.strText);
                 pOption->bSelected = option.bSelected;
                 node.options.vecItems.push_back(std::move(pOption));
@@ -249,6 +272,7 @@ private:
     std::string m_strBaseAddress;
     AddressResolver m_resolver; // against the base address, parsed once
     std::unordered_map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;
+    bool m_bShared = true; // the element asked for may be asked for again
 };
 
 } // namespace

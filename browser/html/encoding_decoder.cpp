@@ -2,6 +2,7 @@
 
 #include "browser/html/encoding_tables.h"
 #include "browser/html/parsed_html.h"
+#include "browser/html/utf8_runs.h"
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,9 @@ public:
         m_bEnded = true;
         return kEndOfQueue;
     }
+    // The bytes not read yet, and passing over some of them.
+    std::string_view Rest() const { return m_bytes.substr(m_nAt); }
+    void Skip(std::size_t nCount) { m_nAt += nCount; }
     // Puts back the last nCount bytes read (not counting the end).
     void Restore(std::size_t nCount) {
         m_bEnded = false;
@@ -93,6 +97,7 @@ public:
     explicit Output(std::size_t nReserve) { m_str.reserve(nReserve); }
     void Emit(char32_t cp) { AppendUtf8(m_str, cp); }
     void Error() { AppendUtf8(m_str, kReplacement); }
+    void Append(std::string_view str) { m_str.append(str); }
     std::string Take() && { return std::move(m_str); }
 
 private:
@@ -121,6 +126,13 @@ std::string DecodeUtf8(std::string_view bytes) {
     int nLower = 0x80;
     int nUpper = 0xBF;
     while (!queue.Done()) {
+        if (nNeeded == 0) {
+            // Well-formed sequences decode to themselves: copied as they stand.
+            const std::string_view rest = queue.Rest();
+            const std::size_t nRun = EndOfWellFormed(rest, 0);
+            out.Append(rest.substr(0, nRun));
+            queue.Skip(nRun);
+        }
         const int nByte = queue.Read();
         if (nByte == kEndOfQueue) {
             if (nNeeded != 0) {

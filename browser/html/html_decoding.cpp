@@ -3,6 +3,7 @@
 #include "browser/html/encoding_decoder.h"
 #include "browser/html/encoding_detector.h"
 #include "browser/html/encoding_prescan.h"
+#include "browser/html/utf8_runs.h"
 
 #include <array>
 
@@ -27,24 +28,56 @@ DecodedHtml Decoded(std::string_view bytes, std::string_view strEncoding, std::s
     return decoded;
 }
 
-} // namespace
+// The encoding that decodes the bytes and what decided it, with the bytes it decodes (past a
+// byte-order mark).
+struct EncodingChoice {
+    std::string_view bytes;
+    std::string strEncoding;
+    std::string strRule;
+    std::string strIgnoredLabel;
+};
 
-DecodedHtml DecodeHtml(std::string_view bytes) {
+EncodingChoice ChooseEncoding(std::string_view bytes) {
     for (const ByteOrderMark& bom : kByteOrderMarks) {
         if (bytes.starts_with(bom.bytes)) {
-            return Decoded(bytes.substr(bom.bytes.size()), bom.strEncoding, "bom");
+            return {bytes.substr(bom.bytes.size()), std::string(bom.strEncoding), "bom", {}};
         }
     }
     const DeclaredEncoding declared = PrescanForEncoding(bytes);
-    DecodedHtml decoded;
     if (declared.optEncoding) {
-        decoded = Decoded(bytes, *declared.optEncoding, declared.bXmlDeclaration ? "xml" : "meta");
-    } else if (const auto optDetected = DetectEncoding(bytes)) {
-        decoded = Decoded(bytes, *optDetected, "detected");
-    } else {
-        decoded = Decoded(bytes, "windows-1252", "default");
+        return {bytes, std::string(*declared.optEncoding),
+                declared.bXmlDeclaration ? "xml" : "meta", declared.strUnknownLabel};
     }
-    decoded.strIgnoredLabel = declared.strUnknownLabel;
+    if (const auto optDetected = DetectEncoding(bytes)) {
+        return {bytes, std::string(*optDetected), "detected", declared.strUnknownLabel};
+    }
+    return {bytes, "windows-1252", "default", declared.strUnknownLabel};
+}
+
+DecodedHtml Decoded(EncodingChoice choice) {
+    DecodedHtml decoded = Decoded(choice.bytes, choice.strEncoding, std::move(choice.strRule));
+    decoded.strIgnoredLabel = std::move(choice.strIgnoredLabel);
+    return decoded;
+}
+
+} // namespace
+
+DecodedHtml DecodeHtml(std::string_view bytes) {
+    return Decoded(ChooseEncoding(bytes));
+}
+
+DecodedHtml DecodeHtmlBytes(std::string bytes) {
+    EncodingChoice choice = ChooseEncoding(bytes);
+    // Well-formed UTF-8 without a byte-order mark decodes to itself: the bytes are kept.
+    if (choice.strEncoding != "UTF-8" || choice.bytes.size() != bytes.size() ||
+        EndOfWellFormed(bytes, 0) != bytes.size()) {
+        return Decoded(std::move(choice));
+    }
+    DecodedHtml decoded;
+    decoded.strUtf8 = std::move(bytes);
+    decoded.strEncoding = std::move(choice.strEncoding);
+    decoded.strRule = std::move(choice.strRule);
+    decoded.strIgnoredLabel = std::move(choice.strIgnoredLabel);
     return decoded;
 }
 

@@ -19,5 +19,8 @@ struct DecodedHtml {
 // the detector finds in the bytes ("detected"); else windows-1252 ("default"). Bytes the encoding
 // cannot map become U+FFFD.
 DecodedHtml DecodeHtml(std::string_view bytes);
+// The same, taking the bytes: where they decode to themselves (well-formed UTF-8 without a
+// byte-order mark) they become the text without a copy.
+DecodedHtml DecodeHtmlBytes(std::string bytes);
 
 } // namespace NavmarkBrowser

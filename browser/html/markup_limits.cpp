@@ -1,6 +1,8 @@
 #include "browser/html/markup_limits.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -27,58 +29,125 @@ bool IsOneOf(std::string_view strName, std::initializer_list<std::string_view> n
     return std::find(names.begin(), names.end(), strName) != names.end();
 }
 
+// A fixed set of names, tested by one hash and one comparison instead of a comparison with
+// each name in turn (the longer lists below are asked about for nearly every tag).
+class NameSet {
+public:
+    NameSet(std::initializer_list<std::string_view> names) {
+        std::size_t nSlots = 16;
+        while (nSlots < names.size() * 4) {
+            nSlots *= 2;
+        }
+        m_vecSlots.resize(nSlots);
+        m_nMask = nSlots - 1;
+        for (const std::string_view strName : names) {
+            m_nMaxLength = std::max(m_nMaxLength, strName.size());
+            if (strName.size() < m_arrFirstBytes.size()) {
+                m_arrFirstBytes[strName.size()] |= FirstByteBit(strName);
+            }
+            std::size_t nSlot = Hash(strName) & m_nMask;
+            while (!m_vecSlots[nSlot].empty() && m_vecSlots[nSlot] != strName) {
+                nSlot = (nSlot + 1) & m_nMask;
+            }
+            m_vecSlots[nSlot] = strName;
+        }
+    }
+
+    bool Contains(std::string_view strName) const {
+        if (strName.empty() || strName.size() > m_nMaxLength) {
+            return false;
+        }
+        if (strName.size() < m_arrFirstBytes.size() &&
+            (m_arrFirstBytes[strName.size()] & FirstByteBit(strName)) == 0) {
+            return false; // no name of that length starts so
+        }
+        for (std::size_t nSlot = Hash(strName) & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
+            const std::string_view strSlot = m_vecSlots[nSlot];
+            if (strSlot.empty()) {
+                return false;
+            }
+            if (strSlot == strName) {
+                return true;
+            }
+        }
+    }
+
+private:
+    static std::size_t Hash(std::string_view str) {
+        std::uint32_t nHash = 2166136261U;
+        for (const char ch : str) {
+            nHash = (nHash ^ static_cast<unsigned char>(ch)) * 16777619U;
+        }
+        return nHash;
+    }
+
+    // A name's first byte as one of 32 bits (its low five bits): a test that passes over most
+    // names outside the set before any hash.
+    static std::uint32_t FirstByteBit(std::string_view str) {
+        return std::uint32_t{1} << (static_cast<unsigned char>(str.front()) & 31U);
+    }
+
+    std::vector<std::string_view> m_vecSlots; // empty: a free slot
+    // For each length below 16, the first bytes of the names of that length.
+    std::array<std::uint32_t, 16> m_arrFirstBytes{};
+    std::size_t m_nMask = 0;
+    std::size_t m_nMaxLength = 0;
+};
+
 bool IsVoid(std::string_view strName) {
-    return IsOneOf(strName, {"area",  "base", "basefont", "bgsound", "br",    "col",     "embed",
-                             "frame", "hr",   "image",    "img",     "input", "isindex", "keygen",
-                             "link",  "meta", "param",    "source",  "track", "wbr"});
+    static const NameSet kNames{
+        "area", "base",  "basefont", "bgsound", "br",   "col",  "embed", "frame",  "hr",    "image",
+        "img",  "input", "isindex",  "keygen",  "link", "meta", "param", "source", "track", "wbr"};
+    return kNames.Contains(strName);
 }
 
+// h1 to h6.
 bool IsHeading(std::string_view strName) {
-    return IsOneOf(strName, {"h1", "h2", "h3", "h4", "h5", "h6"});
+    return strName.size() == 2 && strName[0] == 'h' && strName[1] >= '1' && strName[1] <= '6';
 }
 
 bool ClosesParagraph(std::string_view strName);
 
 // The elements that the parser keeps in its list of active formatting elements.
 bool IsFormatting(std::string_view strName) {
-    return IsOneOf(strName, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small",
-                             "strike", "strong", "tt", "u"});
+    static const NameSet kNames{"a",    "b", "big",   "code",   "em",     "font", "i",
+                                "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+    return kNames.Contains(strName);
 }
 
 // The elements that put a marker in that list, so that formatting opened inside them is not
 // reopened outside.
 bool PutsMarker(std::string_view strName) {
-    return IsOneOf(strName, {"applet", "caption", "marquee", "object", "td", "template", "th"});
+    static const NameSet kNames{"applet", "caption", "marquee", "object", "td", "template", "th"};
+    return kNames.Contains(strName);
 }
 
 // HTML start tags that do not reopen the formatting elements that were closed before their
 // end tags.
 bool KeepsFormattingClosed(std::string_view strName) {
-    return (ClosesParagraph(strName) && strName != "xmp") ||
-           IsOneOf(strName,
-                   {"base",    "basefont", "bgsound",  "body",     "caption",  "col",    "colgroup",
-                    "frame",   "frameset", "head",     "html",     "iframe",   "link",   "meta",
-                    "noembed", "noframes", "noscript", "param",    "script",   "source", "style",
-                    "table",   "tbody",    "td",       "template", "textarea", "tfoot",  "th",
-                    "thead",   "title",    "tr",       "track"});
+    static const NameSet kNames{
+        "base",     "basefont", "bgsound", "body",   "caption", "col",   "colgroup", "frame",
+        "frameset", "head",     "html",    "iframe", "link",    "meta",  "noembed",  "noframes",
+        "noscript", "param",    "script",  "source", "style",   "table", "tbody",    "td",
+        "template", "textarea", "tfoot",   "th",     "thead",   "title", "tr",       "track"};
+    return (ClosesParagraph(strName) && strName != "xmp") || kNames.Contains(strName);
 }
 
 bool IsSpecialHtml(std::string_view strName) {
-    return IsHeading(strName) ||
-           IsOneOf(strName,
-                   {"address",    "applet",   "area",       "article",  "aside",  "base",
-                    "basefont",   "bgsound",  "blockquote", "body",     "br",     "button",
-                    "caption",    "center",   "col",        "colgroup", "dd",     "details",
-                    "dir",        "div",      "dl",         "dt",       "embed",  "fieldset",
-                    "figcaption", "figure",   "footer",     "form",     "frame",  "frameset",
-                    "head",       "header",   "hgroup",     "hr",       "html",   "iframe",
-                    "img",        "input",    "keygen",     "li",       "link",   "listing",
-                    "main",       "marquee",  "menu",       "meta",     "nav",    "noembed",
-                    "noframes",   "noscript", "object",     "ol",       "p",      "param",
-                    "plaintext",  "pre",      "script",     "section",  "select", "source",
-                    "style",      "summary",  "table",      "tbody",    "td",     "template",
-                    "textarea",   "tfoot",    "th",         "thead",    "title",  "tr",
-                    "track",      "ul",       "wbr",        "xmp"});
+    static const NameSet kNames{
+        "h1",         "h2",       "h3",         "h4",     "h5",        "h6",       "address",
+        "applet",     "area",     "article",    "aside",  "base",      "basefont", "bgsound",
+        "blockquote", "body",     "br",         "button", "caption",   "center",   "col",
+        "colgroup",   "dd",       "details",    "dir",    "div",       "dl",       "dt",
+        "embed",      "fieldset", "figcaption", "figure", "footer",    "form",     "frame",
+        "frameset",   "head",     "header",     "hgroup", "hr",        "html",     "iframe",
+        "img",        "input",    "keygen",     "li",     "link",      "listing",  "main",
+        "marquee",    "menu",     "meta",       "nav",    "noembed",   "noframes", "noscript",
+        "object",     "ol",       "p",          "param",  "plaintext", "pre",      "script",
+        "section",    "select",   "source",     "style",  "summary",   "table",    "tbody",
+        "td",         "template", "textarea",   "tfoot",  "th",        "thead",    "title",
+        "tr",         "track",    "ul",         "wbr",    "xmp"};
+    return kNames.Contains(strName);
 }
 
 enum class Namespace { Html, Svg, MathMl };
@@ -98,51 +167,55 @@ bool IsIntegrationPoint(Namespace ns, std::string_view strName, bool bHtmlAnnota
 
 // Start tags that close an open p element.
 bool ClosesParagraph(std::string_view strName) {
-    return IsHeading(strName) ||
-           IsOneOf(strName, {"address",  "article",    "aside",  "blockquote", "center", "details",
-                             "dialog",   "dir",        "div",    "dl",         "dd",     "dt",
-                             "fieldset", "figcaption", "figure", "footer",     "form",   "header",
-                             "hgroup",   "hr",         "li",     "listing",    "main",   "menu",
-                             "nav",      "ol",         "p",      "plaintext",  "pre",    "section",
-                             "summary",  "ul",         "xmp"});
+    static const NameSet kNames{
+        "h1",     "h2",         "h3",       "h4",         "h5",      "h6",     "address", "article",
+        "aside",  "blockquote", "center",   "details",    "dialog",  "dir",    "div",     "dl",
+        "dd",     "dt",         "fieldset", "figcaption", "figure",  "footer", "form",    "header",
+        "hgroup", "hr",         "li",       "listing",    "main",    "menu",   "nav",     "ol",
+        "p",      "plaintext",  "pre",      "section",    "summary", "ul",     "xmp"};
+    return kNames.Contains(strName);
 }
 
 // Start tags that leave svg or math content for HTML.
 bool LeavesForeignContent(std::string_view strName) {
-    return IsHeading(strName) ||
-           IsOneOf(strName,
-                   {"b",   "big",   "blockquote", "body",  "br",    "center", "code",   "dd",
-                    "div", "dl",    "dt",         "em",    "embed", "head",   "hr",     "i",
-                    "img", "li",    "listing",    "menu",  "meta",  "nobr",   "ol",     "p",
-                    "pre", "ruby",  "s",          "small", "span",  "strong", "strike", "sub",
-                    "sup", "table", "tt",         "u",     "ul",    "var"});
+    static const NameSet kNames{
+        "h1",     "h2",   "h3",     "h4",    "h5",   "h6",  "b",       "big",  "blockquote",
+        "body",   "br",   "center", "code",  "dd",   "div", "dl",      "dt",   "em",
+        "embed",  "head", "hr",     "i",     "img",  "li",  "listing", "menu", "meta",
+        "nobr",   "ol",   "p",      "pre",   "ruby", "s",   "small",   "span", "strong",
+        "strike", "sub",  "sup",    "table", "tt",   "u",   "ul",      "var"};
+    return kNames.Contains(strName);
 }
 
 // End tags that close their element, and whatever stands above it, when it is in scope.
 bool ClosesByScope(std::string_view strName) {
-    return IsOneOf(strName, {"address", "applet", "article",  "aside",      "blockquote", "button",
-                             "center",  "dd",     "details",  "dialog",     "dir",        "div",
-                             "dl",      "dt",     "fieldset", "figcaption", "figure",     "footer",
-                             "header",  "hgroup", "listing",  "main",       "marquee",    "menu",
-                             "nav",     "object", "ol",       "pre",        "section",    "summary",
-                             "ul"});
+    static const NameSet kNames{
+        "address", "applet", "article", "aside",  "blockquote", "button",  "center",   "dd",
+        "details", "dialog", "dir",     "div",    "dl",         "dt",      "fieldset", "figcaption",
+        "figure",  "footer", "header",  "hgroup", "listing",    "main",    "marquee",  "menu",
+        "nav",     "object", "ol",      "pre",    "section",    "summary", "ul"};
+    return kNames.Contains(strName);
 }
 
 // The names the parser looks for, without regard to namespace, when it works out its mode.
 bool ConfusesModeReset(std::string_view strName) {
-    return IsOneOf(strName, {"body", "caption", "colgroup", "frameset", "head", "html", "select",
-                             "table", "tbody", "td", "template", "tfoot", "th", "thead", "tr"});
+    static const NameSet kNames{"body",     "caption", "colgroup", "frameset", "head",
+                                "html",     "select",  "table",    "tbody",    "td",
+                                "template", "tfoot",   "th",       "thead",    "tr"};
+    return kNames.Contains(strName);
 }
 
 bool IsTablePart(std::string_view strName) {
-    return IsOneOf(strName, {"caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+    static const NameSet kNames{"caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"};
+    return kNames.Contains(strName);
 }
 
 // Elements whose content the tokenizer reads as text up to their own end tag (plaintext: to
 // the end).
 bool IsRawText(std::string_view strName) {
-    return IsOneOf(strName, {"iframe", "noembed", "noframes", "plaintext", "script", "style",
-                             "textarea", "title", "xmp"});
+    static const NameSet kNames{"iframe", "noembed",  "noframes", "plaintext", "script",
+                                "style",  "textarea", "title",    "xmp"};
+    return kNames.Contains(strName);
 }
 
 constexpr std::size_t kMaxInsertedNameLength = 32;
@@ -294,7 +367,7 @@ public:
 
     // Opens a formatting element and enters it in the list; of three or more entries with the
     // same name and attributes since the last marker, the earliest goes, as the parser does.
-    void PushFormatting(std::string strName, std::string strKey) {
+    void PushFormatting(std::string strName, std::string_view strKey) {
         std::size_t nSame = 0;
         std::size_t nEarliest = 0;
         for (std::size_t i = m_vecActive.size(); i-- > 0 && !m_vecActive[i].bMarker;) {
@@ -309,7 +382,7 @@ public:
         Push(strName, false);
         m_vecElements.back().bFormatting = true;
         m_vecActive.push_back(
-            Entry{std::move(strName), std::move(strKey), static_cast<int>(Size()) - 1, false});
+            Entry{std::move(strName), strKey, static_cast<int>(Size()) - 1, false});
         ++m_nEntries;
     }
 
@@ -458,8 +531,8 @@ public:
 private:
     struct Entry {
         std::string strName;
-        std::string strKey; // the attributes as written
-        int nElement = -1;  // its open element; -1: closed, to be reopened
+        std::string_view strKey; // the attributes as written (in the source, which outlives it)
+        int nElement = -1;       // its open element; -1: closed, to be reopened
         bool bMarker = false;
     };
 
@@ -467,7 +540,11 @@ private:
     void PopRaw() {
         const Element& element = m_vecElements.back();
         const std::string strKey = element.bForeign ? ForeignKey(element.strName) : element.strName;
-        if (element.nSameName >= 0) {
+        // Up to kKeptNames names stay in the map when their last element closes (-1: none
+        // open), so that elements opened and closed over and over do not make and free a map
+        // node each time; past that, closed names leave, which bounds the map by the open
+        // elements again whatever the page names.
+        if (element.nSameName >= 0 || m_mapIndices.size() <= kKeptNames) {
             m_mapIndices[strKey] = element.nSameName;
         } else {
             m_mapIndices.erase(strKey);
@@ -491,6 +568,7 @@ private:
     std::vector<Element> m_vecElements;
     std::vector<Entry> m_vecActive; // the formatting list, in the parser's order
     std::size_t m_nEntries = 0;
+    static constexpr std::size_t kKeptNames = 1024;
     std::unordered_map<std::string, int> m_mapIndices; // each name's nearest element
 };
 
@@ -787,9 +865,8 @@ private:
 
     void Open(const Tag& tag, bool bForeign) {
         if (!bForeign && IsFormatting(tag.strName)) {
-            m_elements.PushFormatting(
-                tag.strName,
-                std::string(m_src.substr(tag.nAttributes, tag.nEnd - tag.nAttributes)));
+            m_elements.PushFormatting(tag.strName,
+                                      m_src.substr(tag.nAttributes, tag.nEnd - tag.nAttributes));
             return;
         }
         m_elements.Push(tag.strName, bForeign, tag.bHtmlAnnotation);
@@ -853,8 +930,9 @@ private:
             Drop(tag);
             return tag.nEnd;
         }
-        const bool bInSelect = m_elements.SelectInScope() >= 0;
-        if (const int nSelect = m_elements.SelectInScope(); nSelect >= 0) {
+        const int nSelect = m_elements.SelectInScope();
+        const bool bInSelect = nSelect >= 0;
+        if (bInSelect) {
             if (IsOneOf(strName, {"select", "input", "keygen", "textarea"})) {
                 m_elements.PopTo(nSelect);
                 if (strName != "textarea") {

@@ -93,10 +93,6 @@ std::string AsciiLower(std::string_view str) {
     return strLower;
 }
 
-bool IsAsciiWhitespace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-
 std::string_view TrimAsciiWhitespace(std::string_view str) {
     while (!str.empty() && IsAsciiWhitespace(str.front())) {
         str.remove_prefix(1);

@@ -59,7 +59,9 @@ const GumboVector& ChildrenOf(const GumboNode& node);
 const GumboNode& ChildAt(const GumboVector& children, unsigned int nIndex);
 
 std::string AsciiLower(std::string_view str);
-bool IsAsciiWhitespace(char ch);
+inline bool IsAsciiWhitespace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
+}
 std::string_view TrimAsciiWhitespace(std::string_view str);
 
 enum class Descend { Into, Over };

@@ -1,14 +1,18 @@
-// The memory the HTML parser allocates, kept in a list of its own, so that running out of
-// memory while parsing ends the parse with every block freed instead of crashing the parser
-// (which does not check its allocations), and so that its tree is freed in one loop.
+// The memory the HTML parser allocates, kept by this object, so that running out of memory
+// while parsing ends the parse with every block freed instead of crashing the parser (which
+// does not check its allocations), and so that its tree is freed all at once.
 #pragma once
 
+#include <array>
 #include <csetjmp>
 #include <cstddef>
 #include <gumbo.h>
 
 namespace NavmarkBrowser {
 
+// Small blocks (most of the parser's: nodes, tokens, short texts and vectors) are cut from
+// chunks, and those freed are handed out again for the same size; larger blocks are allocated
+// one by one. Either way a block says which it is in the word before it.
 class ParserMemory {
 public:
     ParserMemory() = default;
@@ -25,15 +29,35 @@ public:
     void FreeAll();
 
 private:
-    struct Block {
-        Block* pPrev;
-        Block* pNext;
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kSmallClasses = 32; // blocks up to 32 * kAlign bytes
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    struct Large {
+        Large* pPrev;
+        Large* pNext;
+    };
+    struct Chunk {
+        Chunk* pNext;
+    };
+    struct FreeSlot {
+        FreeSlot* pNext;
     };
 
     static void* Allocate(void* pUserData, std::size_t nBytes);
     static void Deallocate(void* pUserData, void* p);
 
-    Block m_head{&m_head, &m_head};
+    void* AllocateSmall(std::size_t nClass);
+    void* AllocateLarge(std::size_t nBytes);
+    // malloc, or the end of the parse when it fails during one; null only outside a parse.
+    void* Obtain(std::size_t nBytes);
+    void* Fail();
+
+    Large m_large{&m_large, &m_large};
+    Chunk* m_pChunks = nullptr;
+    char* m_pFree = nullptr; // the current chunk's room not handed out yet
+    char* m_pEnd = nullptr;
+    std::array<FreeSlot*, kSmallClasses> m_arrFreeSlots{};
     std::jmp_buf m_jump{};
     bool m_bParsing = false;
 };

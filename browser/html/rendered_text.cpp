@@ -162,18 +162,28 @@ bool IsClosedDetails(const GumboNode& element) {
 class TextLines {
 public:
     void Text(std::string_view str, bool bPreformatted) {
-        for (const char ch : str) {
-            if (bPreformatted) {
-                if (ch == '\n') {
+        std::size_t nAt = 0;
+        while (nAt < str.size()) {
+            const char ch = str[nAt];
+            if (bPreformatted ? ch == '\n' : IsAsciiWhitespace(ch)) {
+                if (bPreformatted) {
                     LineBreak();
                 } else {
-                    Visible(ch);
+                    m_bSpace = true;
                 }
-            } else if (IsAsciiWhitespace(ch)) {
-                m_bSpace = true;
-            } else {
-                Visible(ch);
+                ++nAt;
+                continue;
             }
+            // A run of visible characters: what comes before it is settled by its first one;
+            // the others follow it as they are.
+            std::size_t nEnd = nAt + 1;
+            while (nEnd < str.size() &&
+                   !(bPreformatted ? str[nEnd] == '\n' : IsAsciiWhitespace(str[nEnd]))) {
+                ++nEnd;
+            }
+            Visible(ch);
+            m_strText.append(str.substr(nAt + 1, nEnd - nAt - 1));
+            nAt = nEnd;
         }
     }
 
@@ -237,6 +247,41 @@ private:
     bool m_bTab = false;
 };
 
+bool IsText(const GumboNode& node) {
+    return node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
+           node.type == GUMBO_NODE_CDATA;
+}
+
+// Whether the element's children are all text or comments.
+bool HoldsOnlyText(const GumboNode& element) {
+    const GumboVector& children = ChildrenOf(element);
+    for (unsigned int n = 0; n < children.length; ++n) {
+        const GumboNode& child = ChildAt(children, n);
+        if (!IsText(child) && child.type != GUMBO_NODE_COMMENT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text node's text, with the shielded code points back in place.
+void AddText(TextLines& lines, const GumboNode& text, bool bPreformatted) {
+    const std::string_view strText(text.v.text.text);
+    if (HoldsShielded(strText)) {
+        lines.Text(RestoreShielded(strText), bPreformatted);
+    } else {
+        lines.Text(strText, bPreformatted);
+    }
+}
+
+OptionalText Finished(TextLines& lines) {
+    std::string strText = lines.Finish();
+    if (strText.empty()) {
+        return std::nullopt;
+    }
+    return NavmarkText::WideFromUtf8(strText);
+}
+
 } // namespace
 
 bool IsHiddenElement(const GumboNode& element) {
@@ -262,7 +307,19 @@ OptionalText RenderedText(const GumboNode& element) {
                      bClosed ? ShownSummary(levelElement) : nullptr, bClosed};
     };
     TextLines lines;
-    std::vector<Level> vecStack{fnLevel(element, InPreformatted(element))};
+    const bool bPreformattedHere = InPreformatted(element);
+    // Most links hold only text: their children are taken in order, without the walk's stack.
+    if (HoldsOnlyText(element) && !IsClosedDetails(element)) {
+        const GumboVector& children = ChildrenOf(element);
+        for (unsigned int n = 0; n < children.length; ++n) {
+            const GumboNode& child = ChildAt(children, n);
+            if (child.type != GUMBO_NODE_COMMENT) {
+                AddText(lines, child, bPreformattedHere);
+            }
+        }
+        return Finished(lines);
+    }
+    std::vector<Level> vecStack{fnLevel(element, bPreformattedHere)};
     while (!vecStack.empty()) {
         Level& level = vecStack.back();
         const GumboVector& children = ChildrenOf(*level.pElement);
@@ -281,9 +338,8 @@ OptionalText RenderedText(const GumboNode& element) {
         if (level.bClosedDetails && &child != level.pOnlyChild) {
             continue;
         }
-        if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
-            child.type == GUMBO_NODE_CDATA) {
-            lines.Text(RestoreShielded(child.v.text.text), bPreformatted);
+        if (IsText(child)) {
+            AddText(lines, child, bPreformatted);
         } else if (IsElement(child, GUMBO_TAG_BR)) {
             lines.LineBreak();
         } else if (IsElement(child) && !IsHiddenElement(child)) {
@@ -293,11 +349,7 @@ OptionalText RenderedText(const GumboNode& element) {
             vecStack.push_back(fnLevel(child, bPreformatted || IsOneOf(child, kPreformatted)));
         }
     }
-    std::string strText = lines.Finish();
-    if (strText.empty()) {
-        return std::nullopt;
-    }
-    return NavmarkText::WideFromUtf8(strText);
+    return Finished(lines);
 }
 
 } // namespace NavmarkBrowser

@@ -1,7 +1,10 @@
 #include "browser/html/shielded_source.h"
 
+#include "browser/html/utf8_runs.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <utf8.h>
@@ -117,6 +120,52 @@ void ForEachCodePoint(std::string_view str, CodePoint fnCodePoint) {
     }
 }
 
+// ASCII that shielding never touches: every byte from the space to the tilde but '&'.
+constexpr bool IsPlainAscii(unsigned char ch) {
+    return ch >= 0x20 && ch < 0x7F && ch != '&';
+}
+
+// Whether all eight bytes of a word are plain ASCII (one test for the bulk of a page).
+bool IsPlainWord(std::uint64_t nWord) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t n) { return ((n - kOnes) & ~n & kHigh) != 0; };
+    const bool bBelowSpace = ((nWord - kOnes * 0x20) & ~nWord & kHigh) != 0;
+    return (nWord & kHigh) == 0 && !bBelowSpace && !hasZeroByte(nWord ^ (kOnes * 0x7F)) &&
+           !hasZeroByte(nWord ^ (kOnes * '&'));
+}
+
+// As ForEachCodePoint, but only for the code points that shielding may rewrite: plain ASCII
+// (IsPlainAscii) is passed over unseen.
+template <class CodePoint>
+void ForEachCodePointToShield(std::string_view str, CodePoint fnCodePoint) {
+    std::size_t nAt = 0;
+    while (nAt < str.size()) {
+        if (str.size() - nAt >= sizeof(std::uint64_t)) {
+            std::uint64_t nWord = 0;
+            std::memcpy(&nWord, str.data() + nAt, sizeof nWord);
+            if (IsPlainWord(nWord)) {
+                nAt += sizeof nWord;
+                continue;
+            }
+        }
+        const auto ch = static_cast<unsigned char>(str[nAt]);
+        if (IsPlainAscii(ch)) {
+            ++nAt;
+            continue;
+        }
+        const std::size_t nLength = WellFormedSequenceLength(str, nAt);
+        if (nLength == 0) {
+            ++nAt; // passed over, as ForEachCodePoint does
+            continue;
+        }
+        const char* pNext = str.data() + nAt;
+        const auto c = static_cast<char32_t>(utf8::unchecked::next(pNext));
+        fnCodePoint(c, nAt, nAt + nLength);
+        nAt += nLength;
+    }
+}
+
 // Builds a rewritten copy of a text only once something in it changes.
 class Rewrite {
 public:
@@ -149,7 +198,7 @@ ShieldedSource::ShieldedSource(std::string strUtf8) {
     Rewrite rewrite(strSource);
     std::size_t nGrowth = 0;
     std::size_t nLastEnd = 0;
-    ForEachCodePoint(strSource, [&](char32_t c, std::size_t nBegin, std::size_t nEnd) {
+    ForEachCodePointToShield(strSource, [&](char32_t c, std::size_t nBegin, std::size_t nEnd) {
         const std::optional<char32_t> optStandIn = StandInFor(c);
         const bool bEscape =
             NeedsEscape(c) || (c == '&' && ReferenceNeedsEscape(strSource.substr(nBegin)));
@@ -189,7 +238,15 @@ std::string ShieldedSource::TakeOriginal() && {
     return strOriginal;
 }
 
+bool HoldsShielded(std::string_view str) {
+    // Every stand-in and the escape are encoded with a lead byte 0xF3.
+    return !str.empty() && std::memchr(str.data(), 0xF3, str.size()) != nullptr;
+}
+
 std::string RestoreShielded(std::string_view str) {
+    if (!HoldsShielded(str)) {
+        return std::string(str);
+    }
     Rewrite rewrite(str);
     std::size_t nEscapeBegin = std::string_view::npos; // where a pending escape begins
     ForEachCodePoint(str, [&](char32_t c, std::size_t nBegin, std::size_t nEnd) {

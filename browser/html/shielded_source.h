@@ -38,5 +38,8 @@ private:
 // Text that gumbo made from a ShieldedSource (a whole text node, attribute value or tag name),
 // with the shielded code points back in place.
 std::string RestoreShielded(std::string_view str);
+// Whether str may hold a stand-in or an escape; RestoreShielded gives back any other text as it
+// is.
+bool HoldsShielded(std::string_view str);
 
 } // namespace NavmarkBrowser

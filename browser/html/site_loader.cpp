@@ -54,8 +54,8 @@ public:
             throw LoadError(pathPage.string() + " is not an HTML file");
         }
         Loading(*optPage, "decoding " + SizeText(read.optBytes->size()));
-        DecodedHtml decoded = DecodeHtml(*read.optBytes);
         m_nPageBytes = read.optBytes->size();
+        DecodedHtml decoded = DecodeHtmlBytes(std::move(*read.optBytes));
         m_site.page.SetTop(LoadFile(*optPage, FileAddressOf(*optPage), -1, std::move(decoded)));
         // Frames load depth first in document order, from a stack of the documents whose
         // frames are still to load (never by recursion, whatever the page's depth).
@@ -333,8 +333,8 @@ private:
         switch (TypeOfFile(*optReal, *read.optBytes)) {
         case FileType::Html:
             Loading(*optReal, "decoding " + SizeText(read.optBytes->size()));
-            parent.AddFrameNode(
-                LoadFile(*optReal, target.strAddress, nParentDoc, DecodeHtml(*read.optBytes)));
+            parent.AddFrameNode(LoadFile(*optReal, target.strAddress, nParentDoc,
+                                         DecodeHtmlBytes(std::move(*read.optBytes))));
             return;
         case FileType::Text:
             parent.AddFrameNode(

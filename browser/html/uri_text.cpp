@@ -38,6 +38,74 @@ bool IsPlainRelativePath(std::string_view strReference) {
     }
 }
 
+bool IsLowerAlnum(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+}
+
+// The length of the scheme and "://" of an address that starts with http:// or https://, or 0.
+std::size_t WebSchemeLength(std::string_view strAddress) {
+    for (const std::string_view strScheme : {"http://", "https://"}) {
+        if (strAddress.starts_with(strScheme)) {
+            return strScheme.size();
+        }
+    }
+    return 0;
+}
+
+// Whether the address parser gives back an absolute http or https address as it is written (a
+// "/" added where it has no path): scheme and host in lower case, the host labels of letters,
+// digits and single hyphens between them, the last label starting with a letter (so no IPv4
+// address and no punycode), no user, port, query or fragment, and a path of plain bytes
+// without empty, "." or ".." segments.
+bool IsPlainWebAddress(std::string_view strAddress) {
+    const std::size_t nScheme = WebSchemeLength(strAddress);
+    if (nScheme == 0) {
+        return false;
+    }
+    const std::string_view strRest = strAddress.substr(nScheme);
+    const std::size_t nPath = std::min(strRest.find('/'), strRest.size());
+    std::string_view strHost = strRest.substr(0, nPath);
+    char chLabelStart = 0;
+    for (;;) {
+        const std::size_t nDot = std::min(strHost.find('.'), strHost.size());
+        const std::string_view strLabel = strHost.substr(0, nDot);
+        if (strLabel.empty() || !IsLowerAlnum(strLabel.front()) || !IsLowerAlnum(strLabel.back()) ||
+            strLabel.find("--") != std::string_view::npos ||
+            !std::all_of(strLabel.begin(), strLabel.end(),
+                         [](char ch) { return IsLowerAlnum(ch) || ch == '-'; })) {
+            return false;
+        }
+        chLabelStart = strLabel.front();
+        if (nDot == strHost.size()) {
+            break;
+        }
+        strHost.remove_prefix(nDot + 1);
+    }
+    if (chLabelStart < 'a' || chLabelStart > 'z') {
+        return false;
+    }
+    std::string_view strPath = strRest.substr(nPath);
+    if (strPath.empty()) {
+        return true;
+    }
+    if (!std::all_of(strPath.begin(), strPath.end(), IsPlainPathByte)) {
+        return false;
+    }
+    strPath.remove_prefix(1); // the "/" after the host
+    for (;;) {
+        const std::size_t nSlash = std::min(strPath.find('/'), strPath.size());
+        const std::string_view strSegment = strPath.substr(0, nSlash);
+        if ((strSegment.empty() && nSlash < strPath.size()) || strSegment == "." ||
+            strSegment == "..") {
+            return false;
+        }
+        if (nSlash == strPath.size()) {
+            return true;
+        }
+        strPath.remove_prefix(nSlash + 1);
+    }
+}
+
 bool IsDriveLetter(const std::string& strSegment) {
     return strSegment.size() == 2 &&
            ((strSegment[0] >= 'a' && strSegment[0] <= 'z') ||
@@ -88,6 +156,14 @@ std::optional<std::string> AddressResolver::Resolve(std::string_view strReferenc
         std::string strResolved;
         strResolved.reserve(m_optDirectory->size() + 1 + strReference.size());
         strResolved.append(*m_optDirectory).append("/").append(strReference);
+        return strResolved;
+    }
+    // Absolute web addresses, the other common kind, often need no parse either.
+    if (IsPlainWebAddress(strReference)) {
+        std::string strResolved(strReference);
+        if (strResolved.find('/', WebSchemeLength(strReference)) == std::string::npos) {
+            strResolved += '/';
+        }
         return strResolved;
     }
     const std::string& strEncoding = m_strEncoding;

@@ -39,14 +39,16 @@ WideString PairedSurrogatesOnly(WideStringView wstr) {
 } // namespace
 
 WideString WideFromUtf8(std::string_view str) {
-    WideString wstr;
-    wstr.reserve(str.size());
     // Most texts are ASCII, then well-formed: those are converted in one pass, without the
-    // copy that replaces ill-formed sequences.
-    const auto itNonAscii = std::find_if(
-        str.begin(), str.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
-    wstr.assign(str.begin(), itNonAscii);
-    const std::string_view strRest = str.substr(wstr.size());
+    // copy that replaces ill-formed sequences. The ASCII start is widened in place.
+    WideString wstr(str.size(), OLECHAR{});
+    std::size_t nAscii = 0;
+    while (nAscii < str.size() && static_cast<unsigned char>(str[nAscii]) < 0x80) {
+        wstr[nAscii] = static_cast<OLECHAR>(str[nAscii]);
+        ++nAscii;
+    }
+    wstr.resize(nAscii);
+    const std::string_view strRest = str.substr(nAscii);
     if (strRest.empty()) {
         return wstr;
     }
@@ -62,14 +64,16 @@ WideString WideFromUtf8(std::string_view str) {
 }
 
 std::string Utf8FromWide(WideStringView wstr) {
-    std::string str;
-    str.reserve(wstr.size());
-    // The ASCII start is copied as it is; the rest goes through the converter, with every
-    // unpaired surrogate replaced first.
-    const auto itNonAscii =
-        std::find_if(wstr.begin(), wstr.end(), [](OLECHAR ch) { return ch >= 0x80; });
-    str.assign(wstr.begin(), itNonAscii);
-    const WideStringView wstrRest = wstr.substr(str.size());
+    // The ASCII start is copied as it is (narrowed in place); the rest goes through the
+    // converter, with every unpaired surrogate replaced first.
+    std::string str(wstr.size(), '\0');
+    std::size_t nAscii = 0;
+    while (nAscii < wstr.size() && wstr[nAscii] < 0x80) {
+        str[nAscii] = static_cast<char>(wstr[nAscii]);
+        ++nAscii;
+    }
+    str.resize(nAscii);
+    const WideStringView wstrRest = wstr.substr(nAscii);
     if (wstrRest.empty()) {
         return str;
     }

@@ -55,6 +55,18 @@ TEST_P(EncodingTest, DecidesAndConverts) {
     EXPECT_EQ(Text(links[0]->optInnerText), GetParam().pszLinkText);
 }
 
+// Decoding bytes handed over (as the loader does, which keeps well-formed UTF-8 as it is)
+// gives what decoding a view of them gives.
+TEST_P(EncodingTest, TakingTheBytesDecodesAsAView) {
+    const std::string& strBytes = GetParam().strBytes;
+    const NavmarkBrowser::DecodedHtml expected = NavmarkBrowser::DecodeHtml(strBytes);
+    const NavmarkBrowser::DecodedHtml taken = NavmarkBrowser::DecodeHtmlBytes(strBytes);
+    EXPECT_EQ(taken.strUtf8, expected.strUtf8);
+    EXPECT_EQ(taken.strEncoding, expected.strEncoding);
+    EXPECT_EQ(taken.strRule, expected.strRule);
+    EXPECT_EQ(taken.strIgnoredLabel, expected.strIgnoredLabel);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, EncodingTest,
     testing::Values(

@@ -4,6 +4,7 @@
 #include "engine/owned_bstr.h"
 #include "loader_test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using NavmarkEngine::ComPtr;
@@ -193,6 +194,39 @@ TEST(FormCollectionTest, OneNodePerElementAcrossCollections) {
     ASSERT_EQ(form.all.vecItems.size(), 3u);
     EXPECT_EQ(form.all.vecItems[0], Top(site).links.vecItems.at(0));
     EXPECT_EQ(form.all.vecItems[2], form.all.vecItems[1]->options.vecItems.at(0));
+}
+
+// Every collection that holds an element of a form (nested a few levels deep, after elements of
+// the same kinds outside it) holds the same node as the form's all-collection.
+TEST(FormCollectionTest, OneNodePerFormElementOfEveryKind) {
+    const auto site =
+        LoadPage("<a href=before.html>b</a><embed name=e0><select><option>o0</select>"
+                 "<form><div><p><a href=a.html>a</a><embed name=e1><applet name=c1></applet>"
+                 "<select><option>o1</select><input value=v></p></div></form>"
+                 "<a href=after.html>c</a><embed name=e2><input value=w>");
+    const DocumentNode& document = Top(site);
+    const ElementNode& form = *document.forms.vecItems.at(0);
+    const auto inForm = [&](const std::shared_ptr<ElementNode>& pNode) {
+        return std::count(form.all.vecItems.begin(), form.all.vecItems.end(), pNode);
+    };
+    ASSERT_EQ(document.links.vecItems.size(), 3u);
+    ASSERT_EQ(document.embeds.vecItems.size(), 3u);
+    ASSERT_EQ(document.applets.vecItems.size(), 1u);
+    const auto& vecInputs = site.vecDocuments.at(0).vecInputs;
+    ASSERT_EQ(vecInputs.size(), 2u);
+    EXPECT_EQ(inForm(document.links.vecItems[0]), 0);
+    EXPECT_EQ(inForm(document.links.vecItems[1]), 1);
+    EXPECT_EQ(inForm(document.links.vecItems[2]), 0);
+    EXPECT_EQ(inForm(document.embeds.vecItems[0]), 0);
+    EXPECT_EQ(inForm(document.embeds.vecItems[1]), 1);
+    EXPECT_EQ(inForm(document.embeds.vecItems[2]), 0);
+    EXPECT_EQ(inForm(document.applets.vecItems[0]), 1);
+    EXPECT_EQ(inForm(vecInputs[0].pInput), 1);
+    EXPECT_EQ(inForm(vecInputs[1].pInput), 0);
+    ASSERT_EQ(form.all.vecItems.size(), 8u); // div, p, a, embed, applet, select, option, input
+    const ElementNode& select = *form.all.vecItems[5];
+    EXPECT_EQ(Text(select.strTagName), "SELECT");
+    EXPECT_EQ(select.options.vecItems.at(0), form.all.vecItems[6]);
 }
 
 // Inputs: type in lower case with "text" for a missing or unknown one; value and alt null

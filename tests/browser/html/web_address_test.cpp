@@ -196,9 +196,18 @@ TEST(WebAddressTest, ResolverAgreesWithTheParserForEveryReference) {
                                        "mailto:someone@example.org",
                                        "no address"};
     const std::string_view kReferences[] = {
-        "page.html", "a/b/c.html", "a//b", "a/", "~x_y-z.1", "./a",  "a/./b", "a/..",   "..",
-        ".",         "a%2e",       "a b",  " a", "\ta",      "a\\b", "a?q",   "a#f",    "/abs",
-        "//h/",      "a:b",        "C|/x", "c:", "\u00e9",   "",     "...",   "a/.../b"};
+        "page.html", "a/b/c.html", "a//b", "a/", "~x_y-z.1", "./a", "a/./b", "a/..", "..", ".",
+        "a%2e", "a b", " a", "\ta", "a\\b", "a?q", "a#f", "/abs", "//h/", "a:b", "C|/x",
+        "c:", "\u00e9", "", "...", "a/.../b",
+        // Absolute web addresses: those given back as written, and their near neighbours.
+        "http://example.com/a/b.html", "https://images.test/picture_1_2", "http://example.com",
+        "https://a-b.c1.test/", "http://a.b/~x_y-z.1/", "http://Example.com/x", "HTTP://a.b/c",
+        "http://a.b./c", "http://.a.b/c", "http://a..b/c", "http://1.2.3.4/x", "http://a.0x10/",
+        "http://a.b.09/", "http://a.b:80/x", "http://u@a.b/x", "http://a.b//x", "http://a.b/x/",
+        "http://a.b/./x", "http://a.b/x/..", "http://a.b/x/.", "http://xn--nxasmq6b.test/",
+        "http://a-.b/x", "http://-a.b/x", "https://a.b/x?q", "https://a.b/x#f", "http:/a.b/x",
+        "http:a.b/x", "http:///a.b/x", "http://a.b/c d", "http://a.b\\c", "http://a.b/%41",
+        "https://", "http://\u00e9.test/", "ftp://a.b/c", "ws://a.b/c"};
     for (const std::string_view strBase : kBases) {
         const NavmarkBrowser::AddressResolver resolver(strBase, "UTF-8");
         const auto optBase = ParseUrl(strBase);
