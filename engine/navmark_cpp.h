@@ -51,7 +51,11 @@ protected:
         OnProgressStep(m_nProgressValue, m_nMaxItems);
     }
 
-    void AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex);
+    // Records an item and tells the subscribers; inline, as it runs for every item.
+    void AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex) {
+        m_listLinkInfo.Append(kind, wstr, nDoc, nIndex, nSubIndex);
+        OnItemAdded(static_cast<int>(m_listLinkInfo.Size() - 1));
+    }
     void ReleaseObjects();
 
     // The notifications; with no subscriber (the common case) they cost one test.
