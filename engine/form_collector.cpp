@@ -111,7 +111,7 @@ void NavmarkCpp::AddTextBox(IHTMLInputElement* pInput, int nDoc, int nFormIndex,
     }
     const WideString& wstrLabel =
         m_arrayTextBoxValues[static_cast<std::size_t>(m_nTextBoxValueIndex)];
-    const OwnedBstr bstrLabel = OwnedBstr::Alloc(wstrLabel.c_str());
+    const OwnedBstr bstrLabel = OwnedBstr::Alloc(WideStringView(wstrLabel));
     if (bstrLabel) {
         // The status of the write is not examined: the label is the item's text either way.
         pInput->put_value(bstrLabel.Get());
