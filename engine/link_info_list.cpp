@@ -20,12 +20,8 @@ const LinkInfo& LinkInfoList::AppendJoined(LinkKindEnum kind, WideStringView wst
     const std::size_t nLength = wstrPrefix.size() + wstrText.size();
     OLECHAR* pChars = nullptr;
     Node* pNode = PlaceNode(nLength, pChars);
-    if (!wstrPrefix.empty()) {
-        std::memcpy(pChars, wstrPrefix.data(), wstrPrefix.size() * sizeof(OLECHAR));
-    }
-    if (!wstrText.empty()) {
-        std::memcpy(pChars + wstrPrefix.size(), wstrText.data(), wstrText.size() * sizeof(OLECHAR));
-    }
+    CopyChars(pChars, wstrPrefix.data(), wstrPrefix.size());
+    CopyChars(pChars + wstrPrefix.size(), wstrText.data(), wstrText.size());
     return LinkNode(pNode, kind, pChars, nLength, nDoc, nIndex, nSubIndex);
 }
 

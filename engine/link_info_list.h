@@ -74,9 +74,7 @@ public:
                            int nSubIndex) {
         OLECHAR* pChars = nullptr;
         Node* pNode = PlaceNode(wstrText.size(), pChars);
-        if (!wstrText.empty()) {
-            std::memcpy(pChars, wstrText.data(), wstrText.size() * sizeof(OLECHAR));
-        }
+        CopyChars(pChars, wstrText.data(), wstrText.size());
         return LinkNode(pNode, kind, pChars, wstrText.size(), nDoc, nIndex, nSubIndex);
     }
     // The same, with the text made of wstrPrefix followed by wstrText.
@@ -100,6 +98,9 @@ private:
     // Memory for a node with its record and a text of nLength characters, which follows it at
     // pChars; throws std::bad_alloc when the text is too long or the heap has no room.
     Node* PlaceNode(std::size_t nLength, OLECHAR*& pChars);
+    // Copies nLength characters. Texts of 16 to 64 bytes, most items' texts, take two moves of
+    // a fixed size that may overlap, inline; the others go through memcpy.
+    static void CopyChars(OLECHAR* pTo, const OLECHAR* pFrom, std::size_t nLength) noexcept;
     // Terminates the text, makes the record in the node and links the node at the back.
     const LinkInfo& LinkNode(Node* pNode, LinkKindEnum kind, OLECHAR* pChars, std::size_t nLength,
                              int nDoc, int nIndex, int nSubIndex) noexcept;
@@ -128,6 +129,22 @@ inline LinkInfoList::Node* LinkInfoList::PlaceNode(std::size_t nLength, OLECHAR*
     void* pStorage = m_memory.Allocate(sizeof(Node) + (nLength + 1) * sizeof(OLECHAR));
     pChars = reinterpret_cast<OLECHAR*>(static_cast<std::byte*>(pStorage) + sizeof(Node));
     return static_cast<Node*>(pStorage);
+}
+
+inline void LinkInfoList::CopyChars(OLECHAR* pTo, const OLECHAR* pFrom,
+                                    std::size_t nLength) noexcept {
+    auto* pDestination = reinterpret_cast<std::byte*>(pTo);
+    const auto* pSource = reinterpret_cast<const std::byte*>(pFrom);
+    const std::size_t nBytes = nLength * sizeof(OLECHAR);
+    if (nBytes > 32 && nBytes <= 64) {
+        std::memcpy(pDestination, pSource, 32);
+        std::memcpy(pDestination + nBytes - 32, pSource + nBytes - 32, 32);
+    } else if (nBytes >= 16 && nBytes <= 32) {
+        std::memcpy(pDestination, pSource, 16);
+        std::memcpy(pDestination + nBytes - 16, pSource + nBytes - 16, 16);
+    } else if (nBytes != 0) {
+        std::memcpy(pDestination, pSource, nBytes);
+    }
 }
 
 inline const LinkInfo& LinkInfoList::LinkNode(Node* pNode, LinkKindEnum kind, OLECHAR* pChars,

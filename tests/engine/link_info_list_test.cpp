@@ -51,7 +51,8 @@ TEST(LinkInfoList, RecordsStayPutWhileTheListGrowsAndClearStartsOver) {
 
 // Texts of every size, alone and joined to a prefix, are copied into the list's memory whole and
 // NUL-terminated, between records that stay where they were made: empty ones, short ones, ones
-// that fill most of a memory block and ones larger than any block.
+// at the sizes where the copy changes its moves, ones that fill most of a memory block and ones
+// larger than any block.
 struct JoinedCase {
     const char* pszName;
     std::size_t nPrefix;
@@ -62,8 +63,15 @@ class LinkInfoListTexts : public ::testing::TestWithParam<JoinedCase> {};
 
 TEST_P(LinkInfoListTexts, AreCopiedWholeAndTerminated) {
     const JoinedCase& param = GetParam();
-    const WideString wstrPrefix(param.nPrefix, u'p');
+    // Every character differs from its neighbours, so a piece copied to the wrong place shows.
+    WideString wstrPrefix(param.nPrefix, u'p');
+    for (std::size_t i = 0; i < wstrPrefix.size(); ++i) {
+        wstrPrefix[i] = static_cast<char16_t>(u'A' + i % 26);
+    }
     WideString wstrText(param.nText, u'x');
+    for (std::size_t i = 0; i < wstrText.size(); ++i) {
+        wstrText[i] = static_cast<char16_t>(u'a' + i % 26);
+    }
     if (!wstrText.empty()) {
         wstrText[wstrText.size() / 2] = u'\0'; // embedded NULs stay part of the text
     }
@@ -91,7 +99,11 @@ TEST_P(LinkInfoListTexts, AreCopiedWholeAndTerminated) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, LinkInfoListTexts,
     ::testing::Values(JoinedCase{"Empty", 0, 0}, JoinedCase{"PrefixOnly", 3, 0},
-                      JoinedCase{"Short", 3, 5}, JoinedCase{"MostOfABlock", 3, 3000},
+                      JoinedCase{"Short", 3, 5}, JoinedCase{"Eight", 0, 8},
+                      JoinedCase{"Fifteen", 0, 15}, JoinedCase{"Sixteen", 0, 16},
+                      JoinedCase{"Seventeen", 0, 17}, JoinedCase{"ThirtyTwo", 0, 32},
+                      JoinedCase{"ThirtyThree", 0, 33}, JoinedCase{"PrefixAndSixteen", 7, 16},
+                      JoinedCase{"PrefixAndThirty", 16, 30}, JoinedCase{"MostOfABlock", 3, 3000},
                       JoinedCase{"LargerThanABlock", 7, 20000}),
     [](const ::testing::TestParamInfo<JoinedCase>& caseInfo) { return caseInfo.param.pszName; });
 
