@@ -66,11 +66,11 @@ TEST_P(LinkInfoListTexts, AreCopiedWholeAndTerminated) {
     // Every character differs from its neighbours, so a piece copied to the wrong place shows.
     WideString wstrPrefix(param.nPrefix, u'p');
     for (std::size_t i = 0; i < wstrPrefix.size(); ++i) {
-        wstrPrefix[i] = static_cast<char16_t>(u'A' + i % 26);
+        wstrPrefix[i] = static_cast<OLECHAR>(u'A' + i % 26);
     }
     WideString wstrText(param.nText, u'x');
     for (std::size_t i = 0; i < wstrText.size(); ++i) {
-        wstrText[i] = static_cast<char16_t>(u'a' + i % 26);
+        wstrText[i] = static_cast<OLECHAR>(u'a' + i % 26);
     }
     if (!wstrText.empty()) {
         wstrText[wstrText.size() / 2] = u'\0'; // embedded NULs stay part of the text
