@@ -1,6 +1,7 @@
 #include "bench/measurement.h"
 
 #include <memory>
+#include <sys/resource.h>
 
 namespace NavmarkBench {
 
@@ -22,6 +23,24 @@ FloorBrowser& FloorBrowserOfSize(std::int64_t nItems) {
         s_nItems = nItems;
     }
     return *s_pFloor;
+}
+
+std::int64_t MinorPageFaults() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(usage.ru_minflt);
+}
+
+void ReportPageFaults(benchmark::State& state, std::int64_t nUnits, std::int64_t nMeasuredFaults,
+                      std::int64_t nFloorFaults) {
+    const double dUnits = static_cast<double>(nUnits) * static_cast<double>(state.iterations());
+    if (dUnits == 0.0) {
+        return;
+    }
+    state.counters["faults_per_kitem"] = static_cast<double>(nMeasuredFaults) / dUnits * 1000.0;
+    state.counters["floor_faults_per_kitem"] = static_cast<double>(nFloorFaults) / dUnits * 1000.0;
 }
 
 void ReportAgainstFloor(benchmark::State& state, std::int64_t nUnits, double dMeasuredSeconds,

@@ -26,30 +26,45 @@ double Seconds(Fn&& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The minor page faults of the process so far: pages it touched for the first time since the
+// system gave them (or gave them back).
+std::int64_t MinorPageFaults();
+
 // Sets the figures of a benchmark that did nUnits units of work per iteration in
 // dMeasuredSeconds over all iterations, while the floor walk took dFloorSeconds over as many.
 void ReportAgainstFloor(benchmark::State& state, std::int64_t nUnits, double dMeasuredSeconds,
                         double dFloorSeconds);
+// The page faults of the measured operations and of the floor walks, per unit, beside them.
+void ReportPageFaults(benchmark::State& state, std::int64_t nUnits, std::int64_t nMeasuredFaults,
+                      std::int64_t nFloorFaults);
 
 // Runs, in every iteration, the floor walk and then measured(pBrowser, pDocument, nMaxItems),
 // which returns the seconds it measured, each on the freshly restored page (restore() puts it
-// back). With bBrowser the browser object is handed over and nMaxItems is the page's number of
-// steps; without it the browser is null.
+// back). The page faults are counted around the whole of measured(), untimed parts included. With
+// bBrowser the browser object is handed over and nMaxItems is the page's number of steps; without
+// it the browser is null.
 template <class Restore, class Measured>
 void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* pBrowser,
                        IUnknown* pDocument, int nMaxItems, Restore restore, Measured measured) {
     double dFloor = 0.0;
     double dMeasured = 0.0;
+    std::int64_t nFloorFaults = 0;
+    std::int64_t nMeasuredFaults = 0;
     for (auto _ : state) {
         restore();
+        const std::int64_t nBeforeFloor = MinorPageFaults();
         dFloor += Seconds([&] { FloorWalk(pBrowser, pDocument, nMaxItems); });
+        nFloorFaults += MinorPageFaults() - nBeforeFloor;
         restore();
+        const std::int64_t nBeforeMeasured = MinorPageFaults();
         const double dSeconds = measured(pBrowser, pDocument, nMaxItems);
+        nMeasuredFaults += MinorPageFaults() - nBeforeMeasured;
         state.SetIterationTime(dSeconds);
         dMeasured += dSeconds;
     }
     restore();
     ReportAgainstFloor(state, nItems, dMeasured, dFloor);
+    ReportPageFaults(state, nItems, nMeasuredFaults, nFloorFaults);
 }
 
 // RunAgainstFloorOn on the in-memory browser's page.

@@ -5,7 +5,11 @@
 #include "bench/measurement.h"
 #include "engine/navmark_cpp.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using NavmarkEngine::ComPtr;
 
@@ -127,7 +131,63 @@ void AddNeededBytes(int nItem, int /*nUserData*/) {
     const auto nText = static_cast<std::int64_t>(pInfo->m_strText.size() * sizeof(OLECHAR));
     g_nTextBytes += nText;
     g_nNeededBytes +=
-        static_cast<std::int64_t>(sizeof(LinkInfo) + 3 * sizeof(void*) + sizeof(OLECHAR)) + nText;
+        static_cast<std::int64_t>(sizeof(LinkInfo) + 2 * sizeof(void*) + sizeof(OLECHAR)) + nText;
+}
+
+// The texts of a scan's items, in order, taken by an item-added subscriber.
+std::vector<WideString>* g_pItemTexts = nullptr;
+
+void TakeItemText(int nItem, int /*nUserData*/) {
+    g_pItemTexts->push_back(WideString(g_pLookupEngine->GetLinkInfo(nItem)->m_strText));
+}
+
+// The least that keeping a scan's records costs, without the browser: every item's text (taken
+// from a scan beforehand) copied with its NUL behind its kind and three positions, one after
+// another into 4 KiB blocks from operator new, freed after the timing as a first scan's engine
+// frees its blocks when it goes. Nothing links the records, nothing is checked. Against the
+// floor browser's walk, so that the walk plus this is what a first scan cannot go below.
+void RecordsAlone(benchmark::State& state) {
+    std::vector<WideString> vecTexts;
+    {
+        FloorBrowser& floor = FloorBrowserOfSize(state.range(0));
+        floor.Restore();
+        NavmarkCpp engine;
+        engine.AddItemCallbackFn(TakeItemText, 0);
+        g_pLookupEngine = &engine;
+        g_pItemTexts = &vecTexts;
+        engine.ScanIEDocument(nullptr, floor.Document(), 0);
+        g_pItemTexts = nullptr;
+        g_pLookupEngine = nullptr;
+        floor.Restore();
+    }
+    constexpr std::size_t kBlockBytes = 4096;
+    constexpr std::size_t kFields = 4 * sizeof(std::int32_t);
+    RunAgainstFloorBrowser(state, state.range(0), false, [&](IUnknown*, IUnknown*, int) {
+        std::vector<std::unique_ptr<std::byte[]>> vecBlocks;
+        vecBlocks.reserve(vecTexts.size() * (kFields + 64) / kBlockBytes + 16);
+        const double dSeconds = Seconds([&] {
+            std::byte* pNext = nullptr;
+            std::byte* pEnd = nullptr;
+            std::int32_t n = 0;
+            for (const WideString& wstrText : vecTexts) {
+                const std::size_t nChars = (wstrText.size() + 1) * sizeof(OLECHAR);
+                const std::size_t nBytes = (kFields + nChars + 7) & ~std::size_t{7};
+                if (static_cast<std::size_t>(pEnd - pNext) < nBytes) {
+                    const std::size_t nBlock = std::max(kBlockBytes, nBytes);
+                    vecBlocks.emplace_back(new std::byte[nBlock]);
+                    pNext = vecBlocks.back().get();
+                    pEnd = pNext + nBlock;
+                }
+                const std::int32_t arrayFields[4] = {n % 11, 0, n, 0};
+                std::memcpy(pNext, arrayFields, kFields);
+                std::memcpy(pNext + kFields, wstrText.c_str(), nChars);
+                pNext += nBytes;
+                ++n;
+            }
+            benchmark::DoNotOptimize(pNext);
+        });
+        return dSeconds;
+    });
 }
 
 // The heap that a scan's records take, measured: the peak of the bytes allocated through
@@ -199,6 +259,7 @@ std::vector<Family> ScanFamilies() {
         // Quadratic: a million items would take some hundred times the 100 000 figure.
         {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan, .nMaxItems = 100000},
         {.strName = "memory_per_item", .pfnRun = ScanMemory},
+        {.strName = "records_alone_floor_browser", .pfnRun = RecordsAlone},
     };
 }
 

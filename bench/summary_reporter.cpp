@@ -68,15 +68,20 @@ const SummaryReporter::Figures* SummaryReporter::Find(const std::string& strFami
 }
 
 void SummaryReporter::PrintTable(std::ostream& out) const {
-    out << Format("%-30s %9s %10s %12s %10s %8s\n", "benchmark", "items", "ns/item", "items/s",
-                  "floor ns", "x floor");
+    out << Format("%-30s %9s %10s %12s %10s %8s  %s\n", "benchmark", "items", "ns/item", "items/s",
+                  "floor ns", "x floor", "page faults/1k items (floor)");
     for (const std::string& strFamily : m_vecFamilies) {
         for (const auto& [nItems, figures] : m_mapFigures.at(strFamily)) {
             if (figures.count("x_floor") != 0) {
-                out << Format("%-30s %9lld %10.1f %12.0f %10.1f %8.2f\n", strFamily.c_str(),
+                std::string strFaults;
+                if (figures.count("faults_per_kitem") != 0) {
+                    strFaults = Format("%8.1f (%.1f)", figures.at("faults_per_kitem"),
+                                       figures.at("floor_faults_per_kitem"));
+                }
+                out << Format("%-30s %9lld %10.1f %12.0f %10.1f %8.2f  %s\n", strFamily.c_str(),
                               static_cast<long long>(nItems), figures.at("ns_per_item"),
                               figures.at("items_per_s"), figures.at("floor_ns_per_item"),
-                              figures.at("x_floor"));
+                              figures.at("x_floor"), strFaults.c_str());
             }
         }
     }

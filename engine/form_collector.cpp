@@ -11,6 +11,22 @@ const std::array<WideString, 13> NavmarkCpp::m_arrayTextBoxValues = {
 };
 const int NavmarkCpp::m_nArrayTextBoxValuesLength = 13;
 
+namespace {
+
+// The input types that give items, and the prefixes of their texts, with their lengths known
+// when compiling: a comparison with a bare literal would measure it again every time.
+constexpr WideStringView kTypeText = OLESTR("text");
+constexpr WideStringView kTypeReset = OLESTR("reset");
+constexpr WideStringView kTypeButton = OLESTR("button");
+constexpr WideStringView kTypeSubmit = OLESTR("submit");
+constexpr WideStringView kTypeCheckBox = OLESTR("checkbox");
+constexpr WideStringView kTypeRadio = OLESTR("radio");
+constexpr WideStringView kTypeImage = OLESTR("image");
+constexpr WideStringView kCheckBoxPrefix = OLESTR("cb_");
+constexpr WideStringView kRadioButtonPrefix = OLESTR("rb_");
+
+} // namespace
+
 void NavmarkCpp::AddForms(IHTMLElementCollection* pForms, int nDoc) {
     const LONG nForms = ReadLength(pForms);
     for (LONG iForm = 0; iForm < nForms; ++iForm) {
@@ -68,31 +84,30 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
     }
     // Exact, case-sensitive comparisons over the whole string, in this order.
     const WideStringView wstrType = bstrType.View();
-    if (wstrType == OLESTR("text")) {
+    if (wstrType == kTypeText) {
         AddTextBox(pInput, nDoc, nFormIndex, nFormElementIndex);
-    } else if (wstrType == OLESTR("reset") || wstrType == OLESTR("button") ||
-               wstrType == OLESTR("submit")) {
+    } else if (wstrType == kTypeReset || wstrType == kTypeButton || wstrType == kTypeSubmit) {
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
             AddLinkInfo(LinkKindEnum::Button, bstrValue.View(), nDoc, nFormIndex,
                         nFormElementIndex);
         }
-    } else if (wstrType == OLESTR("checkbox")) {
+    } else if (wstrType == kTypeCheckBox) {
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
-            AddJoinedLinkInfo(LinkKindEnum::CheckBox, OLESTR("cb_"), bstrValue.View(), nDoc,
+            AddJoinedLinkInfo(LinkKindEnum::CheckBox, kCheckBoxPrefix, bstrValue.View(), nDoc,
                               nFormIndex, nFormElementIndex);
         }
-    } else if (wstrType == OLESTR("radio")) {
+    } else if (wstrType == kTypeRadio) {
         // The value is read in every case; only the first radio button of a form with a value
         // becomes an item.
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue) && !m_bRadioButtonAdded) {
             m_bRadioButtonAdded = true;
-            AddJoinedLinkInfo(LinkKindEnum::RadioButton, OLESTR("rb_"), bstrValue.View(), nDoc,
+            AddJoinedLinkInfo(LinkKindEnum::RadioButton, kRadioButtonPrefix, bstrValue.View(), nDoc,
                               nFormIndex, nFormElementIndex);
         }
-    } else if (wstrType == OLESTR("image")) {
+    } else if (wstrType == kTypeImage) {
         OwnedBstr bstrAlt;
         if (Obtained(pInput->get_alt(bstrAlt.Put()), bstrAlt)) {
             AddLinkInfo(LinkKindEnum::Image, bstrAlt.View(), nDoc, nFormIndex, nFormElementIndex);
@@ -111,7 +126,7 @@ void NavmarkCpp::AddTextBox(IHTMLInputElement* pInput, int nDoc, int nFormIndex,
     }
     const WideString& wstrLabel =
         m_arrayTextBoxValues[static_cast<std::size_t>(m_nTextBoxValueIndex)];
-    const OwnedBstr bstrLabel = OwnedBstr::Alloc(wstrLabel.c_str());
+    const OwnedBstr bstrLabel = OwnedBstr::Alloc(WideStringView(wstrLabel));
     if (bstrLabel) {
         // The status of the write is not examined: the label is the item's text either way.
         pInput->put_value(bstrLabel.Get());

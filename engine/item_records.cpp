@@ -3,12 +3,6 @@
 
 using namespace NavmarkEngine;
 
-void NavmarkCpp::AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex,
-                             int nSubIndex) {
-    m_listLinkInfo.Append(kind, wstr, nDoc, nIndex, nSubIndex);
-    OnItemAdded(static_cast<int>(m_listLinkInfo.Size() - 1));
-}
-
 void NavmarkCpp::AddJoinedLinkInfo(LinkKindEnum kind, WideStringView wstrPrefix,
                                    WideStringView wstr, int nDoc, int nIndex, int nSubIndex) {
     m_listLinkInfo.AppendJoined(kind, wstrPrefix, wstr, nDoc, nIndex, nSubIndex);

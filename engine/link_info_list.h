@@ -1,10 +1,10 @@
 // The engine's item list: a doubly linked list of the records that it owns.
 //
-// The list's nodes lie one after another in memory blocks of their own, the records with their
-// texts (each text right behind its record) in others (record_memory.h), so a scan writes both in
-// order instead of taking scattered blocks out of the heap's free lists, a walk along the list
-// touches only the nodes, and emptying the list hands every block back at once. Records and their
-// texts never move: a pointer to one stays valid until the list is emptied.
+// Each record lies in one piece with its list node and its text (node, record, text, one after
+// another in the list's memory blocks, record_memory.h), so a scan writes them in order in one
+// place instead of taking scattered blocks out of the heap's free lists. Emptying the list keeps
+// the blocks for the next filling; they go back when the list goes. Records and their texts never
+// move: a pointer to one stays valid until the list is emptied.
 #pragma once
 
 #include "engine/link_info.h"
@@ -12,7 +12,9 @@
 #include "engine/wide_string.h"
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
+#include <new>
 
 namespace NavmarkEngine {
 
@@ -67,14 +69,18 @@ public:
     LinkInfoList& operator=(const LinkInfoList&) = delete;
 
     // Creates a record from the five values, with a copy of the text, and appends it at the back.
+    // Inline, as it runs for every item of a scan.
     const LinkInfo& Append(LinkKindEnum kind, WideStringView wstrText, int nDoc, int nIndex,
                            int nSubIndex) {
-        return AppendJoined(kind, WideStringView(), wstrText, nDoc, nIndex, nSubIndex);
+        OLECHAR* pChars = nullptr;
+        Node* pNode = PlaceNode(wstrText.size(), pChars);
+        CopyChars(pChars, wstrText.data(), wstrText.size());
+        return LinkNode(pNode, kind, pChars, wstrText.size(), nDoc, nIndex, nSubIndex);
     }
     // The same, with the text made of wstrPrefix followed by wstrText.
     const LinkInfo& AppendJoined(LinkKindEnum kind, WideStringView wstrPrefix,
                                  WideStringView wstrText, int nDoc, int nIndex, int nSubIndex);
-    // Destroys every record and gives all memory back.
+    // Destroys every record; the memory stays for the records to come.
     void Clear() noexcept;
 
     bool IsEmpty() const noexcept { return m_nSize == 0; }
@@ -85,19 +91,73 @@ public:
     const_iterator end() const noexcept { return const_iterator(&m_ends); }
 
 private:
+    // The longest text a record can hold.
+    static constexpr std::size_t kMaxLength =
+        (static_cast<std::size_t>(-1) - sizeof(Links) - sizeof(LinkInfo)) / sizeof(OLECHAR) - 1;
+
+    // Memory for a node with its record and a text of nLength characters, which follows it at
+    // pChars; throws std::bad_alloc when the text is too long or the heap has no room.
+    Node* PlaceNode(std::size_t nLength, OLECHAR*& pChars);
+    // Copies nLength characters. Texts of 16 to 64 bytes, most items' texts, take two moves of
+    // a fixed size that may overlap, inline; the others go through memcpy.
+    static void CopyChars(OLECHAR* pTo, const OLECHAR* pFrom, std::size_t nLength) noexcept;
+    // Terminates the text, makes the record in the node and links the node at the back.
+    const LinkInfo& LinkNode(Node* pNode, LinkKindEnum kind, OLECHAR* pChars, std::size_t nLength,
+                             int nDoc, int nIndex, int nSubIndex) noexcept;
+
     // The list is a ring through m_ends: its pNext is the first node, its pPrevious the last.
     Links m_ends{&m_ends, &m_ends};
     std::size_t m_nSize = 0;
-    RecordMemory m_nodes;
-    RecordMemory m_records;
+    RecordMemory m_memory;
 };
 
+// A node with its record; the record's text follows the node.
 struct LinkInfoList::Node : LinkInfoList::Links {
-    const LinkInfo* pInfo;
+    LinkInfo info;
 };
 
 inline const LinkInfo* LinkInfoList::const_iterator::operator*() const noexcept {
-    return static_cast<const Node*>(m_pLinks)->pInfo;
+    return &static_cast<const Node*>(m_pLinks)->info;
+}
+
+inline LinkInfoList::Node* LinkInfoList::PlaceNode(std::size_t nLength, OLECHAR*& pChars) {
+    // The text follows the node without padding; the memory keeps every node aligned.
+    static_assert(alignof(Node) <= RecordMemory::kAlign);
+    if (nLength > kMaxLength) {
+        throw std::bad_alloc();
+    }
+    void* pStorage = m_memory.Allocate(sizeof(Node) + (nLength + 1) * sizeof(OLECHAR));
+    pChars = reinterpret_cast<OLECHAR*>(static_cast<std::byte*>(pStorage) + sizeof(Node));
+    return static_cast<Node*>(pStorage);
+}
+
+inline void LinkInfoList::CopyChars(OLECHAR* pTo, const OLECHAR* pFrom,
+                                    std::size_t nLength) noexcept {
+    auto* pDestination = reinterpret_cast<std::byte*>(pTo);
+    const auto* pSource = reinterpret_cast<const std::byte*>(pFrom);
+    const std::size_t nBytes = nLength * sizeof(OLECHAR);
+    if (nBytes > 32 && nBytes <= 64) {
+        std::memcpy(pDestination, pSource, 32);
+        std::memcpy(pDestination + nBytes - 32, pSource + nBytes - 32, 32);
+    } else if (nBytes >= 16 && nBytes <= 32) {
+        std::memcpy(pDestination, pSource, 16);
+        std::memcpy(pDestination + nBytes - 16, pSource + nBytes - 16, 16);
+    } else if (nBytes != 0) {
+        std::memcpy(pDestination, pSource, nBytes);
+    }
+}
+
+inline const LinkInfo& LinkInfoList::LinkNode(Node* pNode, LinkKindEnum kind, OLECHAR* pChars,
+                                              std::size_t nLength, int nDoc, int nIndex,
+                                              int nSubIndex) noexcept {
+    pChars[nLength] = OLECHAR{0};
+    Node* pPlaced = ::new (static_cast<void*>(pNode))
+        Node{{m_ends.pPrevious, &m_ends},
+             LinkInfo(kind, RecordText(pChars, nLength), nDoc, nIndex, nSubIndex)};
+    m_ends.pPrevious->pNext = pPlaced;
+    m_ends.pPrevious = pPlaced;
+    ++m_nSize;
+    return pPlaced->info;
 }
 
 } // namespace NavmarkEngine

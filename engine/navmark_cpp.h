@@ -42,16 +42,23 @@ protected:
     // notification. Inline, as it runs for every position of every collection.
     void PerformProgressStep() {
         // Wraps like the 32-bit original instead of overflowing.
-        m_nProgressValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) +
-                                                     static_cast<std::uint32_t>(m_nProgressStep));
+        const auto nValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nProgressValue) +
+                                                      static_cast<std::uint32_t>(m_nProgressStep));
+        m_nProgressValue = nValue;
         // With no total every percentage would divide by zero: no text in the whole scan.
         if (m_pWebBrowser2 && m_nMaxItems != 0) {
-            UpdateStatusText();
+            // The value is handed over rather than read back: reading it together with its
+            // neighbours just after this store would stall the processor on the store.
+            UpdateStatusText(nValue);
         }
         OnProgressStep(m_nProgressValue, m_nMaxItems);
     }
 
-    void AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex);
+    // Records an item and tells the subscribers; inline, as it runs for every item.
+    void AddLinkInfo(LinkKindEnum kind, WideStringView wstr, int nDoc, int nIndex, int nSubIndex) {
+        m_listLinkInfo.Append(kind, wstr, nDoc, nIndex, nSubIndex);
+        OnItemAdded(static_cast<int>(m_listLinkInfo.Size() - 1));
+    }
     void ReleaseObjects();
 
     // The notifications; with no subscriber (the common case) they cost one test.
@@ -94,9 +101,9 @@ private:
     template <class Element>
     void AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
                          WideStringView wstrPrefix, LinkKindEnum kind);
-    // The status text of the step just taken, written when its percentage differs from the
-    // step before's.
-    void UpdateStatusText();
+    // The status text of the step just taken to nValue, written when its percentage differs
+    // from the step before's.
+    void UpdateStatusText(std::int32_t nValue);
     void WriteStatusText(int nPercent);
     void NotifyItemAdded(int nIndex);
     void NotifyProgressStep(int nValue, int nMaxValue);
@@ -120,4 +127,10 @@ private:
     // True from the start of a scan to its end. The engine has room for one scan at a time,
     // so a scan started from inside one of its own notifications is refused.
     bool m_bScanRunning = false;
+    // The percentage that the last status-text step computed, with the value and total it was
+    // computed for, which the next step needs again as its previous percentage. A total of 0
+    // never reaches the status text, so the first step always computes both.
+    std::int32_t m_nPercentValue = 0;
+    std::int32_t m_nPercentMax = 0;
+    std::int32_t m_nPercent = 0;
 };

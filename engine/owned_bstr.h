@@ -3,6 +3,7 @@
 
 #include "engine/wide_string.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace NavmarkEngine {
@@ -26,6 +27,15 @@ public:
     static OwnedBstr Alloc(const OLECHAR* psz) noexcept {
         OwnedBstr result;
         result.m_bstr = SysAllocString(psz);
+        return result;
+    }
+    // The same for a text of known length, which is not measured again; empty if allocation
+    // fails or the text is longer than a browser string can be.
+    static OwnedBstr Alloc(WideStringView wstr) noexcept {
+        OwnedBstr result;
+        if (wstr.size() <= kMaxLength) {
+            result.m_bstr = SysAllocStringLen(wstr.data(), static_cast<UINT>(wstr.size()));
+        }
         return result;
     }
 
@@ -53,6 +63,9 @@ public:
     void Abandon() noexcept { m_bstr = nullptr; }
 
 private:
+    // The length field counts bytes in 32 bits.
+    static constexpr std::size_t kMaxLength = 0xFFFFFFFFu / sizeof(OLECHAR);
+
     BSTR m_bstr = nullptr;
 };
 

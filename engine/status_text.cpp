@@ -1,20 +1,8 @@
 #include "engine/status_text.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace NavmarkEngine {
-
-std::int32_t ProgressPercentage(std::int32_t nValue, std::int32_t nMax) {
-    const double dPercent = static_cast<double>(nValue) / static_cast<double>(nMax) * 100.0;
-    const double dTruncated = std::trunc(dPercent);
-    if (!(dTruncated >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-          dTruncated <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(dTruncated);
-}
 
 namespace {
 
@@ -36,7 +24,10 @@ public:
         }
     }
 
-    void End() { m_buffer[m_nLength] = OLECHAR{0}; }
+    std::size_t End() {
+        m_buffer[m_nLength] = OLECHAR{0};
+        return m_nLength;
+    }
 
 private:
     StatusTextBuffer& m_buffer;
@@ -45,14 +36,15 @@ private:
 
 } // namespace
 
-void FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent, std::int32_t nMaxItems) {
+std::size_t FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent,
+                             std::int32_t nMaxItems) {
     WideWriter writer(buffer);
     writer.Text("Navmark : ");
     writer.Number(nPercent);
     writer.Text(" % of ");
     writer.Number(nMaxItems);
     writer.Text(" items processed.");
-    writer.End();
+    return writer.End();
 }
 
 } // namespace NavmarkEngine

@@ -4,6 +4,7 @@
 #include "engine/wide_string.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace NavmarkEngine {
@@ -12,10 +13,23 @@ namespace NavmarkEngine {
 using StatusTextBuffer = std::array<OLECHAR, 60>;
 
 // nValue / nMax * 100 in double precision, quotient first, truncated toward zero. nMax must not
-// be 0. A result outside the 32-bit range gives INT32_MIN, as the x86 conversion does.
-std::int32_t ProgressPercentage(std::int32_t nValue, std::int32_t nMax);
+// be 0. A result outside the 32-bit range gives INT32_MIN, as the x86 conversion does. Inline,
+// as a scan with a browser computes it at every progress step.
+inline std::int32_t ProgressPercentage(std::int32_t nValue, std::int32_t nMax) noexcept {
+    const double dPercent = static_cast<double>(nValue) / static_cast<double>(nMax) * 100.0;
+    // Truncated toward zero, a value lies in the 32-bit range exactly when it lies strictly
+    // between one below the least and one above the greatest; NaN lies nowhere.
+    constexpr double kBelowLeast = static_cast<double>(INT32_MIN) - 1.0;
+    constexpr double kAboveGreatest = static_cast<double>(INT32_MAX) + 1.0;
+    if (dPercent > kBelowLeast && dPercent < kAboveGreatest) {
+        return static_cast<std::int32_t>(dPercent);
+    }
+    return INT32_MIN;
+}
 
-// Writes "Navmark : <nPercent> % of <nMaxItems> items processed." with its NUL into buffer.
-void FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent, std::int32_t nMaxItems);
+// Writes "Navmark : <nPercent> % of <nMaxItems> items processed." with its NUL into buffer and
+// returns its length without the NUL.
+std::size_t FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent,
+                             std::int32_t nMaxItems);
 
 } // namespace NavmarkEngine

@@ -92,6 +92,37 @@ INSTANTIATE_TEST_SUITE_P(ProgressWholeScans, StatusTexts,
                                          WholeScan<350>(), WholeScan<400>(), WholeScan<450>(),
                                          WholeScan<500>()));
 
+// An engine scanning again writes exactly the texts that a new engine writes for the same page
+// and total, whatever totals its scans before had.
+struct RescanCase {
+    const char* pszName;
+    int nSteps;
+    std::vector<int> vecMaxima; // the total of each scan, in order
+};
+
+class ReusedEngineStatusTexts : public testing::TestWithParam<RescanCase> {};
+
+TEST_P(ReusedEngineStatusTexts, AreThoseOfANewEngine) {
+    TestableEngine reused;
+    for (const int nMax : GetParam().vecMaxima) {
+        NavmarkBrowser::Page pageNew = PageOfSteps(GetParam().nSteps);
+        TestableEngine fresh;
+        Scan(fresh, pageNew, nMax);
+        NavmarkBrowser::Page pageAgain = PageOfSteps(GetParam().nSteps);
+        Scan(reused, pageAgain, nMax);
+        EXPECT_EQ(pageAgain.StatusTexts(), pageNew.StatusTexts()) << "total " << nMax;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, ReusedEngineStatusTexts,
+                         testing::Values(RescanCase{"SameTotal", 40, {40, 40}},
+                                         RescanCase{"OtherTotals", 40, {40, 7, 250, 40, 1}},
+                                         RescanCase{"TotalsBelowTheSteps", 20, {3, 3, 1, 20}},
+                                         RescanCase{"NegativeTotals", 10, {-3, 3, -3}}),
+                         [](const testing::TestParamInfo<RescanCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
+
 TEST(Progress, QuotientBeforeProductSkipsSomePercentages) {
     NavmarkBrowser::Page page = PageOfSteps(100);
     TestableEngine engine;
@@ -186,6 +217,15 @@ TEST(ProgressPercentage, TruncatesTheDoubleQuotientTimesHundred) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     EXPECT_EQ(ProgressPercentage(std::numeric_limits<std::int32_t>::max(), 1), kMin)
         << "out of range gives the x86 indefinite value, never undefined behaviour";
+    // At the edges of the range: a quotient above the greatest value by less than one truncates
+    // to it, one of exactly one above it is out of range; so below the least.
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(ProgressPercentage(858993459, 40), kMax); // 2147483647.5000002
+    EXPECT_EQ(ProgressPercentage(kMin, -100), kMin);    // 2147483648
+    EXPECT_EQ(ProgressPercentage(21474837, 1), kMin);   // 2147483700
+    EXPECT_EQ(ProgressPercentage(-858993459, 40), -kMax);
+    EXPECT_EQ(ProgressPercentage(-579820585, 27), kMin); // -2147483648.148148
+    EXPECT_EQ(ProgressPercentage(-21474837, 1), kMin);   // -2147483700
 }
 
 TEST(StatusText, FitsEveryPairOfValues) {
