@@ -3,6 +3,8 @@
 #include "browser/text/utf_text.h"
 #include "facade/navmark_managed_cpp.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -10,6 +12,7 @@ namespace NavmarkCli {
 
 namespace {
 
+namespace ClientErrors = NavmarkIEHelper::ClientErrors;
 using NavmarkIEHelper::NavmarkManagedCpp;
 
 // Subscribes to the facade's events for the length of one scan and keeps what they report.
@@ -30,16 +33,47 @@ public:
     }
 
 private:
+    // The item is read through the library's C interface into a buffer kept for the whole
+    // scan: the facade class's GetLinkInfo and GetLinkString would make a descriptor and a
+    // string for every item, and ask for the text's length before copying it. The errors are
+    // the ones those two would throw.
     void OnItemAdded(NavmarkManagedCpp& sender, NavmarkManagedCpp::AddItemEventArgs& args) {
         const int nItem = args.ItemIndex();
-        const auto pInfo = sender.GetLinkInfo(nItem);
-        const auto optText = sender.GetLinkString(nItem);
-        if (!pInfo || !optText) {
+        NavmarkLinkInfo info{};
+        const NavmarkStatus infoStatus = NavmarkFacade_GetLinkInfo(sender.Handle(), nItem, &info);
+        if (infoStatus != NAVMARK_E_NOT_FOUND) {
+            ClientErrors::Check(infoStatus, "GetLinkInfo");
+        }
+        const NavmarkStatus textStatus = ReadText(sender.Handle(), nItem);
+        if (textStatus != NAVMARK_E_NOT_FOUND) {
+            ClientErrors::Check(textStatus, "GetLinkString");
+        }
+        if (infoStatus == NAVMARK_E_NOT_FOUND || textStatus == NAVMARK_E_NOT_FOUND) {
             throw std::logic_error("the facade does not answer for the item just added");
         }
-        m_report.vecItems.push_back({nItem, pInfo->LinkKind(), pInfo->DocIndex(),
-                                     pInfo->MainIndex(), pInfo->SubIndex(),
-                                     NavmarkText::Utf8FromWide(*optText)});
+        m_report.vecItems.push_back(
+            {nItem, static_cast<NavmarkIEHelper::LinkKind>(info.LinkKind), info.DocIndex,
+             info.MainIndex, info.SubIndex,
+             NavmarkText::Utf8FromWide(WideStringView(m_wstrText.data(), m_nTextLength))});
+    }
+
+    // The text of item nItem into m_wstrText (m_nTextLength units), which grows when a text
+    // does not fit.
+    NavmarkStatus ReadText(NavmarkFacade* pFacade, int nItem) {
+        static_assert(sizeof(OLECHAR) == sizeof(std::uint16_t));
+        std::int32_t nLength = 0;
+        NavmarkStatus status = NAVMARK_E_BUFFER_TOO_SMALL;
+        while (status == NAVMARK_E_BUFFER_TOO_SMALL) {
+            if (static_cast<std::size_t>(nLength) > m_wstrText.size()) {
+                m_wstrText.resize(static_cast<std::size_t>(nLength));
+            }
+            status = NavmarkFacade_GetLinkString(
+                pFacade, nItem, reinterpret_cast<std::uint16_t*>(m_wstrText.data()),
+                static_cast<std::int32_t>(std::min<std::size_t>(m_wstrText.size(), INT32_MAX)),
+                &nLength);
+        }
+        m_nTextLength = status == NAVMARK_OK ? static_cast<std::size_t>(nLength) : 0;
+        return status;
     }
 
     void OnProgressStep(NavmarkManagedCpp&, NavmarkManagedCpp::ProgressStepEventArgs& args) {
@@ -54,6 +88,8 @@ private:
     const ProgressObserver& m_fnProgress;
     NavmarkManagedCpp::AddItemEventHandler m_itemHandler;
     NavmarkManagedCpp::ProgressStepEventHandler m_progressHandler;
+    WideString m_wstrText = WideString(64, OLECHAR{0});
+    std::size_t m_nTextLength = 0;
 };
 
 // Where each form element stands: document, form and position in the form, built once for the

@@ -193,9 +193,17 @@ private:
 
     void Describe(const GumboNode& element, ElementNode& node) {
         if (IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) {
-            if (const std::optional<std::string> optHref = AttributeValue(element, "href")) {
-                node.optHref =
-                    NavmarkText::WideFromUtf8(m_resolver.Resolve(*optHref).value_or(*optHref));
+            if (const GumboAttribute* pHref =
+                    gumbo_get_attribute(&element.v.element.attributes, "href")) {
+                // The value is read in place unless stand-ins must be restored.
+                std::string strRestored;
+                std::string_view strHref(pHref->value);
+                if (HoldsShielded(strHref)) {
+                    strRestored = RestoreShielded(strHref);
+                    strHref = strRestored;
+                }
+                const std::optional<std::string> optResolved = m_resolver.Resolve(strHref);
+                node.optHref = NavmarkText::WideFromUtf8(optResolved ? *optResolved : strHref);
             }
             node.optInnerText = RenderedText(element);
             return;

@@ -274,6 +274,30 @@ void AddText(TextLines& lines, const GumboNode& text, bool bPreformatted) {
     }
 }
 
+// Whether text renders as itself outside preformatted text: it neither begins nor ends with
+// white space, and its only white space is single spaces between visible characters.
+bool RendersAsItself(std::string_view str) {
+    if (str.empty() || IsAsciiWhitespace(str.front()) || IsAsciiWhitespace(str.back())) {
+        return false;
+    }
+    for (std::size_t n = 1; n + 1 < str.size(); ++n) {
+        if (IsAsciiWhitespace(str[n]) && (str[n] != ' ' || IsAsciiWhitespace(str[n + 1]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The one child, text and no comment, of an element that holds nothing else; null otherwise.
+const GumboNode* OnlyTextChild(const GumboNode& element) {
+    const GumboVector& children = ChildrenOf(element);
+    if (children.length != 1) {
+        return nullptr;
+    }
+    const GumboNode& child = ChildAt(children, 0);
+    return IsText(child) ? &child : nullptr;
+}
+
 OptionalText Finished(TextLines& lines) {
     std::string strText = lines.Finish();
     if (strText.empty()) {
@@ -310,6 +334,13 @@ OptionalText RenderedText(const GumboNode& element) {
     const bool bPreformattedHere = InPreformatted(element);
     // Most links hold only text: their children are taken in order, without the walk's stack.
     if (HoldsOnlyText(element) && !IsClosedDetails(element)) {
+        // Most of those hold one text that renders as it is written: it is converted directly.
+        if (const GumboNode* pText = OnlyTextChild(element); pText != nullptr && !bPreformattedHere) {
+            const std::string_view strText(pText->v.text.text);
+            if (!HoldsShielded(strText) && RendersAsItself(strText)) {
+                return NavmarkText::WideFromUtf8(strText);
+            }
+        }
         const GumboVector& children = ChildrenOf(element);
         for (unsigned int n = 0; n < children.length; ++n) {
             const GumboNode& child = ChildAt(children, n);
