@@ -197,11 +197,7 @@ private:
                     gumbo_get_attribute(&element.v.element.attributes, "href")) {
                 // The value is read in place unless stand-ins must be restored.
                 std::string strRestored;
-                std::string_view strHref(pHref->value);
-                if (HoldsShielded(strHref)) {
-                    strRestored = RestoreShielded(strHref);
-                    strHref = strRestored;
-                }
+                const std::string_view strHref = RestoredView(pHref->value, strRestored);
                 const std::optional<std::string> optResolved = m_resolver.Resolve(strHref);
                 node.optHref = NavmarkText::WideFromUtf8(optResolved ? *optResolved : strHref);
             }

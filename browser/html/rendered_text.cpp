@@ -266,12 +266,8 @@ bool HoldsOnlyText(const GumboNode& element) {
 
 // A text node's text, with the shielded code points back in place.
 void AddText(TextLines& lines, const GumboNode& text, bool bPreformatted) {
-    const std::string_view strText(text.v.text.text);
-    if (HoldsShielded(strText)) {
-        lines.Text(RestoreShielded(strText), bPreformatted);
-    } else {
-        lines.Text(strText, bPreformatted);
-    }
+    std::string strRestored;
+    lines.Text(RestoredView(text.v.text.text, strRestored), bPreformatted);
 }
 
 // Whether text renders as itself outside preformatted text: it neither begins nor ends with

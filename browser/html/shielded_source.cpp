@@ -243,6 +243,14 @@ bool HoldsShielded(std::string_view str) {
     return !str.empty() && std::memchr(str.data(), 0xF3, str.size()) != nullptr;
 }
 
+std::string_view RestoredView(std::string_view str, std::string& strStorage) {
+    if (!HoldsShielded(str)) {
+        return str;
+    }
+    strStorage = RestoreShielded(str);
+    return strStorage;
+}
+
 std::string RestoreShielded(std::string_view str) {
     if (!HoldsShielded(str)) {
         return std::string(str);

@@ -41,5 +41,8 @@ std::string RestoreShielded(std::string_view str);
 // Whether str may hold a stand-in or an escape; RestoreShielded gives back any other text as it
 // is.
 bool HoldsShielded(std::string_view str);
+// str as RestoreShielded gives it, without a copy where there is nothing to restore: str itself,
+// or the restored text kept in strStorage.
+std::string_view RestoredView(std::string_view str, std::string& strStorage);
 
 } // namespace NavmarkBrowser
