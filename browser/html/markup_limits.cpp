@@ -572,43 +572,53 @@ private:
     std::unordered_map<std::string, int> m_mapIndices; // each name's nearest element
 };
 
-// Copies the markup with the few changes the limits make, lazily: unchanged markup is
-// moved back as it came.
+// The few changes the limits make to a document's markup: parts of the source left out and
+// text put in; unchanged markup is moved back as it came. The changes may
+// come out of order within a tag (its surplus attributes are left out while it is read, before
+// an end tag is put in front of it or the whole tag is left out), so they are applied in the
+// order of their places when the markup is finished; text put in where the source is left out
+// as well stays, and overlapping parts left out count once.
 class MarkupEdit {
 public:
     explicit MarkupEdit(std::string strSource) : m_strSource(std::move(strSource)) {}
 
     const std::string& Source() const { return m_strSource; }
-    void Remove(std::size_t nFrom, std::size_t nTo) {
-        CopyUpTo(nFrom);
-        m_nCopied = nTo;
-    }
+    void Remove(std::size_t nFrom, std::size_t nTo) { m_vecEdits.push_back({nFrom, nTo, {}}); }
     void Insert(std::size_t nAt, std::string_view strText) {
-        CopyUpTo(nAt);
-        m_strResult.append(strText);
+        m_vecEdits.push_back({nAt, nAt, std::string(strText)});
     }
     std::string Finish() && {
-        if (!m_bChanged) {
+        if (m_vecEdits.empty()) {
             return std::move(m_strSource);
         }
-        CopyUpTo(m_strSource.size());
-        return std::move(m_strResult);
+        // Stable: changes at one place keep the order they were made in.
+        std::stable_sort(m_vecEdits.begin(), m_vecEdits.end(),
+                         [](const Edit& a, const Edit& b) { return a.nFrom < b.nFrom; });
+        std::string strResult;
+        strResult.reserve(m_strSource.size() + m_strSource.size() / 8);
+        std::size_t nCopied = 0;
+        for (const Edit& edit : m_vecEdits) {
+            if (edit.nFrom > nCopied) {
+                strResult.append(m_strSource, nCopied, edit.nFrom - nCopied);
+                nCopied = edit.nFrom;
+            }
+            strResult.append(edit.strText);
+            nCopied = std::max(nCopied, edit.nTo);
+        }
+        strResult.append(m_strSource, nCopied);
+        return strResult;
     }
 
 private:
-    void CopyUpTo(std::size_t nAt) {
-        if (!m_bChanged) {
-            m_bChanged = true;
-            m_strResult.reserve(m_strSource.size() + m_strSource.size() / 8);
-        }
-        m_strResult.append(m_strSource, m_nCopied, nAt - m_nCopied);
-        m_nCopied = nAt;
-    }
+    // The source from nFrom up to nTo replaced by strText.
+    struct Edit {
+        std::size_t nFrom;
+        std::size_t nTo;
+        std::string strText;
+    };
 
     std::string m_strSource;
-    std::string m_strResult;
-    std::size_t m_nCopied = 0;
-    bool m_bChanged = false;
+    std::vector<Edit> m_vecEdits;
 };
 
 struct Tag {

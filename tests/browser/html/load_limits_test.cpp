@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                         Repeat("<input>", 20000)},
         HostileCase{"TemplatesEnded",
                     "<math><mtext><template></template></mtext>" + Repeat("<input>", 20000)},
+        HostileCase{"AttributesLeftOutAtTheNestingLimit",
+                    "<svg>" + Repeat("<g>", 100) + "<g" + Repeat(" a", 1100) + ">" +
+                        Repeat("<g>", 5000)},
         HostileCase{"RawTextIgnoredInSelects",
                     "<template><select><xmp>" + Repeat("<template><div>", 5000)}),
     CaseName());
