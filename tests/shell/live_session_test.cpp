@@ -182,24 +182,27 @@ TEST_F(LiveSession, DrawsTheMarksOfTheListShown) {
 }
 
 TEST_F(LiveSession, RefusesANumberThePageNoLongerHolds) {
-    // The page puts a link before the others once the server says so.
+    // The page puts a link before the others once the server says so, once (polls may overlap).
     LoopbackServer server(NavmarkChromiumTest::PageMap{
         {"/changing.html",
          R"(<!DOCTYPE html><a href="/a.html">Home</a><form><input type="text" name="q"></form>)"
-         R"(<script>const timer = setInterval(async () => {)"
-         R"(  if ((await (await fetch('/flag')).text()) !== 'on') return;)"
-         R"(  clearInterval(timer);)"
+         R"(<script>let done = false; const timer = setInterval(async () => {)"
+         R"(  if (done || (await (await fetch('/flag')).text()) !== 'on' || done) return;)"
+         R"(  done = true; clearInterval(timer);)"
          R"(  document.body.insertAdjacentHTML('afterbegin', '<a href="/n.html">New</a>');)"
+         R"(  fetch('/changed');)"
          R"(}, 50);</script>)"},
-        {"/flag", "off"}});
+        {"/flag", "off"},
+        {"/changed", ""}});
     ASSERT_DONE(Open(server.Address("/changing.html")));
     ASSERT_EQ(ItemAt(1).kind, NavmarkIEHelper::LinkKind::TextBox);
     server.SetPage("/flag", "on");
-    // Two polls after the change, the link is there.
-    const auto nPollsBefore = server.Requests()["/flag"];
-    for (int i = 0; i < 200 && server.Requests()["/flag"] < nPollsBefore + 2; ++i) {
+    // The page asks for /changed once the link is in place. (A poll answered "on" does not
+    // say that the page has read the answer yet, and polls may overlap.)
+    for (int i = 0; i < 500 && server.Requests()["/changed"] == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    ASSERT_EQ(server.Requests()["/changed"], 1) << "the page did not change";
     const Answer answer = Act(ActionKind::Type, 1, "typed");
     ASSERT_TRUE(answer.optError);
     EXPECT_EQ(answer.optError->strCode, "stale") << answer.optError->strMessage;
