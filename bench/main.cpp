@@ -2,6 +2,7 @@
 // every page size and ends with a summary table.
 //
 //   navmark_bench [--navmark_sizes=1000,10000] [Google Benchmark flags]
+#include "bench/heap_state.h"
 #include "bench/measurement.h"
 #include "bench/startup_check.h"
 #include "bench/summary_reporter.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
     std::vector<std::int64_t> vecSizes;
     if (!TakeSizes(argc, argv, vecSizes)) {
         return 2;
+    }
+    if (!NavmarkBench::KeepFreedMemory()) {
+        std::cerr << "navmark_bench: the heap refused to keep the memory the process frees\n";
+        return 1;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -38,14 +38,15 @@ void ReportAgainstFloor(benchmark::State& state, std::int64_t nUnits, double dMe
 void ReportPageFaults(benchmark::State& state, std::int64_t nUnits, std::int64_t nMeasuredFaults,
                       std::int64_t nFloorFaults);
 
-// Runs, in every iteration, the floor walk and then measured(pBrowser, pDocument, nMaxItems),
-// which returns the seconds it measured, each on the freshly restored page (restore() puts it
-// back). The page faults are counted around the whole of measured(), untimed parts included. With
-// bBrowser the browser object is handed over and nMaxItems is the page's number of steps; without
-// it the browser is null.
-template <class Restore, class Measured>
-void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* pBrowser,
-                       IUnknown* pDocument, int nMaxItems, Restore restore, Measured measured) {
+// Runs, in every iteration, floor(pBrowser, pDocument, nMaxItems) and then measured(pBrowser,
+// pDocument, nMaxItems), which return the seconds they measured, each on the freshly restored
+// page (restore() puts it back). The page faults are counted around the whole of each, untimed
+// parts included. With bBrowser the browser object is handed over and nMaxItems is the page's
+// number of steps; without it the browser is null.
+template <class Restore, class Floor, class Measured>
+void RunAgainstFloorWith(benchmark::State& state, std::int64_t nItems, IUnknown* pBrowser,
+                         IUnknown* pDocument, int nMaxItems, Restore restore, Floor floor,
+                         Measured measured) {
     double dFloor = 0.0;
     double dMeasured = 0.0;
     std::int64_t nFloorFaults = 0;
@@ -53,7 +54,7 @@ void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* p
     for (auto _ : state) {
         restore();
         const std::int64_t nBeforeFloor = MinorPageFaults();
-        dFloor += Seconds([&] { FloorWalk(pBrowser, pDocument, nMaxItems); });
+        dFloor += floor(pBrowser, pDocument, nMaxItems);
         nFloorFaults += MinorPageFaults() - nBeforeFloor;
         restore();
         const std::int64_t nBeforeMeasured = MinorPageFaults();
@@ -65,6 +66,19 @@ void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* p
     restore();
     ReportAgainstFloor(state, nItems, dMeasured, dFloor);
     ReportPageFaults(state, nItems, nMeasuredFaults, nFloorFaults);
+}
+
+// The floor walk, timed.
+inline double TimedFloorWalk(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
+    return Seconds([&] { FloorWalk(pBrowser, pDocument, nMaxItems); });
+}
+
+// RunAgainstFloorWith the floor walk as the floor.
+template <class Restore, class Measured>
+void RunAgainstFloorOn(benchmark::State& state, std::int64_t nItems, IUnknown* pBrowser,
+                       IUnknown* pDocument, int nMaxItems, Restore restore, Measured measured) {
+    RunAgainstFloorWith(state, nItems, pBrowser, pDocument, nMaxItems, restore, TimedFloorWalk,
+                        measured);
 }
 
 // RunAgainstFloorOn on the in-memory browser's page.
@@ -82,16 +96,23 @@ void RunAgainstFloor(benchmark::State& state, GeneratedPage& page, bool bBrowser
 // The floor browser that shows the page of PageOfSize(nItems), kept like the page.
 FloorBrowser& FloorBrowserOfSize(std::int64_t nItems);
 
-// RunAgainstFloorOn on the floor browser of the page: the floor walk there is the least that
-// any scan of the page must pay.
+// RunAgainstFloorWith on the floor browser of the page, with floor() as the floor.
+template <class Floor, class Measured>
+void RunAgainstFloorBrowserWith(benchmark::State& state, std::int64_t nItems, bool bBrowser,
+                                Floor floor, Measured measured) {
+    const GeneratedPage& page = PageOfSize(nItems);
+    FloorBrowser& browser = FloorBrowserOfSize(nItems);
+    RunAgainstFloorWith(
+        state, page.nItems, bBrowser ? browser.Browser() : nullptr, browser.Document(),
+        static_cast<int>(page.nSteps), [&] { browser.Restore(); }, floor, measured);
+}
+
+// The same with the floor walk there, the least that any scan of the page must pay to the
+// browser.
 template <class Measured>
 void RunAgainstFloorBrowser(benchmark::State& state, std::int64_t nItems, bool bBrowser,
                             Measured measured) {
-    const GeneratedPage& page = PageOfSize(nItems);
-    FloorBrowser& floor = FloorBrowserOfSize(nItems);
-    RunAgainstFloorOn(
-        state, page.nItems, bBrowser ? floor.Browser() : nullptr, floor.Document(),
-        static_cast<int>(page.nSteps), [&] { floor.Restore(); }, measured);
+    RunAgainstFloorBrowserWith(state, nItems, bBrowser, TimedFloorWalk, measured);
 }
 
 // A benchmark family, run for every page size from nMinItems to nMaxItems. On pages of

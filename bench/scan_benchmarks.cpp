@@ -1,7 +1,9 @@
 // The engine's scan against the floor walk: without subscribers, on the status-text path,
 // with a subscriber that looks up each new item, the positional lookup of every item after a
-// scan, and the heap that a scan's records take.
+// scan, the heap that a scan's records take, and a first scan into pages the process does not
+// have.
 #include "bench/allocation_meter.h"
+#include "bench/heap_state.h"
 #include "bench/measurement.h"
 #include "engine/navmark_cpp.h"
 
@@ -190,6 +192,24 @@ void RecordsAlone(benchmark::State& state) {
     });
 }
 
+// A first scan into pages that the process does not have: before it (and before the floor
+// walk) the heap gives every free page back to the system, so each page that the scan's records
+// take is touched for the first time, as in a host whose heap has no room to spare. The walk
+// keeps nothing and takes none of those; the faults are shown beside the time.
+void EngineScanIntoFreshPages(benchmark::State& state) {
+    RunAgainstFloorBrowserWith(
+        state, state.range(0), false,
+        [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            GiveFreeMemoryBack();
+            return TimedFloorWalk(pBrowser, pDocument, nMax);
+        },
+        [](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            const auto pEngine = std::make_unique<NavmarkCpp>();
+            GiveFreeMemoryBack();
+            return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+        });
+}
+
 // The heap that a scan's records take, measured: the peak of the bytes allocated through
 // operator new during the scan (blocks with the allocator's rounding and header), against what
 // the records, texts and list nodes need; and how many allocations the scan makes beyond those
@@ -251,6 +271,7 @@ std::vector<Family> ScanFamilies() {
     return {
         {.strName = "scan_engine", .pfnRun = EngineScan},
         {.strName = "scan_engine_floor_browser", .pfnRun = EngineScanOnFloorBrowser},
+        {.strName = "scan_fresh_pages_floor_browser", .pfnRun = EngineScanIntoFreshPages},
         {.strName = "rescan_engine", .pfnRun = EngineRescan},
         {.strName = "rescan_engine_floor_browser", .pfnRun = EngineRescanOnFloorBrowser},
         {.strName = "scan_status_text", .pfnRun = StatusTextScan},
