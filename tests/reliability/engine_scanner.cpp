@@ -1,9 +1,18 @@
 #include "engine/navmark_cpp.h"
 #include "tests/reliability/scanner.h"
 
+#include <string>
+#include <vector>
+
 namespace NavmarkReliability {
 
 namespace {
+
+// The engine with its list open to reading in order, in linear time.
+class ListedEngine final : public NavmarkCpp {
+public:
+    const NavmarkEngine::LinkInfoList& List() const { return m_listLinkInfo; }
+};
 
 class EngineScanner final : public Scanner {
 public:
@@ -26,13 +35,21 @@ public:
         m_engine.RemoveProgressStepCallbackFn(OnProgressStep, nUserData);
         Unregister(nUserData);
         outcome.nEvents = m_nEvents;
-        for (int i = 0;; ++i) {
-            const LinkInfo* pInfo = m_engine.GetLinkInfoEx(i);
-            if (pInfo == nullptr) {
-                break;
-            }
+        std::vector<const LinkInfo*> vecRecords(m_engine.List().begin(), m_engine.List().end());
+        for (const LinkInfo* pInfo : vecRecords) {
             outcome.vecItems.push_back(ScanItem{pInfo->m_kind, pInfo->m_strText, pInfo->m_nDocIndex,
                                                 pInfo->m_nMainIndex, pInfo->m_nSubIndex});
+        }
+        const auto nItems = static_cast<int>(vecRecords.size());
+        for (const int i : PositionsToLookUp(nItems)) {
+            if (m_engine.GetLinkInfoEx(i) != vecRecords[static_cast<std::size_t>(i)]) {
+                outcome.vecProblems.push_back("GetLinkInfoEx(" + std::to_string(i) +
+                                              ") is not the list's item there");
+            }
+        }
+        if (m_engine.GetLinkInfoEx(nItems) != nullptr) {
+            outcome.vecProblems.push_back("GetLinkInfoEx answers past the list's " +
+                                          std::to_string(nItems) + " items");
         }
         return outcome;
     }
@@ -63,7 +80,7 @@ private:
         Scanning()[static_cast<std::size_t>(nUserData)]->Event();
     }
 
-    NavmarkCpp m_engine;
+    ListedEngine m_engine;
     std::optional<std::uint64_t> m_optThrowAtEvent;
     std::uint64_t m_nEvents = 0;
 };

@@ -75,10 +75,10 @@ private:
         Event();
     }
 
-    // After the scan every item is reached by position, with the values its event gave.
+    // After the scan the items are reached by position, with the values their events gave.
     void CheckDescriptors() {
         const auto nItems = static_cast<int>(m_outcome.vecItems.size());
-        for (int i = 0; i < nItems; ++i) {
+        for (const int i : PositionsToLookUp(nItems)) {
             const auto pInfo = m_facade.GetLinkInfoEx(i);
             const ScanItem& item = m_outcome.vecItems[static_cast<std::size_t>(i)];
             if (!pInfo || static_cast<LinkKindEnum>(pInfo->LinkKind()) != item.kind ||
