@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -53,10 +54,9 @@ public:
         if (TypeOfFile(*optPage, *read.optBytes) != FileType::Html) {
             throw LoadError(pathPage.string() + " is not an HTML file");
         }
-        Loading(*optPage, "decoding " + SizeText(read.optBytes->size()));
         m_nPageBytes = read.optBytes->size();
-        DecodedHtml decoded = DecodeHtmlBytes(std::move(*read.optBytes));
-        m_site.page.SetTop(LoadFile(*optPage, FileAddressOf(*optPage), -1, std::move(decoded)));
+        m_site.page.SetTop(
+            LoadHtml(*optPage, FileAddressOf(*optPage), -1, std::move(*read.optBytes)));
         // Frames load depth first in document order, from a stack of the documents whose
         // frames are still to load (never by recursion, whatever the page's depth).
         while (!m_vecPending.empty()) {
@@ -181,30 +181,75 @@ private:
         return pDocument;
     }
 
-    // Builds the file's document and records it; its frames are left pending.
+    // A file's markup as decoded, limited and, where the limiter is unsure of it, parsed in a
+    // child process first.
+    struct PreparedFile {
+        std::string strBytes; // the file as read, once kept for later showings
+        DecodedHtml decoded;  // its text moved into limited.strHtml
+        LimitedMarkup limited;
+        // When the child process found that the loader must not parse it: the warning.
+        std::optional<std::string> optRefusal;
+    };
+
+    PreparedFile Prepare(const std::filesystem::path& pathFile, std::string strBytes) {
+        PreparedFile prepared;
+        Loading(pathFile, "decoding " + SizeText(strBytes.size()));
+        prepared.decoded = DecodeHtmlBytes(std::move(strBytes));
+        Loading(pathFile, "parsing " + SizeText(prepared.decoded.strUtf8.size()));
+        prepared.limited = LimitMarkup(std::move(prepared.decoded.strUtf8), m_options.limits);
+        if (prepared.limited.bModelUnsure) {
+            Loading(pathFile, "parsing " + SizeText(prepared.limited.strHtml.size()) +
+                                  " in a separate process first");
+            prepared.optRefusal = ProbeWarning(pathFile, prepared.limited.strHtml);
+        }
+        return prepared;
+    }
+
+    // The HTML file's document, recorded, its frames left pending. A page may show one file in
+    // many frames: from its second showing on, the file as prepared is kept and used again for
+    // as long as a read of the file gives the same bytes, so that it is decoded, limited and
+    // probed once, not once a frame.
+    std::shared_ptr<DocumentNode> LoadHtml(const std::filesystem::path& pathFile,
+                                           std::string strAddress, int nParentDoc,
+                                           std::string strBytes) {
+        if (m_setShownFiles.insert(pathFile).second) {
+            PreparedFile prepared = Prepare(pathFile, std::move(strBytes));
+            std::string strMarkup = std::move(prepared.limited.strHtml);
+            return LoadFile(pathFile, std::move(strAddress), nParentDoc, prepared,
+                            std::move(strMarkup));
+        }
+        auto it = m_mapPreparedFiles.find(pathFile);
+        if (it == m_mapPreparedFiles.end() || it->second.strBytes != strBytes) {
+            std::string strKept = strBytes;
+            PreparedFile prepared = Prepare(pathFile, std::move(strBytes));
+            prepared.strBytes = std::move(strKept);
+            it = m_mapPreparedFiles.insert_or_assign(pathFile, std::move(prepared)).first;
+        }
+        return LoadFile(pathFile, std::move(strAddress), nParentDoc, it->second,
+                        it->second.limited.strHtml);
+    }
+
+    // Builds the document of the prepared file from strMarkup, its limited markup, and records
+    // it; its frames are left pending.
     std::shared_ptr<DocumentNode> LoadFile(const std::filesystem::path& pathFile,
                                            std::string strAddress, int nParentDoc,
-                                           DecodedHtml decoded) {
+                                           const PreparedFile& prepared, std::string strMarkup) {
+        const DecodedHtml& decoded = prepared.decoded;
         if (!decoded.strIgnoredLabel.empty()) {
             Warn(pathFile, pathFile.string() + ": unknown character encoding \"" +
                                decoded.strIgnoredLabel + "\" ignored, read as " +
                                decoded.strEncoding);
         }
-        Loading(pathFile, "parsing " + SizeText(decoded.strUtf8.size()));
-        LimitedMarkup limited = LimitMarkup(std::move(decoded.strUtf8), m_options.limits);
+        const LimitedMarkup& limited = prepared.limited;
         WarnLimited(pathFile, limited);
-        if (limited.bModelUnsure) {
-            Loading(pathFile,
-                    "parsing " + SizeText(limited.strHtml.size()) + " in a separate process first");
-            if (auto optWarning = ProbeWarning(pathFile, limited.strHtml)) {
-                Report(*optWarning);
-                auto pDocument = EmptyDocument(nParentDoc, std::move(strAddress),
-                                               LoadedDocument::Content::MissingFile);
-                m_site.vecDocuments.back().bProbed = true;
-                return pDocument;
-            }
+        if (prepared.optRefusal) {
+            Report(*prepared.optRefusal);
+            auto pDocument = EmptyDocument(nParentDoc, std::move(strAddress),
+                                           LoadedDocument::Content::MissingFile);
+            m_site.vecDocuments.back().bProbed = true;
+            return pDocument;
         }
-        ParsedHtml html(std::move(limited.strHtml));
+        ParsedHtml html(std::move(strMarkup));
         Loading(pathFile, "modelling the document");
         BuiltDocument built = BuildDocument(html, strAddress, decoded.strEncoding);
         LoadedDocument document;
@@ -212,8 +257,8 @@ private:
         document.strAddress = std::move(strAddress);
         document.content = LoadedDocument::Content::File;
         document.pathFile = pathFile;
-        document.strEncoding = std::move(decoded.strEncoding);
-        document.strEncodingRule = std::move(decoded.strRule);
+        document.strEncoding = decoded.strEncoding;
+        document.strEncodingRule = decoded.strRule;
         document.pDocument = built.pDocument;
         document.pDocument->strAddress = document.strAddress;
         document.vecInputs = std::move(built.vecInputs);
@@ -332,9 +377,8 @@ private:
         m_nPageBytes += read.optBytes->size();
         switch (TypeOfFile(*optReal, *read.optBytes)) {
         case FileType::Html:
-            Loading(*optReal, "decoding " + SizeText(read.optBytes->size()));
-            parent.AddFrameNode(LoadFile(*optReal, target.strAddress, nParentDoc,
-                                         DecodeHtmlBytes(std::move(*read.optBytes))));
+            parent.AddFrameNode(
+                LoadHtml(*optReal, target.strAddress, nParentDoc, std::move(*read.optBytes)));
             return;
         case FileType::Text:
             parent.AddFrameNode(
@@ -359,6 +403,8 @@ private:
     FileSource& m_files;
     LoadedSite& m_site;
     std::set<std::filesystem::path> m_setWarnedFiles;
+    std::set<std::filesystem::path> m_setShownFiles;
+    std::map<std::filesystem::path, PreparedFile> m_mapPreparedFiles;
     std::vector<Pending> m_vecPending;
     std::size_t m_nPageBytes = 0; // the bytes of the files read so far
     bool m_bWarnedDocuments = false;

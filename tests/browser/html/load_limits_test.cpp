@@ -222,6 +222,96 @@ INSTANTIATE_TEST_SUITE_P(
                    Content::File, nullptr}),
     CaseName());
 
+// A file that many frames show is decoded, limited and parsed apart at its first showing and
+// at its second, where it is kept for the others, not once a frame; every frame still gets a
+// document of its own with the file's warnings. A file whose bytes differ from the kept ones at
+// a later read is prepared again.
+struct ShownAgainCase {
+    const char* pszName;
+    std::string strHtml;
+    std::size_t nMaxNesting;
+    Content content;       // each framed document's
+    int nProbes;           // child-process parses of the framed file
+    bool bChangesOnReread; // its third read gives other bytes
+};
+
+// The files of a MemoryFiles; /site/shown.html gives strChanged from its third read on.
+class ChangingFiles final : public NavmarkBrowser::FileSource {
+public:
+    ChangingFiles(MemoryFiles& files, std::string strChanged)
+        : m_files(files), m_strChanged(std::move(strChanged)) {}
+    std::optional<std::filesystem::path> RealPath(const std::filesystem::path& path) override {
+        return m_files.RealPath(path);
+    }
+    bool IsFolder(const std::filesystem::path& path) override { return m_files.IsFolder(path); }
+    NavmarkBrowser::FileRead Read(const std::filesystem::path& path) override {
+        NavmarkBrowser::FileRead read = m_files.Read(path);
+        if (path == "/site/shown.html" && m_nShownReads++ >= 2) {
+            read.optBytes = m_strChanged;
+        }
+        return read;
+    }
+
+private:
+    MemoryFiles& m_files;
+    std::string m_strChanged;
+    int m_nShownReads = 0;
+};
+
+class ShownAgainTest : public testing::TestWithParam<ShownAgainCase> {};
+
+TEST_P(ShownAgainTest, IsNotPreparedAgainForEveryFrame) {
+    const ShownAgainCase& test = GetParam();
+    MemoryFiles memory;
+    memory.Add("/site/page.html", Repeat("<iframe src=shown.html></iframe>", 4));
+    memory.Add("/site/shown.html", test.strHtml);
+    ChangingFiles files(memory, test.bChangesOnReread ? test.strHtml + "<b>" : test.strHtml);
+    NavmarkBrowser::LoadOptions options;
+    options.pathRoot = "/site";
+    options.pFiles = &files;
+    options.limits.nMaxNesting = test.nMaxNesting;
+    int nProbes = 0;
+    options.fnLoading = [&](const std::string& strWhat) {
+        nProbes += strWhat.find("in a separate process first") != std::string::npos ? 1 : 0;
+    };
+    const auto site = NavmarkBrowser::LoadSite("/site/page.html", options);
+    EXPECT_EQ(nProbes, test.nProbes);
+    ASSERT_EQ(site.vecDocuments.size(), 5u);
+    for (std::size_t i = 1; i < 5; ++i) {
+        const NavmarkBrowser::LoadedDocument& document = site.vecDocuments[i];
+        EXPECT_EQ(document.content, test.content) << i;
+        EXPECT_EQ(document.bProbed, test.nProbes > 0) << i;
+        EXPECT_EQ(document.pDocument.get() == site.vecDocuments[1].pDocument.get(), i == 1) << i;
+        if (test.content == Content::File) {
+            ASSERT_TRUE(document.pDocument->pBody) << i;
+            EXPECT_EQ(document.pDocument->links.vecItems.size(), 1u) << i;
+        }
+    }
+    // Every frame's document gives its warnings, as a file shown once does.
+    const auto nNotParsed = std::count_if(
+        site.vecWarnings.begin(), site.vecWarnings.end(),
+        [](const std::string& str) { return str.find("is not parsed") != str.npos; });
+    EXPECT_EQ(nNotParsed, test.content == Content::MissingFile ? 4 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ShownAgainTest,
+    testing::Values(
+        ShownAgainCase{"Ordinary", "<a href=x>x</a>", 512, Content::File, 0, false},
+        ShownAgainCase{"ParsedApartFits",
+                       "<select><option><script>x</script></select><a href=x>x</a>", 512,
+                       Content::File, 2, false},
+        ShownAgainCase{"ParsedApartRefused",
+                       "<div><select><template><noframes></template><input><li><button>"
+                       "<noframes><math></div><tr><colgroup><colgroup><caption><html><col><col>"
+                       "<tbody><input><td><th><html><colgroup><caption><tr><noembed><iframe><td>"
+                       "<colgroup><tr><noframes><caption><caption><html><colgroup><html><a>",
+                       4, Content::MissingFile, 2, false},
+        ShownAgainCase{"ChangedBetweenReads",
+                       "<select><option><script>x</script></select><a href=x>x</a>", 512,
+                       Content::File, 3, true}),
+    CaseName());
+
 // Ordinary pages, and the example site and the browser suite's pages, are parsed once, in the
 // loader's process.
 TEST(LoadLimitsTest, OrdinaryPagesAreNotProbed) {
