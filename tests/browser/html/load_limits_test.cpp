@@ -288,28 +288,28 @@ TEST_P(ShownAgainTest, IsNotPreparedAgainForEveryFrame) {
         }
     }
     // Every frame's document gives its warnings, as a file shown once does.
-    const auto nNotParsed = std::count_if(
-        site.vecWarnings.begin(), site.vecWarnings.end(),
-        [](const std::string& str) { return str.find("is not parsed") != str.npos; });
+    const auto nNotParsed =
+        std::count_if(site.vecWarnings.begin(), site.vecWarnings.end(),
+                      [](const std::string& str) { return str.find("is not parsed") != str.npos; });
     EXPECT_EQ(nNotParsed, test.content == Content::MissingFile ? 4 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ShownAgainTest,
-    testing::Values(
-        ShownAgainCase{"Ordinary", "<a href=x>x</a>", 512, Content::File, 0, false},
-        ShownAgainCase{"ParsedApartFits",
-                       "<select><option><script>x</script></select><a href=x>x</a>", 512,
-                       Content::File, 2, false},
-        ShownAgainCase{"ParsedApartRefused",
-                       "<div><select><template><noframes></template><input><li><button>"
-                       "<noframes><math></div><tr><colgroup><colgroup><caption><html><col><col>"
-                       "<tbody><input><td><th><html><colgroup><caption><tr><noembed><iframe><td>"
-                       "<colgroup><tr><noframes><caption><caption><html><colgroup><html><a>",
-                       4, Content::MissingFile, 2, false},
-        ShownAgainCase{"ChangedBetweenReads",
-                       "<select><option><script>x</script></select><a href=x>x</a>", 512,
-                       Content::File, 3, true}),
+    testing::Values(ShownAgainCase{"Ordinary", "<a href=x>x</a>", 512, Content::File, 0, false},
+                    ShownAgainCase{"ParsedApartFits",
+                                   "<select><option><script>x</script></select><a href=x>x</a>",
+                                   512, Content::File, 2, false},
+                    ShownAgainCase{
+                        "ParsedApartRefused",
+                        "<div><select><template><noframes></template><input><li><button>"
+                        "<noframes><math></div><tr><colgroup><colgroup><caption><html><col><col>"
+                        "<tbody><input><td><th><html><colgroup><caption><tr><noembed><iframe><td>"
+                        "<colgroup><tr><noframes><caption><caption><html><colgroup><html><a>",
+                        4, Content::MissingFile, 2, false},
+                    ShownAgainCase{"ChangedBetweenReads",
+                                   "<select><option><script>x</script></select><a href=x>x</a>",
+                                   512, Content::File, 3, true}),
     CaseName());
 
 // Ordinary pages, and the example site and the browser suite's pages, are parsed once, in the
