@@ -23,6 +23,8 @@ void AddLimitOptions(CLI::App& app, NavmarkBrowser::LoadLimits& limits) {
     AddLimit(app, "--max-nesting", limits.nMaxNesting,
              "how deep elements may nest; deeper ones are placed beside their parent");
     AddLimit(app, "--max-attributes", limits.nMaxAttributes, "the attributes kept per element");
+    AddLimit(app, "--max-nested-forms", limits.nMaxNestedForms,
+             "the forms open inside one another; further form start tags are left out");
     AddLimit(app, "--max-file-bytes", limits.nMaxFileBytes,
              "the bytes a file may hold; a larger one is not read");
     AddLimit(app, "--max-page-bytes", limits.nMaxPageBytes,

@@ -20,6 +20,11 @@ struct LoadLimits {
     // Formatting elements (b, i, font...) left open at once; a browser's parser reopens them in
     // every block, so their start tags beyond this are left out.
     std::size_t nMaxOpenFormatting = 512;
+    // Forms open inside one another at once (an end tag can leave a form open while the parser
+    // forgets it, and the next form then opens inside). Every element counts as an element of
+    // each form around it, so a page's form elements grow with this; a form start tag beyond it
+    // is left out.
+    std::size_t nMaxNestedForms = 16;
     // Bytes a file may hold; a larger file is not read.
     std::size_t nMaxFileBytes = 16u << 20;
     // Bytes all the documents of a page may hold together; the frames beyond show nothing.

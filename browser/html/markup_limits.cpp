@@ -270,6 +270,15 @@ public:
         return nIndex;
     }
     int At(int(Element::*pField)) const { return Empty() ? -1 : Top().*pField; }
+    // How many HTML elements of that name are open, counted up to nLimit.
+    std::size_t CountOpen(const std::string& strName, std::size_t nLimit) const {
+        std::size_t nOpen = 0;
+        for (int i = Nearest(strName); i >= 0 && nOpen < nLimit;
+             i = m_vecElements[static_cast<std::size_t>(i)].nSameName) {
+            ++nOpen;
+        }
+        return nOpen;
+    }
 
     // True from the second call on, for the template at nIndex.
     bool TemplateStarted(int nIndex) {
@@ -938,6 +947,13 @@ private:
             // Also an HTML select within svg or MathML content (in its text, a title or a
             // description) can make the parser fail an assertion; it is left out the same way.
             Drop(tag);
+            return tag.nEnd;
+        }
+        if (strName == "form" && m_elements.CountOpen("form", m_limits.nMaxNestedForms) >=
+                                     m_limits.nMaxNestedForms) {
+            // Left out before anything else: the parser then never sees it.
+            Drop(tag);
+            m_result.bFormsLeftOut = true;
             return tag.nEnd;
         }
         const int nSelect = m_elements.SelectInScope();

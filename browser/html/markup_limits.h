@@ -13,6 +13,7 @@ struct LimitedMarkup {
     bool bNestingLimited = false; // elements were placed beside their parent
     bool bAttributesLeftOut = false;
     bool bFormattingLeftOut = false;
+    bool bFormsLeftOut = false;
     // The markup mixes constructs whose nesting the model may get wrong (see LimitMarkup): the
     // parser's tree can nest deeper than the limits aim at, and the parser may fail on it.
     bool bModelUnsure = false;
@@ -25,8 +26,8 @@ struct LimitedMarkup {
 // the README names the known gaps).
 // Where an element would nest deeper than limits.nMaxNesting, the markup gets an end tag for
 // the innermost element first, so that the new one becomes its sibling. Attributes beyond
-// limits.nMaxAttributes and formatting start tags beyond limits.nMaxOpenFormatting entries are
-// left out. Markup within the bounds comes back unchanged, but for start tags the parser cannot
+// limits.nMaxAttributes, formatting start tags beyond limits.nMaxOpenFormatting entries and form
+// start tags beyond limits.nMaxNestedForms open forms are left out. Markup within the bounds comes back unchanged, but for start tags the parser cannot
 // take safely, which are left out: svg and MathML elements named as table parts or selects,
 // and HTML selects within svg or MathML content. bModelUnsure tells where HTML table parts,
 // selects, templates, framesets or raw text elements open within svg or MathML content, svg or

@@ -320,6 +320,11 @@ private:
                    std::to_string(limits.nMaxOpenFormatting) +
                    " formatting elements are open at once; the further ones are left out");
         }
+        if (limited.bFormsLeftOut) {
+            Report(pathFile.string() + ": more than the limit of " +
+                   std::to_string(limits.nMaxNestedForms) +
+                   " forms are open inside one another; the further ones are left out");
+        }
     }
 
     bool IsAncestor(const std::filesystem::path& pathFile) const {

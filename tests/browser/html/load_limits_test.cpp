@@ -401,6 +401,33 @@ TEST(LoadLimitsTest, ParserTreeOfAnyDepthIsFreedWithoutRecursion) {
     EXPECT_GT(ParsedTreeDepth(html), 200000u);
 }
 
+// A form end tag inside another element leaves the form open while the parser forgets it, so
+// the next form opens inside; each element then belongs to every form around it. Forms beyond
+// the limit are left out, with one warning, and the page's form elements stay within the
+// limit's multiple of its elements.
+TEST(LoadLimitsTest, FormsBeyondTheNestingLimitAreLeftOut) {
+    for (const std::size_t nForms : {std::size_t{16}, std::size_t{17}, std::size_t{400}}) {
+        MemoryFiles files;
+        files.Add("/site/page.html",
+                  Repeat("<form><span></form>", nForms) + Repeat("<input name=q>", 100));
+        const auto site = Load(files);
+        const auto& forms = site.vecDocuments.at(0).pDocument->forms.vecItems;
+        const std::size_t nKept = std::min<std::size_t>(nForms, 16);
+        ASSERT_EQ(forms.size(), nKept) << nForms;
+        std::size_t nFormElements = 0;
+        for (const auto& pForm : forms) {
+            nFormElements += pForm->all.vecItems.size();
+        }
+        // The innermost form holds the 100 inputs, and each form around it holds them too; no
+        // element of the page (spans, forms and inputs) counts more than once a kept form.
+        EXPECT_GE(nFormElements, 100 * nKept) << nForms;
+        EXPECT_LE(nFormElements, (nForms + nKept + 100) * nKept) << nForms;
+        EXPECT_EQ(Warned(site, "more than the limit of 16 forms are open inside one another"),
+                  nForms > 16)
+            << nForms;
+    }
+}
+
 TEST(LoadLimitsTest, AttributesBeyondTheLimitAreLeftOut) {
     std::string strInput = "<input name=kept";
     for (int i = 0; i < 200000; ++i) {
