@@ -61,10 +61,23 @@ private:
     std::map<std::filesystem::path, std::string> m_mapFiles;
 };
 
+// The loader's limits for a checked input: the usual ones but for the documents a page may hold
+// and their bytes in all, here the largest input the HTML fuzzer makes. A checked scan
+// records every browser call with its object, and an input of a few hundred kilobytes whose
+// frames show its files up to the usual 1 000 times makes a page of millions of items; within
+// these bounds a check stays well inside the fuzzers' time and memory, and the inputs that reach
+// past the limits still do.
+NavmarkBrowser::LoadLimits CheckedLimits() {
+    NavmarkBrowser::LoadLimits limits;
+    limits.nMaxDocuments = 64;
+    limits.nMaxPageBytes = std::size_t{256} << 10;
+    return limits;
+}
+
 // The parser's tree of each file, kept within the loader's nesting limit, is no deeper than
 // that limit allows, however the markup nests.
 void CheckParsedDepth(const InputFiles& files, std::vector<std::string>& vecProblems) {
-    const NavmarkBrowser::LoadLimits limits;
+    const NavmarkBrowser::LoadLimits limits = CheckedLimits();
     for (const auto& [path, strHtml] : files.Files()) {
         auto limited = NavmarkBrowser::LimitMarkup(strHtml, limits);
         const NavmarkBrowser::ParsedHtml html(std::move(limited.strHtml));
@@ -85,6 +98,7 @@ std::vector<std::string> CheckHtmlInput(const std::uint8_t* pData, std::size_t n
     NavmarkBrowser::LoadOptions options;
     options.pathRoot = g_pathRoot;
     options.pFiles = &files;
+    options.limits = CheckedLimits();
     std::optional<NavmarkBrowser::LoadedSite> optSite;
     try {
         optSite.emplace(NavmarkBrowser::LoadSite(InputFiles::PathOf(0), options));
