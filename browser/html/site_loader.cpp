@@ -208,7 +208,7 @@ private:
     // The HTML file's document, recorded, its frames left pending. A page may show one file in
     // many frames: from its second showing on, the file as prepared is kept and used again for
     // as long as a read of the file gives the same bytes, so that it is decoded, limited and
-    // probed once, not once a frame.
+    // probed at its first two showings, not once a frame.
     std::shared_ptr<DocumentNode> LoadHtml(const std::filesystem::path& pathFile,
                                            std::string strAddress, int nParentDoc,
                                            std::string strBytes) {
