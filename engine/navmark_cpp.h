@@ -6,6 +6,7 @@
 #include "engine/com_ptr.h"
 #include "engine/link_info.h"
 #include "engine/link_info_list.h"
+#include "engine/status_text.h"
 #include "engine/wide_string.h"
 
 #include <array>
@@ -102,8 +103,24 @@ private:
     void AddNamedObjects(IHTMLElementCollection* pCollection, int nDoc, REFIID riidElement,
                          WideStringView wstrPrefix, LinkKindEnum kind);
     // The status text of the step just taken to nValue, written when its percentage differs
-    // from the step before's.
-    void UpdateStatusText(std::int32_t nValue);
+    // from the step before's. Inline, as it runs at every step of a scan with a browser.
+    void UpdateStatusText(std::int32_t nValue) {
+        const auto nPreviousValue = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(nValue) - static_cast<std::uint32_t>(m_nProgressStep));
+        // The step before computed the previous percentage already, for the same value and
+        // total.
+        const std::int32_t nPrevious =
+            nPreviousValue == m_nPercentValue && m_nMaxItems == m_nPercentMax
+                ? m_nPercent
+                : NavmarkEngine::ProgressPercentage(nPreviousValue, m_nMaxItems);
+        const std::int32_t nCurrent = NavmarkEngine::ProgressPercentage(nValue, m_nMaxItems);
+        m_nPercentValue = nValue;
+        m_nPercentMax = m_nMaxItems;
+        m_nPercent = nCurrent;
+        if (nPrevious != nCurrent) {
+            WriteStatusText(nCurrent);
+        }
+    }
     void WriteStatusText(int nPercent);
     void NotifyItemAdded(int nIndex);
     void NotifyProgressStep(int nValue, int nMaxValue);
@@ -133,4 +150,5 @@ private:
     std::int32_t m_nPercentValue = 0;
     std::int32_t m_nPercentMax = 0;
     std::int32_t m_nPercent = 0;
+    NavmarkEngine::StatusTextWriter m_statusText;
 };

@@ -9,9 +9,6 @@
 
 namespace NavmarkEngine {
 
-// Room for "Navmark : %d %% of %d items processed." with any two 32-bit values and its NUL.
-using StatusTextBuffer = std::array<OLECHAR, 60>;
-
 // nValue / nMax * 100 in double precision, quotient first, truncated toward zero. nMax must not
 // be 0. A result outside the 32-bit range gives INT32_MIN, as the x86 conversion does. Inline,
 // as a scan with a browser computes it at every progress step.
@@ -27,9 +24,22 @@ inline std::int32_t ProgressPercentage(std::int32_t nValue, std::int32_t nMax) n
     return INT32_MIN;
 }
 
-// Writes "Navmark : <nPercent> % of <nMaxItems> items processed." with its NUL into buffer and
-// returns its length without the NUL.
-std::size_t FormatStatusText(StatusTextBuffer& buffer, std::int32_t nPercent,
-                             std::int32_t nMaxItems);
+// Writes "Navmark : <nPercent> % of <nMaxItems> items processed." A scan writes up to a hundred
+// of them for one total, so the text is built from its end: the part after the percentage is
+// written when the total changes, and each text writes only the percentage and the words before
+// it in front of that part.
+class StatusTextWriter {
+public:
+    // The text for the two values, without a NUL; it stays valid until the next call.
+    WideStringView Text(std::int32_t nPercent, std::int32_t nMaxItems) noexcept;
+
+private:
+    // Room for the text with any two 32-bit values.
+    std::array<OLECHAR, 56> m_buffer{};
+    // Where the part after the percentage begins, and the total it was written for; the end of
+    // the buffer while nothing is written.
+    std::size_t m_nTailStart = m_buffer.size();
+    std::int32_t m_nTailMaxItems = 0;
+};
 
 } // namespace NavmarkEngine

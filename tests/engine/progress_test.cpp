@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
-using NavmarkEngine::FormatStatusText;
 using NavmarkEngine::ProgressPercentage;
-using NavmarkEngine::StatusTextBuffer;
+using NavmarkEngine::StatusTextWriter;
 
 namespace EngineTest {
 namespace {
@@ -23,9 +23,8 @@ NavmarkBrowser::Page PageOfSteps(int nSteps) {
 }
 
 WideString StatusText(int nPercent, int nMax) {
-    StatusTextBuffer buffer;
-    FormatStatusText(buffer, nPercent, nMax);
-    return WideString(buffer.data());
+    StatusTextWriter writer;
+    return WideString(writer.Text(nPercent, nMax));
 }
 
 struct ProgressCase {
@@ -230,9 +229,24 @@ TEST(ProgressPercentage, TruncatesTheDoubleQuotientTimesHundred) {
 
 TEST(StatusText, FitsEveryPairOfValues) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     EXPECT_EQ(StatusText(kMin, kMin),
               OLESTR("Navmark : -2147483648 % of -2147483648 items processed."));
-    EXPECT_LT(StatusText(kMin, kMin).size(), StatusTextBuffer().size());
+    EXPECT_EQ(StatusText(kMax, 0), OLESTR("Navmark : 2147483647 % of 0 items processed."));
+}
+
+// One writer serves a whole scan: the part kept for one total must never show in a text for
+// another, nor a longer percentage's digits in a shorter one's.
+TEST(StatusText, OneWriterFollowsChangingValues) {
+    StatusTextWriter writer;
+    const std::pair<int, int> arrayValues[] = {
+        {0, 1000}, {100, 1000}, {7, 1000}, {-5, 1000}, {7, 3}, {-2147483647 - 1, -1}, {42, 1000},
+    };
+    for (const auto& [nPercent, nMax] : arrayValues) {
+        EXPECT_EQ(WideString(writer.Text(nPercent, nMax)), StatusText(nPercent, nMax))
+            << nPercent << " of " << nMax;
+    }
+    EXPECT_EQ(WideString(writer.Text(7, 3)), OLESTR("Navmark : 7 % of 3 items processed."));
 }
 
 } // namespace
