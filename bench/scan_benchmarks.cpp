@@ -100,8 +100,8 @@ void LookupLastDuringScan(benchmark::State& state) {
     });
 }
 
-// Every item by GetLinkInfoEx after a scan: each lookup walks from the nearer end of the
-// list, so the whole pass grows with the square of the list.
+// Every item by GetLinkInfoEx after a scan, as a client that lists the items does: each lookup
+// walks within the run of the list's nodes that holds its position.
 void LookupAllAfterScan(benchmark::State& state) {
     GeneratedPage& page = PageOfSize(state.range(0));
     const int nItems = static_cast<int>(page.nItems);
@@ -277,8 +277,7 @@ std::vector<Family> ScanFamilies() {
         {.strName = "scan_status_text", .pfnRun = StatusTextScan},
         {.strName = "scan_status_text_floor_browser", .pfnRun = StatusTextScanOnFloorBrowser},
         {.strName = "lookup_last_during_scan", .pfnRun = LookupLastDuringScan},
-        // Quadratic: a million items would take some hundred times the 100 000 figure.
-        {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan, .nMaxItems = 100000},
+        {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan},
         {.strName = "memory_per_item", .pfnRun = ScanMemory},
         {.strName = "records_alone_floor_browser", .pfnRun = RecordsAlone},
     };

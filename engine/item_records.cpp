@@ -1,5 +1,4 @@
 #include "engine/navmark_cpp.h"
-#include "engine/nearer_end_walk.h"
 
 using namespace NavmarkEngine;
 
@@ -18,9 +17,7 @@ const LinkInfo* NavmarkCpp::GetLinkInfo(int nItem) const {
 }
 
 const LinkInfo* NavmarkCpp::GetLinkInfoEx(int nItem) const {
-    const auto it = WalkFromNearerEnd(m_listLinkInfo.begin(), m_listLinkInfo.end(),
-                                      m_listLinkInfo.Size(), nItem);
-    return it == m_listLinkInfo.end() ? nullptr : *it;
+    return nItem < 0 ? nullptr : m_listLinkInfo.At(static_cast<std::size_t>(nItem));
 }
 
 void NavmarkCpp::ReleaseObjects() {

@@ -1,5 +1,7 @@
 #include "engine/link_info_list.h"
 
+#include "engine/nearer_end_walk.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -28,7 +30,25 @@ const LinkInfo& LinkInfoList::AppendJoined(LinkKindEnum kind, WideStringView wst
 void LinkInfoList::Clear() noexcept {
     m_ends = Links{&m_ends, &m_ends};
     m_nSize = 0;
+    m_vecRunStarts.clear();
     m_memory.Rewind();
+}
+
+const LinkInfo* LinkInfoList::At(std::size_t nPosition) const noexcept {
+    if (nPosition >= m_nSize) {
+        return nullptr;
+    }
+    const std::size_t nRun = nPosition / kRunLength;
+    const std::size_t nRunStart = nRun * kRunLength;
+    const const_iterator first(m_vecRunStarts[nRun]);
+    const const_iterator last =
+        nRun + 1 < m_vecRunStarts.size() ? const_iterator(m_vecRunStarts[nRun + 1]) : end();
+    return *WalkFromNearerEnd(first, last, std::min(kRunLength, m_nSize - nRunStart),
+                              static_cast<long long>(nPosition - nRunStart));
+}
+
+void LinkInfoList::GrowRunStarts() {
+    m_vecRunStarts.reserve(std::max<std::size_t>(16, 2 * m_vecRunStarts.capacity()));
 }
 
 } // namespace NavmarkEngine

@@ -5,6 +5,9 @@
 // place instead of taking scattered blocks out of the heap's free lists. Emptying the list keeps
 // the blocks for the next filling; they go back when the list goes. Records and their texts never
 // move: a pointer to one stays valid until the list is emptied.
+//
+// The list keeps the node at every kRunLength-th position, so that a lookup by position walks
+// only within the run of nodes that holds it, from the run's nearer end.
 #pragma once
 
 #include "engine/link_info.h"
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <vector>
 
 namespace NavmarkEngine {
 
@@ -85,19 +89,29 @@ public:
 
     bool IsEmpty() const noexcept { return m_nSize == 0; }
     std::size_t Size() const noexcept { return m_nSize; }
+    // The record at nPosition, or null when nPosition is not below Size(). The walk starts at the
+    // nearer end of the run of nodes that holds the position, so it steps over at most half of
+    // the run, or of the list when the list is shorter than a run.
+    const LinkInfo* At(std::size_t nPosition) const noexcept;
     // The last record; the list must not be empty.
     const LinkInfo* Last() const noexcept { return *std::prev(end()); }
     const_iterator begin() const noexcept { return const_iterator(m_ends.pNext); }
     const_iterator end() const noexcept { return const_iterator(&m_ends); }
 
 private:
+    // The positions from one kept node to the next.
+    static constexpr std::size_t kRunLength = 32;
+
     // The longest text a record can hold.
     static constexpr std::size_t kMaxLength =
         (static_cast<std::size_t>(-1) - sizeof(Links) - sizeof(LinkInfo)) / sizeof(OLECHAR) - 1;
 
     // Memory for a node with its record and a text of nLength characters, which follows it at
-    // pChars; throws std::bad_alloc when the text is too long or the heap has no room.
+    // pChars, and room to keep the node should it begin a run; throws std::bad_alloc when the
+    // text is too long or the heap has no room.
     Node* PlaceNode(std::size_t nLength, OLECHAR*& pChars);
+    // Doubles the room for kept nodes; throws std::bad_alloc.
+    void GrowRunStarts();
     // Copies nLength characters. Texts of 16 to 64 bytes, most items' texts, take two moves of
     // a fixed size that may overlap, inline; the others go through memcpy.
     static void CopyChars(OLECHAR* pTo, const OLECHAR* pFrom, std::size_t nLength) noexcept;
@@ -109,6 +123,8 @@ private:
     Links m_ends{&m_ends, &m_ends};
     std::size_t m_nSize = 0;
     RecordMemory m_memory;
+    // The nodes at positions 0, kRunLength, 2 * kRunLength, ...
+    std::vector<const Links*> m_vecRunStarts;
 };
 
 // A node with its record; the record's text follows the node.
@@ -125,6 +141,9 @@ inline LinkInfoList::Node* LinkInfoList::PlaceNode(std::size_t nLength, OLECHAR*
     static_assert(alignof(Node) <= RecordMemory::kAlign);
     if (nLength > kMaxLength) {
         throw std::bad_alloc();
+    }
+    if (m_nSize % kRunLength == 0 && m_vecRunStarts.size() == m_vecRunStarts.capacity()) {
+        GrowRunStarts();
     }
     void* pStorage = m_memory.Allocate(sizeof(Node) + (nLength + 1) * sizeof(OLECHAR));
     pChars = reinterpret_cast<OLECHAR*>(static_cast<std::byte*>(pStorage) + sizeof(Node));
@@ -156,6 +175,10 @@ inline const LinkInfo& LinkInfoList::LinkNode(Node* pNode, LinkKindEnum kind, OL
              LinkInfo(kind, RecordText(pChars, nLength), nDoc, nIndex, nSubIndex)};
     m_ends.pPrevious->pNext = pPlaced;
     m_ends.pPrevious = pPlaced;
+    if (m_nSize % kRunLength == 0) {
+        // PlaceNode made the room, so this cannot throw.
+        m_vecRunStarts.push_back(pPlaced);
+    }
     ++m_nSize;
     return pPlaced->info;
 }

@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Emptying the list keeps its memory for the next filling: fillings of other sizes after it, with
 // texts that fit the kept blocks, texts that do not and texts larger than any block, each get
-// their own records whole, in order, where they were made.
+// their own records whole, in order, where they were made, and the lookup by position finds each
+// of them, never one of a filling before.
 struct Filling {
     int nCount;
     std::size_t nTextLength;
@@ -149,6 +150,11 @@ TEST_P(LinkInfoListRefills, KeepEveryRecordOfTheNewFilling) {
             EXPECT_EQ(pInfo->m_strText.c_str()[pInfo->m_strText.size()], u'\0');
             ++i;
         }
+        for (i = 0; i < vecRecords.size(); ++i) {
+            ASSERT_EQ(list.At(i), vecRecords[i]) << nRound << " " << i;
+        }
+        EXPECT_EQ(list.At(vecRecords.size()), nullptr);
+        EXPECT_EQ(list.At(static_cast<std::size_t>(-1)), nullptr);
     }
 }
 
@@ -159,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"TextsOutgrowingTheKeptBlocks",
                                  {{200, 10}, {50, 600}, {20, 1900}, {300, 10}}},
                       RefillCase{"BlocksOfTheirOwnBetween",
-                                 {{100, 20}, {5, 20000}, {100, 20}, {0, 0}, {7, 3000}}}),
+                                 {{100, 20}, {5, 20000}, {100, 20}, {0, 0}, {7, 3000}}},
+                      RefillCase{"AtTheEdgesOfTheLookupRuns",
+                                 {{31, 5}, {32, 5}, {33, 5}, {64, 5}, {65, 5}, {1, 5}, {97, 5}}}),
     [](const ::testing::TestParamInfo<RefillCase>& caseInfo) { return caseInfo.param.pszName; });
 
 // Sets the process's default memory resource for one scope.

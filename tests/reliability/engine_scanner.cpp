@@ -8,7 +8,8 @@ namespace NavmarkReliability {
 
 namespace {
 
-// The engine with its list open to reading in order, in linear time.
+// The engine with its list open to reading in order, so that the lookups by position can be
+// checked against it.
 class ListedEngine final : public NavmarkCpp {
 public:
     const NavmarkEngine::LinkInfoList& List() const { return m_listLinkInfo; }
@@ -41,7 +42,7 @@ public:
                                                 pInfo->m_nMainIndex, pInfo->m_nSubIndex});
         }
         const auto nItems = static_cast<int>(vecRecords.size());
-        for (const int i : PositionsToLookUp(nItems)) {
+        for (int i = 0; i < nItems; ++i) {
             if (m_engine.GetLinkInfoEx(i) != vecRecords[static_cast<std::size_t>(i)]) {
                 outcome.vecProblems.push_back("GetLinkInfoEx(" + std::to_string(i) +
                                               ") is not the list's item there");

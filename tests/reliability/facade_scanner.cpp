@@ -78,7 +78,7 @@ private:
     // After the scan the items are reached by position, with the values their events gave.
     void CheckDescriptors() {
         const auto nItems = static_cast<int>(m_outcome.vecItems.size());
-        for (const int i : PositionsToLookUp(nItems)) {
+        for (int i = 0; i < nItems; ++i) {
             const auto pInfo = m_facade.GetLinkInfoEx(i);
             const ScanItem& item = m_outcome.vecItems[static_cast<std::size_t>(i)];
             if (!pInfo || static_cast<LinkKindEnum>(pInfo->LinkKind()) != item.kind ||

@@ -45,41 +45,11 @@ public:
 
 using ScannerFactory = std::function<std::unique_ptr<Scanner>()>;
 
-// The positions a scanner looks up one by one after a scan of nItems items, in order: every one
-// of a list up to kAllPositions items; of a longer one the first and the last 256 and 512 spread
-// evenly between. Each lookup walks the list from its nearer end, so looking up every item of
-// a page with tens of thousands would take time with the square of the list.
-inline constexpr int kAllPositions = 1024;
-inline std::vector<int> PositionsToLookUp(int nItems) {
-    std::vector<int> vecPositions;
-    if (nItems <= kAllPositions) {
-        for (int i = 0; i < nItems; ++i) {
-            vecPositions.push_back(i);
-        }
-        return vecPositions;
-    }
-    constexpr int kEnds = 256;
-    constexpr int kBetween = 512;
-    for (int i = 0; i < kEnds; ++i) {
-        vecPositions.push_back(i);
-    }
-    const auto nSpan = static_cast<std::int64_t>(nItems - 2 * kEnds);
-    for (int i = 0; i < kBetween; ++i) {
-        vecPositions.push_back(kEnds + static_cast<int>(nSpan * i / kBetween));
-    }
-    for (int i = nItems - kEnds; i < nItems; ++i) {
-        vecPositions.push_back(i);
-    }
-    return vecPositions;
-}
-
 // A scanner over a bare engine, its subscriber registered as the engine's callbacks: the items
-// are the engine's list read in order, checked against GetLinkInfoEx at the positions
-// PositionsToLookUp names.
+// are the engine's list read in order, checked against GetLinkInfoEx at every position.
 std::unique_ptr<Scanner> MakeEngineScanner();
 // A scanner over the facade NavmarkManagedCpp, as a client uses it: items and texts are read
-// in the item-added event and checked against GetLinkInfoEx after the scan, at the positions
-// PositionsToLookUp names.
+// in the item-added event and checked against GetLinkInfoEx after the scan, at every position.
 std::unique_ptr<Scanner> MakeFacadeScanner();
 
 } // namespace NavmarkReliability
