@@ -11,6 +11,8 @@
 
 namespace NavmarkBrowser {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 bool IsSpace(char ch) {
@@ -262,6 +264,7 @@ public:
         const auto it = m_mapIndices.find(strName);
         return it == m_mapIndices.end() ? -1 : it->second;
     }
+    int Nearest(std::string_view strName) const { return Nearest(std::string(strName)); }
     int Nearest(std::initializer_list<std::string_view> names) const {
         int nIndex = -1;
         for (std::string_view strName : names) {
@@ -304,9 +307,9 @@ public:
         if (bForeign) {
             element.bChildForeign = !IsIntegrationPoint(ns, strName, bHtmlAnnotation);
             element.childNamespace = ns;
-        } else if (strName == "svg" || strName == "math") {
+        } else if (strName == "svg"sv || strName == "math"sv) {
             element.bChildForeign = true;
-            element.childNamespace = strName == "svg" ? Namespace::Svg : Namespace::MathMl;
+            element.childNamespace = strName == "svg"sv ? Namespace::Svg : Namespace::MathMl;
         }
         const bool bSpecial = bForeign ? IsForeignSpecial(ns, strName) : IsSpecialHtml(strName);
         const auto nearest = [&](int(Element::*pField), bool bHere) {
@@ -315,9 +318,9 @@ public:
         const bool bSpecialStop =
             bSpecial && !(!bForeign && IsOneOf(strName, {"address", "div", "p"}));
         element.nSpecial = nearest(&Element::nSpecial, bSpecial);
-        element.nLiStop = nearest(&Element::nLiStop, bSpecialStop && strName != "li");
+        element.nLiStop = nearest(&Element::nLiStop, bSpecialStop && strName != "li"sv);
         element.nDdStop =
-            nearest(&Element::nDdStop, bSpecialStop && strName != "dd" && strName != "dt");
+            nearest(&Element::nDdStop, bSpecialStop && strName != "dd"sv && strName != "dt"sv);
         element.nNotInSelect =
             nearest(&Element::nNotInSelect, bForeign || !IsOneOf(strName, {"option", "optgroup"}));
         element.nHtml = nearest(&Element::nHtml, !bForeign);
@@ -328,7 +331,7 @@ public:
         element.nListScope =
             nearest(&Element::nListScope, bScope || (!bForeign && IsOneOf(strName, {"ol", "ul"})));
         element.nButtonScope =
-            nearest(&Element::nButtonScope, bScope || (!bForeign && strName == "button"));
+            nearest(&Element::nButtonScope, bScope || (!bForeign && strName == "button"sv));
         element.nObjectScope =
             nearest(&Element::nObjectScope,
                     bScope && (bForeign || !IsOneOf(strName, {"applet", "marquee", "object"})));
@@ -813,7 +816,7 @@ private:
                     }
                     nValueEnd = nAt;
                 }
-                if (tag.strName == "annotation-xml" && strAttribute == "encoding" &&
+                if (tag.strName == "annotation-xml"sv && strAttribute == "encoding" &&
                     !bHaveEncoding && (tag.bEnd || nAttributes < m_limits.nMaxAttributes)) {
                     bHaveEncoding = true;
                     std::string strValue;
@@ -827,7 +830,8 @@ private:
             if (!tag.bEnd && ++nAttributes > m_limits.nMaxAttributes) {
                 m_edit.Remove(nAttribute, nAt);
                 m_result.bAttributesLeftOut = true;
-            } else if (tag.strName == "font" && IsOneOf(strAttribute, {"color", "face", "size"})) {
+            } else if (tag.strName == "font"sv &&
+                       IsOneOf(strAttribute, {"color", "face", "size"})) {
                 tag.bFontLeavesForeign = true;
             }
         }
@@ -1124,7 +1128,7 @@ private:
         }
     }
 
-    bool PopIfInScope(const std::string& strName, int(OpenElements::Element::*pScope)) {
+    bool PopIfInScope(std::string_view strName, int(OpenElements::Element::*pScope)) {
         const int nIndex = m_elements.Nearest(strName);
         if (nIndex >= 0 && nIndex >= m_elements.At(pScope)) {
             m_elements.PopTo(nIndex);
@@ -1140,7 +1144,7 @@ private:
     }
 
     void EndTag(const Tag& tag) {
-        const std::string& strName = tag.strName;
+        const std::string_view strName = tag.strName;
         if (!m_elements.Empty() && m_elements.Top().bForeign) {
             const int nForeign = m_elements.Nearest(OpenElements::ForeignKey(strName));
             if (nForeign >= 0 && nForeign > m_elements.At(&OpenElements::Element::nHtml)) {
