@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     // Size by size, so that each page is generated once.
     for (const std::int64_t nSize : vecSizes) {
         for (const auto& family : vecFamilies) {
-            if (nSize >= family.nMinItems && nSize <= family.nMaxItems) {
+            if (nSize >= family.nMinItems) {
                 auto* pBenchmark =
                     benchmark::RegisterBenchmark(family.strName.c_str(), family.pfnRun)
                         ->Arg(nSize)

@@ -115,14 +115,13 @@ void RunAgainstFloorBrowser(benchmark::State& state, std::int64_t nItems, bool b
     RunAgainstFloorBrowserWith(state, nItems, bBrowser, TimedFloorWalk, measured);
 }
 
-// A benchmark family, run for every page size from nMinItems to nMaxItems. On pages of
+// A benchmark family, run for every page size from nMinItems up. On pages of
 // kLargePage items and more it runs for at least dLargePageSeconds of measured time when that
 // is set, so that a figure built from few, long iterations gets a few more of them.
 struct Family {
     std::string strName;
     void (*pfnRun)(benchmark::State&);
     std::int64_t nMinItems = 0;
-    std::int64_t nMaxItems = INT64_MAX;
     double dLargePageSeconds = 0.0;
 };
 constexpr std::int64_t kLargePage = 100000;

@@ -27,9 +27,10 @@ struct LimitedMarkup {
 // Where an element would nest deeper than limits.nMaxNesting, the markup gets an end tag for
 // the innermost element first, so that the new one becomes its sibling. Attributes beyond
 // limits.nMaxAttributes, formatting start tags beyond limits.nMaxOpenFormatting entries and form
-// start tags beyond limits.nMaxNestedForms open forms are left out. Markup within the bounds comes back unchanged, but for start tags the parser cannot
-// take safely, which are left out: svg and MathML elements named as table parts or selects,
-// and HTML selects within svg or MathML content. bModelUnsure tells where HTML table parts,
+// start tags beyond limits.nMaxNestedForms open forms are left out. Markup within the bounds
+// comes back unchanged, but for start tags the parser cannot take safely, which are left out:
+// svg and MathML elements named as table parts or selects, and HTML selects within svg or
+// MathML content. bModelUnsure tells where HTML table parts,
 // selects, templates, framesets or raw text elements open within svg or MathML content, svg or
 // MathML content within a table, select or template, or raw text elements, templates or selects
 // within a select: mixes the model follows only in part.
