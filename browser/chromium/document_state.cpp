@@ -174,8 +174,8 @@ HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValu
     try {
         // Gathered and sent without waiting: the page applies its commands in order, so every
         // later read finds the value there, and a scan need not wait for each of its labels.
-        m_pSession->Post(m_nWorld, PageScript::WriteValue(m_nKey, element.nId,
-                                                          NavmarkText::Utf8FromWide(wstrValue)));
+        m_pSession->PostValueWrite(m_nWorld, m_nKey, element.nId,
+                                   NavmarkText::Utf8FromWide(wstrValue));
         element.optValue = WideString(wstrValue);
         m_pSession->RecordWrittenValue(WrittenValue{m_nRecord, element.nForm, element.nFormElement,
                                                     Describe(), WideString(wstrValue)});

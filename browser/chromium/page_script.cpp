@@ -61,6 +61,11 @@ const inside = (entry, el) => {
   return Array.from(el.getElementsByTagName('*'), (e) => listed.get(e) ?? describe(entry, e, listed));
 };
 const element = (key, id) => docs.get(key)?.elements[id] ?? null;
+const write = (key, id, v) => {
+  const el = element(key, id);
+  if (!el || !el.isConnected || !('value' in el)) throw new Error('the field is gone from the page');
+  el.value = v;
+};
 const read = (doc, key) => {
   if (!doc) return null;
   const entry = { elements: [], frames: [] };
@@ -91,10 +96,11 @@ return (globalThis.__navmark = {
     const el = element(key, id);
     return el ? inside(docs.get(key), el) : undefined;
   },
-  write: (key, id, v) => {
-    const el = element(key, id);
-    if (!el || !el.isConnected || !('value' in el)) throw new Error('the field is gone from the page');
-    el.value = v;
+  // Writes [id, value] entries in order; each one that fails goes to fail, and the rest go on.
+  writes: (key, entries, fail) => {
+    for (const [id, v] of entries) {
+      try { write(key, id, v); } catch (e) { fail(e); }
+    }
     return true;
   },
   frame: (key, i) => docs.get(key)?.frames[i]?.contentDocument ?? null,
@@ -110,12 +116,12 @@ std::string Call(std::string_view strBody) {
     return str;
 }
 
+} // namespace
+
 std::string Quoted(std::string_view strUtf8) {
     return nlohmann::json(std::string(strUtf8))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-} // namespace
 
 std::string ReadDocument(const DocumentLocator& locator, std::int64_t nKey) {
     std::string str = "(() => { const nm = ";
@@ -139,9 +145,14 @@ std::string ReadAll(std::int64_t nKey, std::int64_t nId) {
     return Call("all(" + std::to_string(nKey) + ", " + std::to_string(nId) + ")");
 }
 
-std::string WriteValue(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value) {
-    return Call("write(" + std::to_string(nKey) + ", " + std::to_string(nId) + ", " +
-                Quoted(strUtf8Value) + ")");
+std::string WriteValues(std::int64_t nKey, std::string_view strEntries,
+                        std::string_view strFailHandler) {
+    std::string str = "globalThis.__navmark.writes(" + std::to_string(nKey) + ", [";
+    str.append(strEntries);
+    str.append("], ");
+    str.append(strFailHandler);
+    str.append(")");
+    return str;
 }
 
 std::string FrameElement(std::int64_t nKey, std::size_t nFrame) {

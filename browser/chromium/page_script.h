@@ -30,14 +30,21 @@ std::string ReadDocument(const DocumentLocator& locator, std::int64_t nKey);
 std::string ReadInnerText(std::int64_t nKey, std::int64_t nId);
 // The elements inside element nId, in tree order (kept under nKey too).
 std::string ReadAll(std::int64_t nKey, std::int64_t nId);
-// Sets the value of element nId; throws in the page when the field is gone.
-std::string WriteValue(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value);
+// A step of a write batch (see write_batch.h): sets the values of elements of the document
+// under nKey in order, strEntries holding [id, "value"] arrays joined by commas. A field that
+// is gone fails on its own: the function named strFailHandler gets its error, and the other
+// writes go on.
+std::string WriteValues(std::int64_t nKey, std::string_view strEntries,
+                        std::string_view strFailHandler);
 // The frame element nFrame of the document under nKey, as an object (not JSON).
 std::string FrameElement(std::int64_t nKey, std::size_t nFrame);
 // Lets go of the elements kept under nKey.
 std::string Forget(std::int64_t nKey);
 // Sets the window's status text.
 std::string SetStatusText(std::string_view strUtf8Text);
+
+// The text as a script's string literal (ill-formed UTF-8 replaced).
+std::string Quoted(std::string_view strUtf8);
 
 } // namespace PageScript
 

@@ -22,22 +22,6 @@ constexpr std::size_t kMaxFailuresKept = 100;
 // Gathered writes go out at the latest when they reach this size.
 constexpr std::size_t kMaxPendingBytes = std::size_t{1} << 20;
 
-// One evaluation that runs the expressions in order; each failure is kept, and the first line
-// of each is thrown together at the end, so that a failed write stops no other.
-std::string Batched(const std::vector<std::string>& vecExpressions) {
-    if (vecExpressions.size() == 1) {
-        return vecExpressions.front();
-    }
-    std::string str = "(() => { const f = [];\n";
-    for (const std::string& strExpression : vecExpressions) {
-        str += "try { ";
-        str += strExpression;
-        str += "; } catch (e) { f.push(e instanceof Error ? e.message : String(e)); }\n";
-    }
-    str += "if (f.length) throw new Error(f.join('; ')); return 'true'; })()";
-    return str;
-}
-
 } // namespace
 
 PageSession::PageSession(DevToolsConnection& connection, std::chrono::milliseconds timeout)
@@ -180,35 +164,58 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
 }
 
 void PageSession::Post(int nWorld, const std::string& strExpression) {
-    Connection();
-    if (m_vecPending.empty() || m_vecPending.back().nWorld != nWorld) {
-        m_vecPending.push_back(PendingWrites{nWorld, {}});
-    }
-    m_vecPending.back().vecExpressions.push_back(strExpression);
-    m_nPendingBytes += strExpression.size();
-    if (m_nPendingBytes >= kMaxPendingBytes) {
-        Flush();
-    }
+    WriteBatch& batch = PendingFor(nWorld);
+    const std::size_t nBefore = batch.Size();
+    batch.AddExpression(strExpression);
+    AddPendingBytes(batch.Size() - nBefore);
+}
+
+void PageSession::PostValueWrite(int nWorld, std::int64_t nKey, std::int64_t nId,
+                                 std::string_view strUtf8Value) {
+    WriteBatch& batch = PendingFor(nWorld);
+    const std::size_t nBefore = batch.Size();
+    batch.AddValueWrite(nKey, nId, strUtf8Value);
+    AddPendingBytes(batch.Size() - nBefore);
 }
 
 void PageSession::PostLatest(int nWorld, const std::string& strExpression) {
     Connection();
-    m_optPendingLatest = PendingWrites{nWorld, {strExpression}};
+    m_optPendingLatest.emplace(nWorld, strExpression);
+}
+
+WriteBatch& PageSession::PendingFor(int nWorld) {
+    Connection();
+    if (m_vecPending.empty() || m_vecPending.back().World() != nWorld) {
+        m_vecPending.emplace_back(nWorld);
+    }
+    return m_vecPending.back();
+}
+
+void PageSession::AddPendingBytes(std::size_t nBytes) {
+    m_nPendingBytes += nBytes;
+    if (m_nPendingBytes >= kMaxPendingBytes) {
+        Flush();
+    }
 }
 
 void PageSession::Flush() {
     if (m_vecPending.empty() && !m_optPendingLatest) {
         return;
     }
-    std::vector<PendingWrites> vecPending = std::move(m_vecPending);
+    std::vector<WriteBatch> vecPending = std::move(m_vecPending);
     m_vecPending.clear();
     m_nPendingBytes = 0;
     if (m_optPendingLatest) {
-        vecPending.push_back(std::move(*m_optPendingLatest));
+        // In the same evaluation as the writes before it when they share its world.
+        auto [nWorld, strExpression] = std::move(*m_optPendingLatest);
         m_optPendingLatest.reset();
+        if (vecPending.empty() || vecPending.back().World() != nWorld) {
+            vecPending.emplace_back(nWorld);
+        }
+        vecPending.back().AddExpression(strExpression);
     }
-    for (const PendingWrites& pending : vecPending) {
-        Send(pending.nWorld, Batched(pending.vecExpressions));
+    for (const WriteBatch& batch : vecPending) {
+        Send(batch.World(), batch.Script());
     }
 }
 

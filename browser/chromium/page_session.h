@@ -4,6 +4,7 @@
 #pragma once
 
 #include "browser/chromium/devtools_connection.h"
+#include "browser/chromium/write_batch.h"
 #include "engine/wide_string.h"
 
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace NavmarkChromium {
@@ -75,6 +78,10 @@ public:
     // those of one world in one evaluation, before the next call that waits for the page (or at
     // Flush); a failing one does not stop the others. Throws ChromiumError when the tab is gone.
     void Post(int nWorld, const std::string& strExpression);
+    // Post for setting the value of element nId of the document kept under nKey; a field that
+    // is gone fails on its own.
+    void PostValueWrite(int nWorld, std::int64_t nKey, std::int64_t nId,
+                        std::string_view strUtf8Value);
     // Post for a write that a later one of its kind undoes (the status text): only the latest
     // goes out, after the other writes.
     void PostLatest(int nWorld, const std::string& strExpression);
@@ -134,6 +141,10 @@ public:
     std::uint64_t RoundTrips() const noexcept;
 
 private:
+    // The batch that the next write to the world joins: the last one, or a new one after it.
+    WriteBatch& PendingFor(int nWorld);
+    // Counts what a write added; the writes go out once they are many.
+    void AddPendingBytes(std::size_t nBytes);
     nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
     void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout);
     void Send(int nWorld, const std::string& strExpression);
@@ -154,14 +165,11 @@ private:
     bool m_bTargetGone = false;
     std::int64_t m_nNextKey = 1;
 
-    // The writes not sent yet: a world and the evaluations for it, in order.
-    struct PendingWrites {
-        int nWorld = 0;
-        std::vector<std::string> vecExpressions;
-    };
-    std::vector<PendingWrites> m_vecPending;
+    // The writes not sent yet, a batch for each change of world, in order; and the latest of
+    // the writes that a later one undoes, with its world.
+    std::vector<WriteBatch> m_vecPending;
     std::size_t m_nPendingBytes = 0;
-    std::optional<PendingWrites> m_optPendingLatest;
+    std::optional<std::pair<int, std::string>> m_optPendingLatest;
 
     std::vector<WideString> m_vecStatusTexts;
     std::vector<WrittenValue> m_vecWrittenValues;
