@@ -8,6 +8,7 @@
 #include "browser/chromium/page_script.h"
 #include "engine/navmark_cpp.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using NavmarkEngine::ComPtr;
 using NavmarkEngine::QueryAs;
@@ -159,6 +161,68 @@ private:
     std::map<int, std::string> m_mapPages;
 };
 
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// One timed run of either side: its time, the items it found and the DevTools calls it waited
+// for.
+struct TimedRun {
+    double dMilliseconds = 0.0;
+    std::size_t nItems = 0;
+    std::uint64_t nRoundTrips = 0;
+};
+
+// Opens the page afresh (untimed) and scans it through the adapter, timed until the closing
+// round trip after its writes.
+TimedRun ScanThroughAdapter(NavmarkChromium::ChromiumBrowser& browser, const std::string& strPage,
+                            int nMaxItems) {
+    browser.Open(strPage);
+    const std::uint64_t nTripsBefore = browser.RoundTrips();
+    NavmarkCpp engine;
+    const ComPtr<IUnknown> pBrowserObject = browser.Browser();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const ComPtr<IUnknown> pDocument = browser.Document();
+        engine.ScanIEDocument(pBrowserObject.Get(), pDocument.Get(), nMaxItems);
+    }
+    // The writes are sent, not waited for: the round trip after them waits until the page
+    // holds them all and has laid them out.
+    browser.Evaluate(kLaidOut);
+    TimedRun run{Milliseconds(start), 0, browser.RoundTrips() - nTripsBefore};
+    while (engine.GetLinkInfoEx(static_cast<int>(run.nItems)) != nullptr) {
+        ++run.nItems;
+    }
+    return run;
+}
+
+// Opens the page afresh (untimed) and runs the in-page collection; with bLaidOut it is timed to
+// the same end as the adapter's scan, with the round trip that lays the page out after the
+// labels it wrote.
+TimedRun CollectInPage(NavmarkChromium::ChromiumBrowser& browser, const std::string& strPage,
+                       bool bLaidOut) {
+    browser.Open(strPage);
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t nItems = browser.Evaluate(kInPageCollection).size();
+    if (bLaidOut) {
+        browser.Evaluate(kLaidOut);
+    }
+    return TimedRun{Milliseconds(start), nItems, bLaidOut ? 2u : 1u};
+}
+
+void ReportRun(benchmark::State& state, const TimedRun& run) {
+    state.counters["items"] = static_cast<double>(run.nItems);
+    state.counters["round_trips"] = static_cast<double>(run.nRoundTrips);
+    state.counters["items_per_s"] = benchmark::Counter(
+        static_cast<double>(run.nItems), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The item total that ends the percentage at 100, as the command line gives it.
+int MaxItems(int nElements) {
+    return Blocks(nElements) * kStepsPerBlock;
+}
+
 void BM_ScanThroughAdapter(benchmark::State& state) {
     Bench& bench = Bench::Get();
     NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
@@ -168,40 +232,14 @@ void BM_ScanThroughAdapter(benchmark::State& state) {
     }
     const int nElements = static_cast<int>(state.range(0));
     const std::string strPage = bench.Page(nElements);
-    // The item total that ends the percentage at 100, as the command line gives it.
-    const int nMaxItems = Blocks(nElements) * kStepsPerBlock;
-    std::int64_t nItems = 0;
-    std::uint64_t nRoundTrips = 0;
+    TimedRun run;
     for (auto _ : state) {
-        state.PauseTiming();
-        pBrowser->Open(strPage);
-        const std::uint64_t nTripsBefore = pBrowser->RoundTrips();
-        NavmarkCpp engine;
-        const ComPtr<IUnknown> pBrowserObject = pBrowser->Browser();
-        state.ResumeTiming();
-        {
-            const ComPtr<IUnknown> pDocument = pBrowser->Document();
-            engine.ScanIEDocument(pBrowserObject.Get(), pDocument.Get(), nMaxItems);
-        }
-        // The writes are sent, not waited for: the round trip after them waits until the page
-        // holds them all and has laid them out.
-        pBrowser->Evaluate(kLaidOut);
-        state.PauseTiming();
-        nItems = 0;
-        while (engine.GetLinkInfoEx(static_cast<int>(nItems)) != nullptr) {
-            ++nItems;
-        }
-        nRoundTrips = pBrowser->RoundTrips() - nTripsBefore;
-        state.ResumeTiming();
+        run = ScanThroughAdapter(*pBrowser, strPage, MaxItems(nElements));
+        state.SetIterationTime(run.dMilliseconds / 1000.0);
     }
-    state.counters["items"] = static_cast<double>(nItems);
-    state.counters["round_trips"] = static_cast<double>(nRoundTrips);
-    state.counters["items_per_s"] = benchmark::Counter(
-        static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
+    ReportRun(state, run);
 }
 
-// The in-page collection; with bLaidOut it is timed to the same end as the adapter's scan,
-// with the round trip that lays the page out after the labels it wrote.
 void CollectInPage(benchmark::State& state, bool bLaidOut) {
     Bench& bench = Bench::Get();
     NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
@@ -210,20 +248,12 @@ void CollectInPage(benchmark::State& state, bool bLaidOut) {
         return;
     }
     const std::string strPage = bench.Page(static_cast<int>(state.range(0)));
-    std::size_t nItems = 0;
+    TimedRun run;
     for (auto _ : state) {
-        state.PauseTiming();
-        pBrowser->Open(strPage);
-        state.ResumeTiming();
-        nItems = pBrowser->Evaluate(kInPageCollection).size();
-        if (bLaidOut) {
-            pBrowser->Evaluate(kLaidOut);
-        }
+        run = CollectInPage(*pBrowser, strPage, bLaidOut);
+        state.SetIterationTime(run.dMilliseconds / 1000.0);
     }
-    state.counters["items"] = static_cast<double>(nItems);
-    state.counters["round_trips"] = bLaidOut ? 2 : 1;
-    state.counters["items_per_s"] = benchmark::Counter(
-        static_cast<double>(nItems), benchmark::Counter::kIsIterationInvariantRate);
+    ReportRun(state, run);
 }
 
 void BM_CollectInPage(benchmark::State& state) {
@@ -234,9 +264,51 @@ void BM_CollectInPageLaidOut(benchmark::State& state) {
     CollectInPage(state, true);
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+double Median(std::vector<double> vec) {
+    if (vec.empty()) {
+        return 0.0;
+    }
+    const auto itMiddle = vec.begin() + static_cast<std::ptrdiff_t>(vec.size() / 2);
+    std::nth_element(vec.begin(), itMiddle, vec.end());
+    return *itMiddle;
+}
+
+// The adapter's scan and the in-page collection timed to the same end, in turns on the same
+// browser, so that both sides of a pair meet whatever the machine does at the moment (each
+// side's own time moves by a quarter between runs here). Each side runs twice and only its
+// second run is timed: a run follows one of its own kind, since what a scan leaves to the page
+// after its end (a frame to paint, garbage to collect) slows the page's next work, and the
+// in-page script would otherwise pay for the adapter's. The benchmark's time is the adapter's;
+// the counters give the medians of both and the median of the pairs' ratios.
+void BM_AdapterAgainstInPage(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    if (pBrowser == nullptr) {
+        state.SkipWithError(bench.Error().c_str());
+        return;
+    }
+    const int nElements = static_cast<int>(state.range(0));
+    const std::string strPage = bench.Page(nElements);
+    std::vector<double> vecAdapter;
+    std::vector<double> vecInPage;
+    std::vector<double> vecRatios;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScanThroughAdapter(*pBrowser, strPage, MaxItems(nElements));
+        state.ResumeTiming();
+        const TimedRun adapter = ScanThroughAdapter(*pBrowser, strPage, MaxItems(nElements));
+        state.PauseTiming();
+        CollectInPage(*pBrowser, strPage, true);
+        const TimedRun inPage = CollectInPage(*pBrowser, strPage, true);
+        state.ResumeTiming();
+        vecAdapter.push_back(adapter.dMilliseconds);
+        vecInPage.push_back(inPage.dMilliseconds);
+        vecRatios.push_back(adapter.dMilliseconds / inPage.dMilliseconds);
+        state.SetIterationTime(adapter.dMilliseconds / 1000.0);
+    }
+    state.counters["adapter_ms"] = Median(vecAdapter);
+    state.counters["in_page_ms"] = Median(vecInPage);
+    state.counters["ratio"] = Median(vecRatios);
 }
 
 // Where a scan's time goes, phase by phase, each timed on its own: loading the page; the
@@ -253,7 +325,7 @@ void BM_ScanPhases(benchmark::State& state) {
     }
     const int nElements = static_cast<int>(state.range(0));
     const std::string strPage = bench.Page(nElements);
-    const int nMaxItems = Blocks(nElements) * kStepsPerBlock;
+    const int nMaxItems = MaxItems(nElements);
     // A key no scan uses, in the page's own world: the snapshot timed there touches nothing of
     // the scan's.
     const std::string strSnapshot = "(() => { const t = performance.now(); const s = " +
@@ -303,9 +375,26 @@ void BM_ScanPhases(benchmark::State& state) {
     state.counters["writes_ms"] = dWrites / dIterations;
 }
 
-BENCHMARK(BM_ScanThroughAdapter)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollectInPage)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollectInPageLaidOut)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanThroughAdapter)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_CollectInPage)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_CollectInPageLaidOut)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_AdapterAgainstInPage)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_ScanPhases)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
