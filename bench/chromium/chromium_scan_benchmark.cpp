@@ -161,6 +161,15 @@ private:
     std::map<int, std::string> m_mapPages;
 };
 
+// The benchmarks' browser; none, and the benchmark skipped with the reason, when none starts.
+NavmarkChromium::ChromiumBrowser* BrowserOrSkip(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    if (bench.Browser() == nullptr) {
+        state.SkipWithError(bench.Error().c_str());
+    }
+    return bench.Browser();
+}
+
 double Milliseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -225,9 +234,8 @@ int MaxItems(int nElements) {
 
 void BM_ScanThroughAdapter(benchmark::State& state) {
     Bench& bench = Bench::Get();
-    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    NavmarkChromium::ChromiumBrowser* pBrowser = BrowserOrSkip(state);
     if (pBrowser == nullptr) {
-        state.SkipWithError(bench.Error().c_str());
         return;
     }
     const int nElements = static_cast<int>(state.range(0));
@@ -242,9 +250,8 @@ void BM_ScanThroughAdapter(benchmark::State& state) {
 
 void CollectInPage(benchmark::State& state, bool bLaidOut) {
     Bench& bench = Bench::Get();
-    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    NavmarkChromium::ChromiumBrowser* pBrowser = BrowserOrSkip(state);
     if (pBrowser == nullptr) {
-        state.SkipWithError(bench.Error().c_str());
         return;
     }
     const std::string strPage = bench.Page(static_cast<int>(state.range(0)));
@@ -276,15 +283,14 @@ double Median(std::vector<double> vec) {
 // The adapter's scan and the in-page collection timed to the same end, in turns on the same
 // browser, so that both sides of a pair meet whatever the machine does at the moment (each
 // side's own time moves by a quarter between runs here). Each side runs twice and only its
-// second run is timed: a run follows one of its own kind, since what a scan leaves to the page
-// after its end (a frame to paint, garbage to collect) slows the page's next work, and the
-// in-page script would otherwise pay for the adapter's. The benchmark's time is the adapter's;
+// second run is timed: a run follows one of its own kind, since what a scan leaves the page to
+// do after its end slows the page's next work, and the in-page script would otherwise pay for
+// what the adapter's scan leaves. The benchmark's time is the adapter's;
 // the counters give the medians of both and the median of the pairs' ratios.
 void BM_AdapterAgainstInPage(benchmark::State& state) {
     Bench& bench = Bench::Get();
-    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    NavmarkChromium::ChromiumBrowser* pBrowser = BrowserOrSkip(state);
     if (pBrowser == nullptr) {
-        state.SkipWithError(bench.Error().c_str());
         return;
     }
     const int nElements = static_cast<int>(state.range(0));
@@ -318,9 +324,8 @@ void BM_AdapterAgainstInPage(benchmark::State& state) {
 // gathered into one evaluation when the document is released and waited for.
 void BM_ScanPhases(benchmark::State& state) {
     Bench& bench = Bench::Get();
-    NavmarkChromium::ChromiumBrowser* pBrowser = bench.Browser();
+    NavmarkChromium::ChromiumBrowser* pBrowser = BrowserOrSkip(state);
     if (pBrowser == nullptr) {
-        state.SkipWithError(bench.Error().c_str());
         return;
     }
     const int nElements = static_cast<int>(state.range(0));
@@ -375,26 +380,15 @@ void BM_ScanPhases(benchmark::State& state) {
     state.counters["writes_ms"] = dWrites / dIterations;
 }
 
-BENCHMARK(BM_ScanThroughAdapter)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(BM_CollectInPage)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(BM_CollectInPageLaidOut)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(BM_AdapterAgainstInPage)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+// Both page sizes, each iteration's time given by the benchmark (the page's opening untimed).
+void AtBothSizesTimedByHand(benchmark::internal::Benchmark* pBenchmark) {
+    pBenchmark->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+BENCHMARK(BM_ScanThroughAdapter)->Apply(AtBothSizesTimedByHand);
+BENCHMARK(BM_CollectInPage)->Apply(AtBothSizesTimedByHand);
+BENCHMARK(BM_CollectInPageLaidOut)->Apply(AtBothSizesTimedByHand);
+BENCHMARK(BM_AdapterAgainstInPage)->Apply(AtBothSizesTimedByHand);
 BENCHMARK(BM_ScanPhases)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
