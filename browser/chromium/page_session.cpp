@@ -164,18 +164,12 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
 }
 
 void PageSession::Post(int nWorld, const std::string& strExpression) {
-    WriteBatch& batch = PendingFor(nWorld);
-    const std::size_t nBefore = batch.Size();
-    batch.AddExpression(strExpression);
-    AddPendingBytes(batch.Size() - nBefore);
+    AddPendingBytes(PendingFor(nWorld).AddExpression(strExpression));
 }
 
 void PageSession::PostValueWrite(int nWorld, std::int64_t nKey, std::int64_t nId,
                                  std::string_view strUtf8Value) {
-    WriteBatch& batch = PendingFor(nWorld);
-    const std::size_t nBefore = batch.Size();
-    batch.AddValueWrite(nKey, nId, strUtf8Value);
-    AddPendingBytes(batch.Size() - nBefore);
+    AddPendingBytes(PendingFor(nWorld).AddValueWrite(nKey, nId, strUtf8Value));
 }
 
 void PageSession::PostLatest(int nWorld, const std::string& strExpression) {

@@ -4,12 +4,14 @@
 
 namespace NavmarkChromium {
 
-void WriteBatch::AddExpression(std::string_view strExpression) {
+std::size_t WriteBatch::AddExpression(std::string_view strExpression) {
     m_vecSteps.push_back(Step{std::string(strExpression), std::nullopt});
     m_nSize += strExpression.size();
+    return strExpression.size();
 }
 
-void WriteBatch::AddValueWrite(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value) {
+std::size_t WriteBatch::AddValueWrite(std::int64_t nKey, std::int64_t nId,
+                                      std::string_view strUtf8Value) {
     const bool bSameRun = !m_vecSteps.empty() && m_vecSteps.back().optWriteKey == nKey;
     std::string strEntry = bSameRun ? "," : "";
     strEntry += "[" + std::to_string(nId) + "," + PageScript::Quoted(strUtf8Value) + "]";
@@ -19,6 +21,7 @@ void WriteBatch::AddValueWrite(std::int64_t nKey, std::int64_t nId, std::string_
         m_vecSteps.push_back(Step{strEntry, nKey});
     }
     m_nSize += strEntry.size();
+    return strEntry.size();
 }
 
 std::string WriteBatch::Script() const {

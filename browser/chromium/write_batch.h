@@ -18,14 +18,12 @@ public:
     explicit WriteBatch(int nWorld) : m_nWorld(nWorld) {}
 
     int World() const noexcept { return m_nWorld; }
-    bool Empty() const noexcept { return m_vecSteps.empty(); }
-    // The characters gathered so far.
-    std::size_t Size() const noexcept { return m_nSize; }
 
-    void AddExpression(std::string_view strExpression);
+    // Each returns the characters it added to the batch.
+    std::size_t AddExpression(std::string_view strExpression);
     // Sets the value of element nId of the document kept under nKey; fails in the page when
     // the field is gone.
-    void AddValueWrite(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value);
+    std::size_t AddValueWrite(std::int64_t nKey, std::int64_t nId, std::string_view strUtf8Value);
 
     // The evaluation: a lone expression as it is, else every step in its own guard.
     std::string Script() const;

@@ -18,11 +18,9 @@ std::size_t Count(const std::string& str, std::string_view strPart) {
 
 TEST(WriteBatch, ALoneExpressionGoesAsItStands) {
     NavmarkChromium::WriteBatch batch(3);
-    EXPECT_TRUE(batch.Empty());
-    batch.AddExpression("window.status = 'x'");
+    EXPECT_EQ(batch.AddExpression("window.status = 'x'"), 19u);
     EXPECT_EQ(batch.World(), 3);
     EXPECT_EQ(batch.Script(), "window.status = 'x'");
-    EXPECT_EQ(batch.Size(), 19u);
 }
 
 TEST(WriteBatch, ARunOfWritesToOneDocumentIsOneCallInOrder) {
