@@ -34,7 +34,7 @@ if ! { "${configure[@]}" && cmake --build "$build_dir" --target navmark-scan nav
 fi
 
 helper="$build_dir/bench/navmark_cli_floor"
-scan="$build_dir/cli/navmark-scan"
+scan="$build_dir/programs/scan/navmark-scan"
 pages="$build_dir/bench/cli-pages"
 mkdir -p "$pages"
 

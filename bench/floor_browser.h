@@ -4,7 +4,7 @@
 #pragma once
 
 #include "browser/memory/model.h"
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // and its release, nothing more, so that no cost of the engine's helpers hides in the floor.
 #pragma once
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // that the engine's scan is measured against.
 #pragma once
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <cstdint>
 

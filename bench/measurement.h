@@ -5,7 +5,7 @@
 #include "bench/floor_browser.h"
 #include "bench/floor_walk.h"
 #include "bench/page_generator.h"
-#include "engine/com_ptr.h"
+#include "com/com_ptr.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "bench/plain_strings.h"
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 #include "navmark_platform/bstr_account.h"
 
 #include <cstdlib>

@@ -64,7 +64,7 @@ foreach(strIndex IN LISTS listIndexes)
 endforeach()
 
 file(WRITE "${OUTPUT}.tmp" "// Written by cmake/NavmarkEncodingTables.cmake from the Encoding Standard's data.
-#include \"browser/html/encoding_tables.h\"
+#include \"browser/encoding/encoding_tables.h\"
 
 namespace NavmarkBrowser::EncodingTables {
 

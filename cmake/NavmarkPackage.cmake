@@ -37,8 +37,8 @@ if(TARGET navmark_browser)
         ${PROJECT_SOURCE_DIR}/browser/common/live_object_account.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser/common
         COMPONENT Browser EXCLUDE_FROM_ALL)
-    install(FILES ${PROJECT_SOURCE_DIR}/engine/com_ptr.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/engine
+    install(FILES ${PROJECT_SOURCE_DIR}/com/com_ptr.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/com
         COMPONENT Browser EXCLUDE_FROM_ALL)
     install(EXPORT NavmarkBrowserTargets NAMESPACE Navmark::
         DESTINATION ${NAVMARK_CMAKE_INSTALL_DIR} COMPONENT Browser EXCLUDE_FROM_ALL)

@@ -10,9 +10,9 @@
 // only within the run of nodes that holds it, from the run's nearer end.
 #pragma once
 
+#include "com/wide_string.h"
 #include "engine/link_info.h"
 #include "engine/record_memory.h"
-#include "engine/wide_string.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "engine/navmark_cpp.h"
 
-#include "engine/collection_access.h"
-#include "engine/owned_bstr.h"
-#include "engine/owned_variant.h"
-#include "engine/scope_exit.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
+#include "com/owned_variant.h"
+#include "com/scope_exit.h"
 
 #include <array>
 #include <cstddef>

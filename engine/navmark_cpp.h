@@ -2,12 +2,12 @@
 // and collects their links, form fields, embeds and applets into one ordered item list.
 #pragma once
 
+#include "com/com_ptr.h"
+#include "com/wide_string.h"
 #include "engine/callbacks.h"
-#include "engine/com_ptr.h"
 #include "engine/link_info.h"
 #include "engine/link_info_list.h"
 #include "engine/status_text.h"
-#include "engine/wide_string.h"
 
 #include <array>
 #include <cstdint>

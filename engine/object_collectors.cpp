@@ -1,6 +1,6 @@
-#include "engine/collection_access.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
 #include "engine/navmark_cpp.h"
-#include "engine/owned_bstr.h"
 
 using namespace NavmarkEngine;
 

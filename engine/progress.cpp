@@ -1,5 +1,5 @@
+#include "com/owned_bstr.h"
 #include "engine/navmark_cpp.h"
-#include "engine/owned_bstr.h"
 #include "engine/status_text.h"
 
 using namespace NavmarkEngine;

@@ -3,7 +3,7 @@
 // converts to a string of its own where a caller keeps a copy.
 #pragma once
 
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // The progress percentage and the status-bar text that shows it.
 #pragma once
 
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <array>
 #include <cstddef>

@@ -4,9 +4,9 @@
 // the scan call.
 #include "facade/internal/facade_core.h"
 
-#include "engine/com_ptr.h"
+#include "com/com_ptr.h"
+#include "com/scope_exit.h"
 #include "engine/navmark_cpp.h"
-#include "engine/scope_exit.h"
 #include "facade/internal/engine_bridge.h"
 #include "facade/internal/facade_error.h"
 

@@ -16,8 +16,8 @@
 // be built with another compiler or runtime than the library.
 #pragma once
 
-#include "engine/browser_interfaces.h"
-#include "engine/wide_string.h"
+#include "com/browser_interfaces.h"
+#include "com/wide_string.h"
 #include "facade/add_item_event_args.h"
 #include "facade/client_errors.h"
 #include "facade/event_handler.h"

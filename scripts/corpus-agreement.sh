@@ -25,7 +25,7 @@ if [[ -z "$scan" ]]; then
     "$here/install-deps.sh" "$here/debian-packages-corpus.txt"
     cmake --preset default -S "$repo" >/dev/null
     cmake --build --preset default --target navmark-scan >/dev/null
-    scan=$repo/build/default/cli/navmark-scan
+    scan=$repo/build/default/programs/scan/navmark-scan
 fi
 
 if (($# == 0)); then

@@ -23,4 +23,4 @@ if (($# == 0)); then
     set -- "$repo/examples/pages/index.html"
 fi
 cd "$here"
-exec "$repo/build/default/cli/navmark-scan" "$@"
+exec "$repo/build/default/programs/scan/navmark-scan" "$@"

@@ -18,7 +18,7 @@
 #include "browser/chromium/devtools_connection.h"
 #include "browser/chromium/page_marks.h"
 #include "browser/chromium/page_session.h"
-#include "engine/com_ptr.h"
+#include "com/com_ptr.h"
 
 #include <chrono>
 #include <filesystem>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "browser/common/counted_object.h"
-#include "engine/browser_interfaces.h"
-#include "engine/wide_string.h"
+#include "com/browser_interfaces.h"
+#include "com/wide_string.h"
 
 #include <new>
 #include <optional>

@@ -2,7 +2,7 @@
 // the engine's calls from, read from the live page in one round trip.
 #pragma once
 
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "browser/chromium/document_model.h"
 #include "browser/chromium/page_script.h"
 #include "browser/chromium/page_session.h"
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <memory>
 #include <optional>

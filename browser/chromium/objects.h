@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/chromium/document_state.h"
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <memory>
 #include <string>

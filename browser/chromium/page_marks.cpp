@@ -13,22 +13,6 @@ namespace NavmarkChromium {
 
 namespace {
 
-Collection CollectionOf(LinkKindEnum kind) {
-    switch (kind) {
-    case LinkKindEnum::Link:
-    case LinkKindEnum::Ref:
-        return Collection::Links;
-    case LinkKindEnum::Embed:
-        return Collection::Embeds;
-    case LinkKindEnum::Applet:
-        return Collection::Applets;
-    case LinkKindEnum::Form:
-        return Collection::Forms;
-    default:
-        return Collection::FormElements;
-    }
-}
-
 // Shows the capture in the blank tab at its size in CSS pixels and draws the badges over it.
 constexpr std::string_view kCompose = R"js((async (png, w, h, badges, colour, bh) => {
 document.documentElement.style.cssText = 'margin:0;padding:0;overflow:hidden;background:#fff';
@@ -125,7 +109,7 @@ PageMarks DrawPageMarks(PageSession& session, const std::vector<MarkTarget>& vec
     for (const MarkTarget& target : vecTargets) {
         if (target.nDoc >= 0 && static_cast<std::size_t>(target.nDoc) < nDocuments) {
             vecWanted[static_cast<std::size_t>(target.nDoc)].push_back(
-                {static_cast<int>(CollectionOf(target.kind)), target.nMain, target.nSub});
+                {static_cast<int>(target.collection), target.nMain, target.nSub});
         }
     }
 

@@ -8,8 +8,6 @@
 //   // marks.strPng: the PNG file's bytes; marks.vecBadges, marks.vecUnmarked: where each went
 #pragma once
 
-#include "engine/link_info.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +15,13 @@
 namespace NavmarkChromium {
 
 class PageSession;
+enum class Collection; // page_geometry.h
 
-// One item of the last scan: its number and where the scan found it (kind, document, main and
-// sub index, as the item list gives them).
+// One item of the last scan: its number and where the scan found it (the collection its kind
+// comes from, document, main and sub index, as the item list gives them).
 struct MarkTarget {
     int nItem = 0;
-    LinkKindEnum kind = LinkKindEnum::Link;
+    Collection collection{};
     int nDoc = 0;
     int nMain = 0;
     int nSub = 0;

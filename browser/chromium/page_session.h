@@ -5,7 +5,7 @@
 
 #include "browser/chromium/devtools_connection.h"
 #include "browser/chromium/write_batch.h"
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // kept in its browser's live-object account, and QueryInterface over a table of interfaces.
 #pragma once
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <atomic>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "browser/common/progress_steps.h"
 
-#include "engine/collection_access.h"
-#include "engine/owned_bstr.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
 
 using NavmarkEngine::ComPtr;
 using NavmarkEngine::FetchItem;

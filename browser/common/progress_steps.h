@@ -3,7 +3,7 @@
 // per form and per element of each form, per embed and per applet; frames depth first.
 #pragma once
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 namespace NavmarkBrowser {
 

@@ -2,8 +2,8 @@
 
 #include "browser/html/option_state.h"
 #include "browser/html/rendered_text.h"
-#include "browser/html/uri_text.h"
 #include "browser/text/utf_text.h"
+#include "browser/url/uri_text.h"
 
 #include <algorithm>
 #include <array>

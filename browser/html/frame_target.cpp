@@ -1,7 +1,7 @@
 #include "browser/html/frame_target.h"
 
 #include "browser/html/parsed_html.h"
-#include "browser/html/uri_text.h"
+#include "browser/url/uri_text.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // which are selected.
 #pragma once
 
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <gumbo.h>
 #include <vector>

@@ -85,22 +85,4 @@ const GumboNode& ChildAt(const GumboVector& children, unsigned int nIndex) {
     return *static_cast<const GumboNode*>(children.data[nIndex]);
 }
 
-std::string AsciiLower(std::string_view str) {
-    std::string strLower(str);
-    std::transform(strLower.begin(), strLower.end(), strLower.begin(), [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
-    return strLower;
-}
-
-std::string_view TrimAsciiWhitespace(std::string_view str) {
-    while (!str.empty() && IsAsciiWhitespace(str.front())) {
-        str.remove_prefix(1);
-    }
-    while (!str.empty() && IsAsciiWhitespace(str.back())) {
-        str.remove_suffix(1);
-    }
-    return str;
-}
-
 } // namespace NavmarkBrowser

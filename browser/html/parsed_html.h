@@ -3,6 +3,7 @@
 
 #include "browser/html/parser_memory.h"
 #include "browser/html/shielded_source.h"
+#include "browser/text/ascii.h"
 
 #include <cstddef>
 #include <gumbo.h>
@@ -57,12 +58,6 @@ std::string UpperTagName(const GumboNode& element);
 // The element's children that take part in the document: a template's contents do not.
 const GumboVector& ChildrenOf(const GumboNode& node);
 const GumboNode& ChildAt(const GumboVector& children, unsigned int nIndex);
-
-std::string AsciiLower(std::string_view str);
-inline bool IsAsciiWhitespace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-std::string_view TrimAsciiWhitespace(std::string_view str);
 
 enum class Descend { Into, Over };
 

@@ -1,6 +1,6 @@
 #include "browser/html/shielded_source.h"
 
-#include "browser/html/utf8_runs.h"
+#include "browser/text/utf8_runs.h"
 
 #include <algorithm>
 #include <cstdint>

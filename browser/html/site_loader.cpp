@@ -1,11 +1,11 @@
 #include "browser/html/site_loader.h"
 
+#include "browser/encoding/html_decoding.h"
 #include "browser/html/file_type.h"
 #include "browser/html/frame_target.h"
-#include "browser/html/html_decoding.h"
-#include "browser/html/markup_limits.h"
 #include "browser/html/parse_probe.h"
-#include "browser/html/uri_text.h"
+#include "browser/markup/markup_limits.h"
+#include "browser/url/uri_text.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "browser/common/counted_object.h"
 #include "browser/memory/not_implemented_base.h"
 #include "browser/memory/page_state.h"
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <initializer_list>
 #include <memory>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "browser/memory/operation.h"
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/memory/fault.h"
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <memory>
 #include <optional>

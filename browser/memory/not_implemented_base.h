@@ -6,7 +6,7 @@
 // only the engine's methods, so elsewhere the base is the interface itself.
 #pragma once
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #ifdef _WIN32
 

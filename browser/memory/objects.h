@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/memory/page_state.h"
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 
 #include <memory>
 

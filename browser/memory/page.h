@@ -8,7 +8,7 @@
 #pragma once
 
 #include "browser/memory/page_state.h"
-#include "engine/com_ptr.h"
+#include "com/com_ptr.h"
 
 #include <cstdint>
 #include <memory>

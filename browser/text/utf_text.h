@@ -2,7 +2,7 @@
 // the text of the browser interfaces.
 #pragma once
 
-#include "engine/wide_string.h"
+#include "com/wide_string.h"
 
 #include <string>
 #include <string_view>

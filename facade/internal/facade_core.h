@@ -3,8 +3,8 @@
 // The C interface (facade/c_interface.cpp) is its only way out of the library.
 #pragma once
 
+#include "com/wide_string.h"
 #include "engine/link_info.h"
-#include "engine/wide_string.h"
 #include "facade/internal/callback_object_array.h"
 #include "facade/navmark_facade.h"
 

@@ -1,7 +1,7 @@
 #include "tests/reliability/html_input_check.h"
 
-#include "browser/html/markup_limits.h"
 #include "browser/html/site_loader.h"
+#include "browser/markup/markup_limits.h"
 #include "tests/reliability/sweep.h"
 #include "tests/support/parsed_tree_depth.h"
 

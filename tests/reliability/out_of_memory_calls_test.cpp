@@ -1,8 +1,8 @@
 // Browser calls that run out of memory answer a failure, leave their results empty and throw
 // nothing; the string service answers null.
 #include "browser/memory/page.h"
-#include "engine/collection_access.h"
-#include "engine/owned_bstr.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
 #include "navmark_platform/bstr_account.h"
 #include "tests/support/failing_allocator.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "browser/memory/model.h"
+#include "com/wide_string.h"
 #include "engine/link_info.h"
-#include "engine/wide_string.h"
 
 #include <ostream>
 #include <string>

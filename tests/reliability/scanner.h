@@ -2,7 +2,7 @@
 // and the facade each get one; a scanner keeps its engine across the scans it is asked for.
 #pragma once
 
-#include "engine/browser_interfaces.h"
+#include "com/browser_interfaces.h"
 #include "tests/reliability/scan_record.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 # The engine and the facade build against the SDK alone on Windows:
 #   - no compile command of their sources has a folder of platform/ on its include path;
-#   - no source of theirs but engine/browser_interfaces.h tests a platform macro.
+#   - no source of theirs but com/browser_interfaces.h tests a platform macro.
 #   cmake -DSOURCE_DIR=... -DCOMPILE_COMMANDS=.../compile_commands.json -P check_sdk_only.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
@@ -24,10 +24,10 @@ if(checked EQUAL 0)
     string(APPEND failures "\n  no compile command for engine/ or facade/")
 endif()
 
-file(GLOB_RECURSE sources ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
+file(GLOB_RECURSE sources ${SOURCE_DIR}/com/*.h ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
     ${SOURCE_DIR}/facade/*.h ${SOURCE_DIR}/facade/*.cpp)
 foreach(source IN LISTS sources)
-    if(source STREQUAL "${SOURCE_DIR}/engine/browser_interfaces.h")
+    if(source STREQUAL "${SOURCE_DIR}/com/browser_interfaces.h")
         continue()
     endif()
     file(STRINGS ${source} forks

@@ -2,8 +2,8 @@
 // kind, counts its references, refuses null out-parameters and positions out of range, and
 // fails cleanly (never crashes) once the browser is gone.
 #include "chromium_test_support.h"
-#include "engine/collection_access.h"
-#include "engine/owned_bstr.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
 
 using NavmarkEngine::ComPtr;
 using NavmarkEngine::FetchItem;

@@ -2,7 +2,7 @@
 // refused, one from the same port is walked; file pages inside the root folder count as one
 // origin, and a file outside it is refused.
 #include "chromium_test_support.h"
-#include "engine/owned_variant.h"
+#include "com/owned_variant.h"
 #include "loopback_server.h"
 
 using NavmarkEngine::ComPtr;

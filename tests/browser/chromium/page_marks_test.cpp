@@ -1,6 +1,7 @@
 // The picture of a page with its items' numbers, against pages of known layout: each badge
 // lies inside its item's box and shows in the PNG there, nothing is drawn for items without a
 // box, and the page is the same afterwards.
+#include "browser/chromium/page_geometry.h"
 #include "browser/chromium/page_marks.h"
 #include "chromium_test_support.h"
 #include "loopback_server.h"
@@ -22,10 +23,26 @@ struct Expected {
     std::string strWhy; // the legend's reason when it has none
 };
 
+// The collection the scan read an item of this kind from.
+NavmarkChromium::Collection CollectionOf(LinkKindEnum kind) {
+    using NavmarkChromium::Collection;
+    switch (kind) {
+    case LinkKindEnum::Link:
+    case LinkKindEnum::Ref:
+        return Collection::Links;
+    case LinkKindEnum::Embed:
+        return Collection::Embeds;
+    case LinkKindEnum::Applet:
+        return Collection::Applets;
+    default:
+        return Collection::FormElements;
+    }
+}
+
 std::vector<NavmarkChromium::MarkTarget> TargetsOf(const std::vector<ScannedItem>& vecItems) {
     std::vector<NavmarkChromium::MarkTarget> vecTargets;
     for (std::size_t i = 0; i < vecItems.size(); ++i) {
-        vecTargets.push_back({static_cast<int>(i), vecItems[i].kind, vecItems[i].nDoc,
+        vecTargets.push_back({static_cast<int>(i), CollectionOf(vecItems[i].kind), vecItems[i].nDoc,
                               vecItems[i].nMain, vecItems[i].nSub});
     }
     return vecTargets;

@@ -1,8 +1,8 @@
 // Character encodings as browsers decide them: a byte-order mark, then the declaration the
 // prescan finds, then detection, then windows-1252; and what a browser shows of each file type.
-#include "browser/html/encoding_prescan.h"
+#include "browser/encoding/encoding_prescan.h"
+#include "browser/encoding/html_decoding.h"
 #include "browser/html/file_type.h"
-#include "browser/html/html_decoding.h"
 #include "loader_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The decoders against the Encoding Standard's own data: every label names its encoding, and
 // every pointer of every index decodes to its code point through each decoder that reads it.
-#include "browser/html/encoding_decoder.h"
+#include "browser/encoding/encoding_decoder.h"
 
 #include <fstream>
 #include <functional>

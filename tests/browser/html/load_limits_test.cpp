@@ -1,7 +1,7 @@
 // The loader's limits: pages that would take unbounded time, memory or stack end within them,
 // with a warning each, and pages within them load as before.
-#include "browser/html/markup_limits.h"
 #include "browser/html/parsed_html.h"
+#include "browser/markup/markup_limits.h"
 #include "loader_test_support.h"
 #include "tests/support/parsed_tree_depth.h"
 
@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                         Repeat("<input>", 20000)},
         HostileCase{"TemplatesEnded",
                     "<math><mtext><template></template></mtext>" + Repeat("<input>", 20000)},
-        HostileCase{"AttributesLeftOutAtTheNestingLimit",
-                    "<svg>" + Repeat("<g>", 100) + "<g" + Repeat(" a", 1100) + ">" +
-                        Repeat("<g>", 5000)},
+        HostileCase{"AttributesLeftOutAtTheNestingLimit", "<svg>" + Repeat("<g>", 100) + "<g" +
+                                                              Repeat(" a", 1100) + ">" +
+                                                              Repeat("<g>", 5000)},
         HostileCase{"RawTextIgnoredInSelects",
                     "<template><select><xmp>" + Repeat("<template><div>", 5000)}),
     CaseName());

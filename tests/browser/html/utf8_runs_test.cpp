@@ -1,6 +1,6 @@
 // The loader's fast UTF-8 scans agree with utfcpp's validation on every kind of sequence, at
 // every place in a word (the scans take eight bytes at a time).
-#include "browser/html/utf8_runs.h"
+#include "browser/text/utf8_runs.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 // Web addresses against the URL Standard's own test cases (web-platform-tests' URL and IDNA
 // data), with the few cases where this loader knowingly differs named in a table.
-#include "browser/html/uri_text.h"
-#include "browser/html/url_record.h"
+#include "browser/url/uri_text.h"
+#include "browser/url/url_record.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

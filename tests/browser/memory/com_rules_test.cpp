@@ -2,8 +2,8 @@
 // counts and string ownership.
 #include "browser/memory/accounting.h"
 #include "browser/memory/page.h"
-#include "engine/collection_access.h"
-#include "engine/owned_bstr.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
 #include "navmark_platform/bstr_account.h"
 
 #include <algorithm>

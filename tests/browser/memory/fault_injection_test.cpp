@@ -1,7 +1,7 @@
 // Faults on chosen operations and on the n-th call, and the record of calls.
 #include "browser/memory/page.h"
+#include "com/owned_bstr.h"
 #include "engine/navmark_cpp.h"
-#include "engine/owned_bstr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,34 @@
+#include "programs/common/limit_options.h"
+
+#include <string>
+
+namespace NavmarkCli {
+
+namespace {
+
+void AddLimit(CLI::App& app, const std::string& strName, std::size_t& nLimit,
+              const std::string& strWhat) {
+    app.add_option(strName, nLimit, strWhat + " (default: " + std::to_string(nLimit) + ")")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40))
+        ->type_name("N");
+}
+
+} // namespace
+
+void AddLimitOptions(CLI::App& app, NavmarkBrowser::LoadLimits& limits) {
+    AddLimit(app, "--max-documents", limits.nMaxDocuments,
+             "the documents a page may hold; further frames show nothing");
+    AddLimit(app, "--max-frame-depth", limits.nMaxFrameDepth,
+             "how deep frames may nest; deeper frames show nothing");
+    AddLimit(app, "--max-nesting", limits.nMaxNesting,
+             "how deep elements may nest; deeper ones are placed beside their parent");
+    AddLimit(app, "--max-attributes", limits.nMaxAttributes, "the attributes kept per element");
+    AddLimit(app, "--max-nested-forms", limits.nMaxNestedForms,
+             "the forms open inside one another; further form start tags are left out");
+    AddLimit(app, "--max-file-bytes", limits.nMaxFileBytes,
+             "the bytes a file may hold; a larger one is not read");
+    AddLimit(app, "--max-page-bytes", limits.nMaxPageBytes,
+             "the bytes all the files of a page may hold; further frames show nothing");
+}
+
+} // namespace NavmarkCli

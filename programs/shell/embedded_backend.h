@@ -1,0 +1,43 @@
+// The session's page in the embedded loader: links are followed between the files of the root
+// folder, typed text and chosen options are kept in the in-memory page, and what needs a live
+// page (submitting a form, running the page's scripts, other addresses) is refused.
+#pragma once
+
+#include "browser/html/load_limits.h"
+#include "programs/shell/page_backend.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace NavmarkShell {
+
+class EmbeddedBackend : public PageBackend {
+public:
+    // pathRoot: the folder that pages and frames may read from; empty: the first page's own.
+    // fnWarning receives the loader's warnings.
+    EmbeddedBackend(std::filesystem::path pathRoot, NavmarkBrowser::LoadLimits limits,
+                    std::function<void(const std::string&)> fnWarning);
+
+    void Open(const std::string& strAddress) override;
+    bool HasPage() const override { return m_pSite != nullptr; }
+    PageScan Scan(const NavmarkCli::ProgressObserver& fnProgress) override;
+    std::string Act(const NavmarkCli::ScannedItem& item, const Action& action) override;
+    NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
+                                  const std::filesystem::path& pathPng) override;
+    void Back() override;
+    void Reload() override;
+
+private:
+    void Load(const std::filesystem::path& pathPage);
+    std::string Follow(const NavmarkBrowser::ElementNode& link, int nDocument);
+
+    std::filesystem::path m_pathRoot;
+    NavmarkBrowser::LoadLimits m_limits;
+    std::function<void(const std::string&)> m_fnWarning;
+    std::shared_ptr<NavmarkBrowser::LoadedSite> m_pSite;
+    std::vector<std::filesystem::path> m_vecHistory; // the pages shown, the current one last
+};
+
+} // namespace NavmarkShell

@@ -1,0 +1,52 @@
+// What the session needs of a browser: open a page, scan it, act on one of its items, go back
+// and reload. The embedded loader and the Chromium-backed browser implement it.
+#pragma once
+
+#include "programs/common/page_scan.h"
+#include "programs/common/scan_result.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace NavmarkShell {
+
+// One scan of the page shown: the documents it entered and the items it gave.
+struct PageScan {
+    NavmarkCli::ScanResult result;
+};
+
+enum class ActionKind { Follow, Press, Check, Uncheck, Choose, Select, Type };
+
+struct Action {
+    ActionKind kind = ActionKind::Follow;
+    std::string strText;          // Type: the text; Select: the option's text
+    std::optional<int> optOption; // Select: the option's position among the options
+};
+
+class PageBackend {
+public:
+    virtual ~PageBackend() = default;
+
+    // Shows the page at the address (a file, or a web address where the browser shows them).
+    // Throws ShellError or the browser's own error.
+    virtual void Open(const std::string& strAddress) = 0;
+    virtual bool HasPage() const = 0;
+    // Scans the page as it stands now.
+    virtual PageScan Scan(const NavmarkCli::ProgressObserver& fnProgress) = 0;
+    // Acts on the element that the item of the last scan stands for, found again by its
+    // document, main and sub index and kind through the collections the scan used; returns
+    // what was done, in one line. Throws ShellError when the element is not there as the item
+    // says, or when the action cannot be done here.
+    virtual std::string Act(const NavmarkCli::ScannedItem& item, const Action& action) = 0;
+    // Draws the numbers of the items of the last scan over a picture of the page and writes it
+    // as a PNG file. Throws ShellError where the browser shows no layout (needs_live_page).
+    virtual NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
+                                          const std::filesystem::path& pathPng) = 0;
+    // The page shown before, and the page shown read again.
+    virtual void Back() = 0;
+    virtual void Reload() = 0;
+};
+
+} // namespace NavmarkShell

@@ -1,0 +1,66 @@
+// A session over one page: it keeps the numbered list last shown, and acts on an item only
+// while the page still holds that item as shown; otherwise it refuses and shows the new list.
+#pragma once
+
+#include "programs/shell/page_backend.h"
+#include "programs/shell/shell_command.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace NavmarkShell {
+
+// An item that a rescan found added, removed or changed, against the list shown before.
+struct ItemChange {
+    enum class What { Added, Removed, Changed };
+    What what = What::Changed;
+    NavmarkCli::ScannedItem item;
+    std::string strWas; // Changed: the text before
+};
+
+struct Answer {
+    struct Error {
+        std::string strCode;
+        std::string strMessage;
+    };
+    std::optional<Error> optError;
+    std::string strMessage;
+    // The scan shown: the whole list with bWholeList, else the items chosen (list KIND, find).
+    std::optional<PageScan> optScan;
+    bool bWholeList = false;
+    bool bChosenItems = false; // list KIND or find: vecItems are the items chosen
+    std::vector<NavmarkCli::ScannedItem> vecItems;
+    std::vector<ItemChange> vecChanges;
+    std::optional<NavmarkCli::MarksReport> optMarks; // marks: the picture written
+    bool bQuit = false;
+};
+
+class Session {
+public:
+    // fnProgress is told of every scan's progress (a terminal's bar).
+    Session(PageBackend& backend, NavmarkCli::ProgressObserver fnProgress);
+
+    // Carries out the command; every failure is an answer with an error, none is thrown but
+    // running out of memory.
+    Answer Execute(const Command& command);
+
+    // The scan whose numbers were shown last, when a page is open.
+    const std::optional<PageScan>& Current() const noexcept { return m_optCurrent; }
+
+private:
+    Answer Act(const Command& command);
+    Answer Marks(const Command& command);
+    Answer ShowNewPage(std::string strMessage);
+    PageScan Rescan();
+    const NavmarkCli::ScannedItem& ItemNumbered(int nItem) const;
+
+    PageBackend& m_backend;
+    NavmarkCli::ProgressObserver m_fnProgress;
+    std::optional<PageScan> m_optCurrent;
+};
+
+// The changes from one scan to the next, item by item in list order.
+std::vector<ItemChange> CompareScans(const PageScan& before, const PageScan& after);
+
+} // namespace NavmarkShell

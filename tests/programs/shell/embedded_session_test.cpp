@@ -1,0 +1,131 @@
+// The session in the embedded loader: links followed from file to file of the root folder,
+// from a frame too, and back; typed text and chosen options kept in the in-memory page; what
+// needs a live page or leaves the root refused.
+#include "chromium_test_support.h"
+#include "programs/shell/embedded_backend.h"
+#include "programs/shell/session.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using NavmarkShell::ActionKind;
+using NavmarkShell::Answer;
+using NavmarkShell::Command;
+using NavmarkShell::CommandKind;
+
+class EmbeddedSession : public testing::Test {
+protected:
+    void SetUp() override {
+        Write("site/index.html", R"(<frameset cols="*,*"><frame src="menu.html">)"
+                                 R"(<frame src="form.html"></frameset>)");
+        Write("site/menu.html",
+              R"(<a href="pages/b.html#part">To B</a> <a href="../outside.html">Out</a>)"
+              R"( <a href="http://example.test/">Web</a> <a href="#top">Top</a>)");
+        Write("site/form.html", R"(<form action="search.cgi"><input type="text" name="q">)"
+                                R"(<select name="s"><option>One</option><option>Two</option>)"
+                                R"(</select><input type="checkbox" name="c">)"
+                                R"(<input type="submit" value="Go"></form>)");
+        Write("site/pages/b.html", R"(<a href="../menu.html">Menu</a>)");
+        Write("outside.html", R"(<a href="site/index.html">Secret</a>)");
+    }
+
+    void Write(const std::string& strPath, const std::string& strText) {
+        const auto path = m_scratch.Path() / strPath;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << strText;
+    }
+
+    Answer Run(CommandKind kind, std::string strArgument = {}) {
+        Command command;
+        command.kind = kind;
+        command.strArgument = std::move(strArgument);
+        return m_session.Execute(command);
+    }
+    Answer Act(ActionKind action, int nItem, std::string strText = {},
+               std::optional<int> optOption = {}) {
+        Command command;
+        command.kind = CommandKind::Act;
+        command.nItem = nItem;
+        command.action = {action, std::move(strText), optOption};
+        return m_session.Execute(command);
+    }
+    std::string TextOf(int nItem) const {
+        return m_session.Current()
+            ->result.report.vecItems.at(static_cast<std::size_t>(nItem))
+            .strText;
+    }
+    std::string Page() const { return m_session.Current()->result.vecDocuments.at(0).strAddress; }
+
+    NavmarkChromiumTest::ScratchFolder m_scratch;
+    NavmarkShell::EmbeddedBackend m_backend{{}, {}, {}};
+    NavmarkShell::Session m_session{m_backend, {}};
+};
+
+TEST_F(EmbeddedSession, FollowsLinksFromFileToFileAndBack) {
+    ASSERT_FALSE(Run(CommandKind::Open, (m_scratch.Path() / "site/index.html").string()).optError);
+    // Items: 0 To B, 1 Out, 2 Web, 3 Top (menu, document 1), then form.html's fields.
+    ASSERT_EQ(TextOf(0), "To B");
+    const Answer followed = Act(ActionKind::Follow, 0);
+    ASSERT_FALSE(followed.optError) << followed.optError->strMessage;
+    EXPECT_TRUE(followed.bWholeList);
+    EXPECT_TRUE(Page().ends_with("/site/pages/b.html")) << Page();
+    EXPECT_EQ(TextOf(0), "Menu");
+    // A link of that page, to a file one folder up, is still inside the root.
+    ASSERT_FALSE(Act(ActionKind::Follow, 0).optError);
+    EXPECT_TRUE(Page().ends_with("/site/menu.html")) << Page();
+    ASSERT_FALSE(Run(CommandKind::Back).optError);
+    EXPECT_TRUE(Page().ends_with("/site/pages/b.html")) << Page();
+    ASSERT_FALSE(Run(CommandKind::Back).optError);
+    EXPECT_TRUE(Page().ends_with("/site/index.html")) << Page();
+    EXPECT_EQ(Run(CommandKind::Back).optError->strCode, "no_history");
+}
+
+TEST_F(EmbeddedSession, RefusesWhatLeavesTheRootOrNeedsALivePage) {
+    ASSERT_FALSE(Run(CommandKind::Open, (m_scratch.Path() / "site/index.html").string()).optError);
+    struct Refusal {
+        ActionKind action;
+        int nItem;
+        const char* pszCode;
+    };
+    // 1 leaves the root, 2 is a web address, 7 is the submit button.
+    for (const Refusal& refusal : {Refusal{ActionKind::Follow, 1, "outside_root"},
+                                   Refusal{ActionKind::Follow, 2, "needs_live_page"},
+                                   Refusal{ActionKind::Press, 7, "needs_live_page"}}) {
+        const Answer answer = Act(refusal.action, refusal.nItem);
+        ASSERT_TRUE(answer.optError) << refusal.nItem;
+        EXPECT_EQ(answer.optError->strCode, refusal.pszCode) << answer.optError->strMessage;
+        EXPECT_TRUE(Page().ends_with("/site/index.html"));
+    }
+    // A link into its own document loads nothing.
+    const Answer top = Act(ActionKind::Follow, 3);
+    ASSERT_FALSE(top.optError);
+    EXPECT_TRUE(top.vecChanges.empty());
+}
+
+TEST_F(EmbeddedSession, KeepsTypedTextAndChosenOptionsInThePage) {
+    ASSERT_FALSE(Run(CommandKind::Open, (m_scratch.Path() / "site/index.html").string()).optError);
+    // form.html: 4 the text box (labelled str_a), 5 the list, 6 the check box, 7 the button.
+    ASSERT_EQ(TextOf(4), "str_a");
+    ASSERT_EQ(TextOf(5), "One");
+    const Answer typed = Act(ActionKind::Type, 4, "Jane <b>Austen</b>");
+    ASSERT_FALSE(typed.optError) << typed.optError->strMessage;
+    EXPECT_EQ(TextOf(4), "Jane <b>Austen</b>");
+    ASSERT_EQ(typed.vecChanges.size(), 1u);
+    EXPECT_EQ(typed.vecChanges[0].strWas, "str_a");
+
+    ASSERT_FALSE(Act(ActionKind::Select, 5, "Two").optError);
+    EXPECT_EQ(TextOf(5), "Two");
+    ASSERT_FALSE(Act(ActionKind::Select, 5, "0", 0).optError);
+    EXPECT_EQ(TextOf(5), "One");
+    EXPECT_EQ(Act(ActionKind::Select, 5, "Three").optError->strCode, "no_option");
+    EXPECT_EQ(Act(ActionKind::Select, 5, "2", 2).optError->strCode, "no_option");
+    EXPECT_FALSE(Act(ActionKind::Check, 6).optError);
+
+    // Reading the page again forgets what was typed, as a browser's reload does.
+    ASSERT_FALSE(Run(CommandKind::Reload).optError);
+    EXPECT_EQ(TextOf(4), "str_a");
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The JSON protocol end to end over the example site: one answer line per request, every
+// error an object with a code and a message, a clean end at the end of the input.
+#include "programs/shell/navmark_shell.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+struct Exchange {
+    std::string strRequest;
+    std::string strCode; // empty: answered without an error
+};
+
+std::vector<nlohmann::json> RunJsonSession(const std::vector<Exchange>& vecExchanges, int& nExit) {
+    std::string strInput;
+    for (const Exchange& exchange : vecExchanges) {
+        strInput += exchange.strRequest + "\n";
+    }
+    std::istringstream in(strInput);
+    std::ostringstream out;
+    std::ostringstream err;
+    const char* const argv[] = {"navmark-shell", "--json"};
+    nExit = NavmarkShell::RunNavmarkShell(2, argv, in, out, err, false, false);
+    std::vector<nlohmann::json> vecAnswers;
+    std::istringstream lines(out.str());
+    for (std::string strLine; std::getline(lines, strLine);) {
+        vecAnswers.push_back(nlohmann::json::parse(strLine, nullptr, false));
+    }
+    return vecAnswers;
+}
+
+TEST(JsonProtocol, AnswersEveryRequestOnOneLineAndEndsAtTheEndOfInput) {
+    const std::string strMain = std::string(NAVMARK_EXAMPLE_PAGES) + "/main.html";
+    const std::vector<Exchange> vecExchanges{
+        {R"({"command": "list"})", "no_page"},
+        {nlohmann::json{{"command", "open"}, {"address", strMain}}.dump(), ""},
+        {R"({"command": "type", "item": 6, "text": "Persuasion \"1817\""})", ""},
+        {R"({"command": "select", "item": 8, "option": "Films"})", ""},
+        {R"({"command": "select", "item": 8, "option": "Plays"})", "no_option"},
+        {R"({"command": "press", "item": 9})", "needs_live_page"},
+        {R"({"command": "follow", "item": 6})", "wrong_kind"},
+        {R"({"command": "follow", "item": 290})", "no_item"},
+        {R"({"command": "follow", "item": 4})", "needs_live_page"},
+        {R"({"command": "fly"})", "unknown_command"},
+        {R"({"command": "follow"})", "bad_request"},
+        {R"(follow 3)", "bad_json"},
+        {R"({"command": "open", "address": "/nowhere/at/all.html"})", "load_failed"},
+        // The page shown stays when another cannot be opened.
+        {R"({"command": "find", "text": "PERSUASION"})", ""},
+    };
+    int nExit = -1;
+    const auto vecAnswers = RunJsonSession(vecExchanges, nExit);
+    EXPECT_EQ(nExit, 0);
+    ASSERT_EQ(vecAnswers.size(), vecExchanges.size());
+    for (std::size_t i = 0; i < vecAnswers.size(); ++i) {
+        const nlohmann::json& answer = vecAnswers[i];
+        ASSERT_TRUE(answer.is_object()) << vecExchanges[i].strRequest;
+        if (vecExchanges[i].strCode.empty()) {
+            EXPECT_EQ(answer.value("ok", false), true) << answer.dump();
+        } else {
+            EXPECT_EQ(answer.value("ok", true), false) << answer.dump();
+            ASSERT_TRUE(answer.contains("error")) << answer.dump();
+            EXPECT_EQ(answer["error"].value("code", ""), vecExchanges[i].strCode) << answer.dump();
+            EXPECT_FALSE(answer["error"].value("message", "").empty());
+        }
+    }
+    // The open answer carries the whole list with kinds, indices and texts (the news frame's
+    // five items last).
+    const nlohmann::json& items = vecAnswers[1].at("items");
+    ASSERT_EQ(items.size(), 29u);
+    EXPECT_EQ(items[6], (nlohmann::json{{"index", 6},
+                                        {"kind", "TextBox"},
+                                        {"document", 0},
+                                        {"main_index", 0},
+                                        {"sub_index", 1},
+                                        {"text", "str_a"}}));
+    // The typed text arrives as it was sent.
+    const nlohmann::json& changes = vecAnswers[2].at("changes");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].value("text", ""), "Persuasion \"1817\"");
+    EXPECT_EQ(changes[0].value("was", ""), "str_a");
+    EXPECT_EQ(vecAnswers[3].at("changes")[0].value("text", ""), "Films");
+    EXPECT_EQ(vecAnswers.back().at("items").size(), 1u);
+}
+
+TEST(JsonProtocol, QuitEndsTheSessionAndABadCommandLineIsAUsageError) {
+    int nExit = -1;
+    const auto vecAnswers = RunJsonSession({{R"({"command": "quit"})", ""}, {"{}", ""}}, nExit);
+    EXPECT_EQ(nExit, 0);
+    ASSERT_EQ(vecAnswers.size(), 1u);
+    EXPECT_EQ(vecAnswers[0].value("quit", false), true);
+
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const char* const argv[] = {"navmark-shell", "--browser", "netscape"};
+    EXPECT_EQ(NavmarkShell::RunNavmarkShell(3, argv, in, out, err, false, false), 2);
+    EXPECT_NE(err.str().find("--help"), std::string::npos) << err.str();
+}
+
+} // namespace

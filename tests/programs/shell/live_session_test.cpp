@@ -1,0 +1,219 @@
+// The session in a live Chromium against a loopback server of the test's own: a form posted
+// with what was typed, chosen and checked, links followed in frames and out of them, a page
+// that changed under the session refusing a number.
+#include "chromium_test_support.h"
+#include "loopback_server.h"
+#include "programs/shell/chromium_backend.h"
+#include "programs/shell/session.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using NavmarkChromiumTest::LoopbackServer;
+using NavmarkShell::ActionKind;
+using NavmarkShell::Answer;
+using NavmarkShell::Command;
+using NavmarkShell::CommandKind;
+
+class LiveSession : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
+            GTEST_SKIP() << *optMissing;
+        }
+        m_pBackend = std::make_unique<NavmarkShell::ChromiumBackend>(
+            NavmarkChromiumTest::TestOptions(), std::filesystem::path());
+        m_pSession =
+            std::make_unique<NavmarkShell::Session>(*m_pBackend, NavmarkCli::ProgressObserver());
+    }
+
+    Answer Open(const std::string& strAddress) {
+        Command command;
+        command.kind = CommandKind::Open;
+        command.strArgument = strAddress;
+        return m_pSession->Execute(command);
+    }
+    Answer Act(ActionKind action, int nItem, std::string strText = {},
+               std::optional<int> optOption = {}) {
+        Command command;
+        command.kind = CommandKind::Act;
+        command.nItem = nItem;
+        command.action = {action, std::move(strText), optOption};
+        return m_pSession->Execute(command);
+    }
+    const NavmarkCli::ScannedItem& ItemAt(int nItem) const {
+        return m_pSession->Current()->result.report.vecItems.at(static_cast<std::size_t>(nItem));
+    }
+    std::string Address(int nDocument) const {
+        return m_pSession->Current()
+            ->result.vecDocuments.at(static_cast<std::size_t>(nDocument))
+            .strAddress;
+    }
+
+    // The browser's failures in the last scan, for messages.
+    std::string Warnings() const {
+        std::string str;
+        for (const std::string& strWarning : m_pSession->Current()->result.vecWarnings) {
+            str += strWarning + "; ";
+        }
+        return str;
+    }
+
+    std::unique_ptr<NavmarkShell::ChromiumBackend> m_pBackend;
+    std::unique_ptr<NavmarkShell::Session> m_pSession;
+};
+
+#define ASSERT_DONE(answer)                                                                        \
+    do {                                                                                           \
+        const Answer done = (answer);                                                              \
+        ASSERT_FALSE(done.optError)                                                                \
+            << done.optError->strCode << ": " << done.optError->strMessage;                        \
+    } while (false)
+
+TEST_F(LiveSession, PostsTheFormWithWhatWasTypedChosenAndChecked) {
+    LoopbackServer server(NavmarkChromiumTest::PageMap{
+        {"/form.html", R"(<!DOCTYPE html><form method="post" action="/post">)"
+                       R"(<input type="text" name="q">)"
+                       R"(<input type="text" name="author" value="Austen">)"
+                       R"(<select name="kind"><option>Books</option><option>Films</option>)"
+                       R"(<option value="m">Music</option></select>)"
+                       R"(<input type="checkbox" name="news" value="yes">)"
+                       R"(<input type="checkbox" name="terms" value="ok" checked>)"
+                       R"(<input type="radio" name="plan" value="child">)"
+                       R"(<input type="radio" name="plan" value="adult" checked>)"
+                       R"(<input type="submit" name="go" value="Search"></form>)"}});
+    ASSERT_DONE(Open(server.Address("/form.html")));
+    // 0 q (labelled), 1 author, 2 kind, 3 news, 4 terms, 5 the first radio button, 6 submit.
+    ASSERT_EQ(ItemAt(0).strText, "str_a");
+    // Text that would break out of a script, were it ever written into one.
+    const std::string strTyped = "Pride & \"Prejudice\" '); alert(1); //</script> é";
+    ASSERT_DONE(Act(ActionKind::Type, 0, strTyped));
+    EXPECT_EQ(ItemAt(0).strText, strTyped);
+    ASSERT_DONE(Act(ActionKind::Type, 1, ""));
+    ASSERT_DONE(Act(ActionKind::Select, 2, "Music"));
+    EXPECT_EQ(ItemAt(2).strText, "Music");
+    ASSERT_DONE(Act(ActionKind::Check, 3));
+    ASSERT_DONE(Act(ActionKind::Uncheck, 4));
+    ASSERT_DONE(Act(ActionKind::Choose, 5));
+    EXPECT_EQ(Act(ActionKind::Select, 2, "Plays").optError->strCode, "no_option");
+    ASSERT_DONE(Act(ActionKind::Press, 6));
+
+    std::vector<NavmarkChromiumTest::ReceivedRequest> vecPosts;
+    for (const auto& request : server.Received()) {
+        if (request.strMethod == "POST") {
+            vecPosts.push_back(request);
+        }
+    }
+    ASSERT_EQ(vecPosts.size(), 1u);
+    const std::multimap<std::string, std::string> mapExpected{{"q", strTyped},   {"author", ""},
+                                                              {"kind", "m"},     {"news", "yes"},
+                                                              {"plan", "child"}, {"go", "Search"}};
+    EXPECT_EQ(vecPosts[0].mapParams, mapExpected) << vecPosts[0].strBody;
+    EXPECT_TRUE(Address(0).ends_with("/post")) << Address(0);
+}
+
+TEST_F(LiveSession, FollowsLinksInAFrameAndOutOfIt) {
+    LoopbackServer server(NavmarkChromiumTest::PageMap{
+        {"/index.html", R"(<!DOCTYPE html><a href="/top.html">Top</a>)"
+                        R"(<iframe src="/news.html"></iframe>)"},
+        {"/news.html", R"(<!DOCTYPE html><a href="/spring.html">Spring</a>)"
+                       R"( <a href="/top.html" target="_top">Leave</a>)"},
+        {"/spring.html", R"(<!DOCTYPE html><a href="/news.html">Back to news</a>)"},
+        {"/top.html", R"(<!DOCTYPE html><a href="/index.html">Home</a>)"}});
+    ASSERT_DONE(Open(server.Address("/index.html")));
+    ASSERT_EQ(ItemAt(1).strText, "Spring");
+    ASSERT_EQ(ItemAt(1).nDocIndex, 1);
+    // The frame shows the link's page; the top document stays.
+    const Answer followed = Act(ActionKind::Follow, 1);
+    ASSERT_FALSE(followed.optError) << followed.optError->strMessage;
+    EXPECT_TRUE(followed.bWholeList);
+    EXPECT_EQ(Address(0), server.Address("/index.html"));
+    EXPECT_EQ(Address(1), server.Address("/spring.html"));
+    EXPECT_EQ(ItemAt(1).strText, "Back to news");
+    ASSERT_DONE(Act(ActionKind::Follow, 1));
+    EXPECT_EQ(Address(1), server.Address("/news.html"));
+    // A link of the frame that targets the top shows its page in place of the whole one.
+    ASSERT_EQ(ItemAt(2).strText, "Leave");
+    ASSERT_DONE(Act(ActionKind::Follow, 2));
+    ASSERT_EQ(Address(0), server.Address("/top.html")) << Warnings();
+    EXPECT_EQ(ItemAt(0).strText, "Home");
+    // And the new top page is acted on in its turn.
+    ASSERT_DONE(Act(ActionKind::Follow, 0));
+    EXPECT_EQ(Address(0), server.Address("/index.html"));
+}
+
+TEST_F(LiveSession, FollowsFileLinksOnlyWithinTheRootFolder) {
+    NavmarkChromiumTest::ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.Path() / "site");
+    std::ofstream(scratch.Path() / "site/index.html")
+        << R"(<!DOCTYPE html><a href="../outside.html">Out</a> <a href="inner.html">In</a>)";
+    std::ofstream(scratch.Path() / "site/inner.html")
+        << R"(<!DOCTYPE html><a href="index.html">Home</a>)";
+    std::ofstream(scratch.Path() / "outside.html")
+        << R"(<!DOCTYPE html><a href="x.html">Secret</a>)";
+    ASSERT_DONE(Open((scratch.Path() / "site/index.html").string()));
+    const Answer out = Act(ActionKind::Follow, 0);
+    ASSERT_TRUE(out.optError);
+    EXPECT_EQ(out.optError->strCode, "outside_root") << out.optError->strMessage;
+    EXPECT_TRUE(Address(0).ends_with("/site/index.html")) << Address(0);
+    ASSERT_DONE(Act(ActionKind::Follow, 1));
+    EXPECT_TRUE(Address(0).ends_with("/site/inner.html")) << Address(0);
+    EXPECT_EQ(ItemAt(0).strText, "Home");
+}
+
+// marks: the example site's picture, with a badge for every item of the list shown.
+TEST_F(LiveSession, DrawsTheMarksOfTheListShown) {
+    NavmarkChromiumTest::ScratchFolder scratch;
+    ASSERT_DONE(Open(NAVMARK_EXAMPLE_PAGES "/index.html"));
+    Command command;
+    command.kind = CommandKind::Marks;
+    command.strArgument = (scratch.Path() / "marks.png").string();
+    const Answer answer = m_pSession->Execute(command);
+    ASSERT_FALSE(answer.optError) << answer.optError->strMessage;
+    ASSERT_TRUE(answer.optMarks);
+    EXPECT_EQ(answer.optMarks->vecBadges.size(), 29u);
+    std::ifstream png(scratch.Path() / "marks.png", std::ios::binary);
+    std::string strSignature(8, '\0');
+    png.read(strSignature.data(), 8);
+    EXPECT_EQ(strSignature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(LiveSession, RefusesANumberThePageNoLongerHolds) {
+    // The page puts a link before the others once the server says so, once (polls may overlap).
+    LoopbackServer server(NavmarkChromiumTest::PageMap{
+        {"/changing.html",
+         R"(<!DOCTYPE html><a href="/a.html">Home</a><form><input type="text" name="q"></form>)"
+         R"(<script>let done = false; const timer = setInterval(async () => {)"
+         R"(  if (done || (await (await fetch('/flag')).text()) !== 'on' || done) return;)"
+         R"(  done = true; clearInterval(timer);)"
+         R"(  document.body.insertAdjacentHTML('afterbegin', '<a href="/n.html">New</a>');)"
+         R"(  fetch('/changed');)"
+         R"(}, 50);</script>)"},
+        {"/flag", "off"},
+        {"/changed", ""}});
+    ASSERT_DONE(Open(server.Address("/changing.html")));
+    ASSERT_EQ(ItemAt(1).kind, NavmarkIEHelper::LinkKind::TextBox);
+    server.SetPage("/flag", "on");
+    // The page asks for /changed once the link is in place. (A poll answered "on" does not
+    // say that the page has read the answer yet, and polls may overlap.)
+    for (int i = 0; i < 500 && server.Requests()["/changed"] == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(server.Requests()["/changed"], 1) << "the page did not change";
+    const Answer answer = Act(ActionKind::Type, 1, "typed");
+    ASSERT_TRUE(answer.optError);
+    EXPECT_EQ(answer.optError->strCode, "stale") << answer.optError->strMessage;
+    EXPECT_TRUE(answer.bWholeList);
+    EXPECT_EQ(ItemAt(0).strText, "New");
+    // Nothing was typed: the text box still holds its label.
+    EXPECT_EQ(ItemAt(2).kind, NavmarkIEHelper::LinkKind::TextBox);
+    EXPECT_EQ(ItemAt(2).strText, "str_a");
+    // The new number is acted on.
+    ASSERT_DONE(Act(ActionKind::Type, 2, "typed"));
+    EXPECT_EQ(ItemAt(2).strText, "typed");
+}
+
+} // namespace

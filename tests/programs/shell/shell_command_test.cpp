@@ -1,0 +1,134 @@
+// The commands as typed and as JSON requests: what each line asks for, and the error code of
+// each line that cannot be used.
+#include "programs/shell/shell_command.h"
+#include "programs/shell/shell_error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using NavmarkShell::ActionKind;
+using NavmarkShell::CommandKind;
+using NavmarkShell::ShellError;
+
+struct ActCase {
+    const char* pszLine;
+    ActionKind action;
+    int nItem;
+    const char* pszText;
+    int nOption; // -1: none
+};
+
+class TypedAction : public testing::TestWithParam<ActCase> {};
+
+TEST_P(TypedAction, GivesTheActionItemAndText) {
+    const ActCase& c = GetParam();
+    const auto optCommand = NavmarkShell::ParseCommandLine(c.pszLine);
+    ASSERT_TRUE(optCommand);
+    EXPECT_EQ(optCommand->kind, CommandKind::Act);
+    EXPECT_EQ(optCommand->action.kind, c.action);
+    EXPECT_EQ(optCommand->nItem, c.nItem);
+    EXPECT_EQ(optCommand->action.strText, c.pszText);
+    EXPECT_EQ(optCommand->action.optOption.value_or(-1), c.nOption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TypedAction,
+    testing::Values(ActCase{"follow 3", ActionKind::Follow, 3, "", -1},
+                    ActCase{"  press   10  ", ActionKind::Press, 10, "", -1},
+                    ActCase{"check 15", ActionKind::Check, 15, "", -1},
+                    ActCase{"uncheck 15", ActionKind::Uncheck, 15, "", -1},
+                    ActCase{"choose 14", ActionKind::Choose, 14, "", -1},
+                    // The text after the number is kept as typed, inner and outer blanks too.
+                    ActCase{"type 6 Jane  Austen ", ActionKind::Type, 6, "Jane  Austen ", -1},
+                    ActCase{"type 6", ActionKind::Type, 6, "", -1},
+                    ActCase{"type 6 <script>alert(1)</script>", ActionKind::Type, 6,
+                            "<script>alert(1)</script>", -1},
+                    ActCase{"select 8 Films", ActionKind::Select, 8, "Films", -1},
+                    ActCase{"select 8 2", ActionKind::Select, 8, "2", 2},
+                    ActCase{"select 18 Choose a language…", ActionKind::Select, 18,
+                            "Choose a language…", -1}));
+
+TEST(TypedCommand, ListsKindsInAnyCaseAndFindsText) {
+    const auto optList = NavmarkShell::ParseCommandLine("list textbox ComboBox");
+    ASSERT_TRUE(optList);
+    EXPECT_EQ(optList->kind, CommandKind::List);
+    EXPECT_EQ(optList->vecKinds, (std::vector{NavmarkIEHelper::LinkKind::TextBox,
+                                              NavmarkIEHelper::LinkKind::ComboBox}));
+    const auto optFind = NavmarkShell::ParseCommandLine("find reading list");
+    ASSERT_TRUE(optFind);
+    EXPECT_EQ(optFind->strArgument, "reading list");
+    EXPECT_FALSE(NavmarkShell::ParseCommandLine("   "));
+}
+
+struct BadLine {
+    const char* pszLine;
+    const char* pszCode;
+};
+
+class BadTypedLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadTypedLine, IsRefusedWithItsCode) {
+    try {
+        NavmarkShell::ParseCommandLine(GetParam().pszLine);
+        FAIL() << "accepted";
+    } catch (const ShellError& error) {
+        EXPECT_EQ(error.Code(), GetParam().pszCode) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadTypedLine,
+    testing::Values(BadLine{"fly 3", "unknown_command"}, BadLine{"follow", "bad_request"},
+                    BadLine{"follow x", "bad_request"}, BadLine{"follow -1", "bad_request"},
+                    BadLine{"follow 99999999999", "bad_request"},
+                    BadLine{"follow 3 4", "bad_request"}, BadLine{"select 8", "bad_request"},
+                    BadLine{"open", "bad_request"}, BadLine{"find", "bad_request"},
+                    BadLine{"marks", "bad_request"}, BadLine{"list Links", "bad_request"}));
+
+class BadRequest : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadRequest, IsRefusedWithItsCode) {
+    try {
+        NavmarkShell::ParseJsonRequest(GetParam().pszLine);
+        FAIL() << "accepted";
+    } catch (const ShellError& error) {
+        EXPECT_EQ(error.Code(), GetParam().pszCode) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, BadRequest,
+    testing::Values(BadLine{"{", "bad_json"}, BadLine{"follow 3", "bad_json"},
+                    BadLine{"[\"follow\", 3]", "bad_request"}, BadLine{"{}", "bad_request"},
+                    BadLine{R"({"command": 7})", "bad_request"},
+                    BadLine{R"({"command": "fly"})", "unknown_command"},
+                    BadLine{R"({"command": "follow"})", "bad_request"},
+                    BadLine{R"({"command": "follow", "item": "3"})", "bad_request"},
+                    BadLine{R"({"command": "follow", "item": -1})", "bad_request"},
+                    BadLine{R"({"command": "follow", "item": 1.5})", "bad_request"},
+                    BadLine{R"({"command": "type", "item": 6})", "bad_request"},
+                    BadLine{R"({"command": "type", "item": 6, "text": 5})", "bad_request"},
+                    BadLine{R"({"command": "select", "item": 8, "option": true})", "bad_request"},
+                    BadLine{R"({"command": "open", "address": ""})", "bad_request"},
+                    BadLine{R"({"command": "marks"})", "bad_request"},
+                    BadLine{R"({"command": "marks", "file": ""})", "bad_request"},
+                    BadLine{R"({"command": "list", "kinds": "Link"})", "bad_request"},
+                    BadLine{R"({"command": "list", "kinds": ["Nothing"]})", "bad_request"}));
+
+TEST(JsonRequest, CarriesTextAndOptionsAsGiven) {
+    const auto type =
+        NavmarkShell::ParseJsonRequest(R"({"command":"type","item":6,"text":"a\"b\n';--"})");
+    EXPECT_EQ(type.action.kind, ActionKind::Type);
+    EXPECT_EQ(type.nItem, 6);
+    EXPECT_EQ(type.action.strText, "a\"b\n';--");
+    const auto byNumber =
+        NavmarkShell::ParseJsonRequest(R"({"command":"select","item":8,"option":1})");
+    EXPECT_EQ(byNumber.action.optOption, 1);
+    const auto byText =
+        NavmarkShell::ParseJsonRequest(R"({"command":"select","item":8,"option":"1"})");
+    EXPECT_FALSE(byText.action.optOption);
+    EXPECT_EQ(byText.action.strText, "1");
+}
+
+} // namespace
