@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<NavmarkBench::Family> vecFamilies = NavmarkBench::ScanFamilies();
-    for (auto&& vecMore : {NavmarkBench::GrowthFamilies(), NavmarkBench::FacadeFamilies()}) {
+    for (auto&& vecMore : {NavmarkBench::GrowthFamilies(), NavmarkBench::FacadeFamilies(),
+                           NavmarkBench::LoaderFamilies()}) {
         vecFamilies.insert(vecFamilies.end(), vecMore.begin(), vecMore.end());
     }
     // Size by size, so that each page is generated once.

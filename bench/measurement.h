@@ -129,5 +129,6 @@ constexpr std::int64_t kLargePage = 100000;
 std::vector<Family> ScanFamilies();
 std::vector<Family> GrowthFamilies();
 std::vector<Family> FacadeFamilies();
+std::vector<Family> LoaderFamilies();
 
 } // namespace NavmarkBench

@@ -19,6 +19,10 @@ struct LoadLimits : MarkupLimits {
     std::size_t nMaxFileBytes = 16u << 20;
     // Bytes all the documents of a page may hold together; the frames beyond show nothing.
     std::size_t nMaxPageBytes = 64u << 20;
+    // Memory the loaded page may hold: its documents' sources and models, the files kept for
+    // later showings, and the parser's tree while a document is parsed. A document that would
+    // take more shows empty, and the frames beyond show nothing.
+    std::size_t nMaxMemoryBytes = std::size_t{1} << 30;
 };
 
 } // namespace NavmarkBrowser

@@ -12,13 +12,17 @@ const GumboVector kNoChildren{nullptr, 0, 0};
 
 } // namespace
 
-ParsedHtml::ParsedHtml(std::string strUtf8)
+ParsedHtml::ParsedHtml(std::string strUtf8, std::size_t nMemoryLimit)
     : m_source(std::move(strUtf8)), m_pMemory(std::make_unique<ParserMemory>()),
       m_pOutput(nullptr, OutputDeleter{m_pMemory.get()}) {
     GumboOptions options = m_pMemory->Options();
     options.max_errors = 0; // the loader reads no parse errors; do not keep them
+    m_pMemory->SetLimit(nMemoryLimit);
     m_pOutput.reset(m_pMemory->Parse(options, Source().data(), Source().size()));
     if (!m_pOutput) {
+        if (m_pMemory->LimitReached()) {
+            throw ParseMemoryLimitReached();
+        }
         throw std::bad_alloc(); // the parser ran out of memory
     }
 }

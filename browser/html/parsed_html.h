@@ -9,19 +9,28 @@
 #include <gumbo.h>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace NavmarkBrowser {
 
+// The parser would have held more memory than the loader allowed it.
+class ParseMemoryLimitReached : public std::runtime_error {
+public:
+    ParseMemoryLimitReached() : std::runtime_error("the parser reached its memory limit") {}
+};
+
 // Owns the UTF-8 source and gumbo's tree over it (the tree points into the source, so the
 // two live and die together; the object neither copies nor moves). Gumbo parses the source
 // shielded (see ShieldedSource); texts read from the tree go through RestoreShielded.
 class ParsedHtml {
 public:
-    // Throws std::bad_alloc when memory runs out while parsing.
-    explicit ParsedHtml(std::string strUtf8);
+    // Throws std::bad_alloc when memory runs out while parsing, and ParseMemoryLimitReached when
+    // the parser would hold more than nMemoryLimit bytes at once.
+    explicit ParsedHtml(std::string strUtf8,
+                        std::size_t nMemoryLimit = static_cast<std::size_t>(-1));
     ParsedHtml(const ParsedHtml&) = delete;
     ParsedHtml& operator=(const ParsedHtml&) = delete;
 

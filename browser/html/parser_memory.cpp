@@ -1,5 +1,6 @@
 #include "browser/html/parser_memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace NavmarkBrowser {
@@ -46,8 +47,16 @@ GumboOutput* ParserMemory::Parse(const GumboOptions& options, const char* pBuffe
 }
 
 void* ParserMemory::Obtain(std::size_t nBytes) {
+    if (nBytes > m_nLimit - std::min(m_nHeld, m_nLimit)) {
+        m_bLimitReached = true;
+        return Fail();
+    }
     void* pRaw = std::malloc(nBytes);
-    return pRaw != nullptr ? pRaw : Fail();
+    if (pRaw == nullptr) {
+        return Fail();
+    }
+    m_nHeld += nBytes;
+    return pRaw;
 }
 
 void* ParserMemory::Fail() {
@@ -98,6 +107,7 @@ void* ParserMemory::AllocateLarge(std::size_t nBytes) {
         return nullptr;
     }
     auto* pBlock = static_cast<Large*>(pRaw);
+    pBlock->nBytes = kHeader + nBytes;
     pBlock->pPrev = &m_large;
     pBlock->pNext = m_large.pNext;
     m_large.pNext->pPrev = pBlock;
@@ -123,6 +133,7 @@ void ParserMemory::Deallocate(void* pUserData, void* p) {
     auto* pBlock = reinterpret_cast<Large*>(static_cast<char*>(p) - kHeader);
     pBlock->pPrev->pNext = pBlock->pNext;
     pBlock->pNext->pPrev = pBlock->pPrev;
+    memory.m_nHeld -= pBlock->nBytes;
     std::free(pBlock);
 }
 
@@ -141,6 +152,7 @@ void ParserMemory::FreeAll() {
     m_pFree = nullptr;
     m_pEnd = nullptr;
     m_arrFreeSlots.fill(nullptr);
+    m_nHeld = 0;
 }
 
 } // namespace NavmarkBrowser

@@ -22,6 +22,12 @@ public:
 
     // Options that allocate from this object.
     GumboOptions Options();
+    // The bytes the parser may hold at once; a parse that would take more ends as if memory
+    // had run out, and LimitReached() then tells so. No limit unless set.
+    void SetLimit(std::size_t nBytes) { m_nLimit = nBytes; }
+    bool LimitReached() const { return m_bLimitReached; }
+    // The bytes obtained from the system and not yet given back.
+    std::size_t BytesHeld() const { return m_nHeld; }
     // Parses with the options; null when memory ran out (everything allocated is freed).
     GumboOutput* Parse(const GumboOptions& options, const char* pBuffer, std::size_t nLength);
     // Frees every block at once: the parser's tree goes with them, without its recursive free
@@ -36,6 +42,7 @@ private:
     struct Large {
         Large* pPrev;
         Large* pNext;
+        std::size_t nBytes; // obtained for it, header included
     };
     struct Chunk {
         Chunk* pNext;
@@ -49,15 +56,19 @@ private:
 
     void* AllocateSmall(std::size_t nClass);
     void* AllocateLarge(std::size_t nBytes);
-    // malloc, or the end of the parse when it fails during one; null only outside a parse.
+    // malloc within the limit, or the end of the parse when it fails during one; null only
+    // outside a parse.
     void* Obtain(std::size_t nBytes);
     void* Fail();
 
-    Large m_large{&m_large, &m_large};
+    Large m_large{&m_large, &m_large, 0};
     Chunk* m_pChunks = nullptr;
     char* m_pFree = nullptr; // the current chunk's room not handed out yet
     char* m_pEnd = nullptr;
     std::array<FreeSlot*, kSmallClasses> m_arrFreeSlots{};
+    std::size_t m_nHeld = 0;
+    std::size_t m_nLimit = static_cast<std::size_t>(-1);
+    bool m_bLimitReached = false;
     std::jmp_buf m_jump{};
     bool m_bParsing = false;
 };

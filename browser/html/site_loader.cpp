@@ -3,6 +3,7 @@
 #include "browser/encoding/html_decoding.h"
 #include "browser/html/file_type.h"
 #include "browser/html/frame_target.h"
+#include "browser/html/model_footprint.h"
 #include "browser/html/parse_probe.h"
 #include "browser/markup/markup_limits.h"
 #include "browser/url/uri_text.h"
@@ -128,6 +129,12 @@ private:
                                              " documents; its further frames show nothing");
             return false;
         }
+        if (m_bMemoryReached) {
+            WarnOnce(m_bWarnedMemory, "the page reached the memory limit of " +
+                                          std::to_string(m_options.limits.nMaxMemoryBytes) +
+                                          " bytes; its further frames show nothing");
+            return false;
+        }
         if (m_vecPending.size() > m_options.limits.nMaxFrameDepth) {
             WarnOnce(m_bWarnedDepth, "frames nest deeper than the limit of " +
                                          std::to_string(m_options.limits.nMaxFrameDepth) +
@@ -223,6 +230,10 @@ private:
             std::string strKept = strBytes;
             PreparedFile prepared = Prepare(pathFile, std::move(strBytes));
             prepared.strBytes = std::move(strKept);
+            if (it != m_mapPreparedFiles.end()) {
+                ReleaseMemory(KeptBytes(it->second));
+            }
+            HoldMemory(KeptBytes(prepared));
             it = m_mapPreparedFiles.insert_or_assign(pathFile, std::move(prepared)).first;
         }
         return LoadFile(pathFile, std::move(strAddress), nParentDoc, it->second,
@@ -249,7 +260,20 @@ private:
             m_site.vecDocuments.back().bProbed = true;
             return pDocument;
         }
-        ParsedHtml html(std::move(strMarkup));
+        std::optional<ParsedHtml> optHtml;
+        const std::size_t nAllowance = ParserAllowance(strMarkup.size());
+        try {
+            optHtml.emplace(std::move(strMarkup), nAllowance);
+        } catch (const ParseMemoryLimitReached&) {
+            m_bMemoryReached = true;
+            Report(pathFile.string() + ": parsing it would take more than the " +
+                   std::to_string(nAllowance) + " bytes left of the page's memory limit of " +
+                   std::to_string(m_options.limits.nMaxMemoryBytes) +
+                   "; the document is not parsed and shows empty");
+            return EmptyDocument(nParentDoc, std::move(strAddress),
+                                 LoadedDocument::Content::MissingFile);
+        }
+        ParsedHtml& html = *optHtml;
         Loading(pathFile, "modelling the document");
         BuiltDocument built = BuildDocument(html, strAddress, decoded.strEncoding);
         LoadedDocument document;
@@ -264,10 +288,36 @@ private:
         document.vecInputs = std::move(built.vecInputs);
         document.bProbed = limited.bModelUnsure;
         document.pSource = std::make_shared<const std::string>(std::move(html).TakeSource());
+        HoldMemory(document.pSource->capacity() + ModelFootprint(*document.pDocument) +
+                   document.vecInputs.capacity() * sizeof(InputSource));
         const int nDoc = Record(std::move(document));
         m_vecPending.push_back({built.pDocument, nDoc, std::move(built.strBaseAddress),
                                 std::move(built.vecFrames), 0, pathFile});
         return built.pDocument;
+    }
+
+    // The bytes the page holds of a file kept for its later showings.
+    static std::size_t KeptBytes(const PreparedFile& prepared) {
+        return prepared.strBytes.capacity() + prepared.limited.strHtml.capacity();
+    }
+
+    void HoldMemory(std::size_t nBytes) {
+        m_nMemoryHeld += nBytes;
+        if (m_nMemoryHeld >= m_options.limits.nMaxMemoryBytes) {
+            m_bMemoryReached = true;
+        }
+    }
+
+    void ReleaseMemory(std::size_t nBytes) { m_nMemoryHeld -= std::min(nBytes, m_nMemoryHeld); }
+
+    // What the parser may hold while it parses markup of nMarkupBytes: the page's memory left,
+    // less the markup itself, which stays while the tree is built (as the parser's source and
+    // its shielded copy).
+    std::size_t ParserAllowance(std::size_t nMarkupBytes) const {
+        const std::size_t nLimit = m_options.limits.nMaxMemoryBytes;
+        const std::size_t nLeft = nLimit - std::min(m_nMemoryHeld, nLimit);
+        const std::size_t nMarkup = nMarkupBytes > nLeft / 2 ? nLeft : 2 * nMarkupBytes;
+        return nLeft - nMarkup;
     }
 
     // Parses the markup in a child process first; the warning when the loader must not parse
@@ -411,8 +461,11 @@ private:
     std::set<std::filesystem::path> m_setShownFiles;
     std::map<std::filesystem::path, PreparedFile> m_mapPreparedFiles;
     std::vector<Pending> m_vecPending;
-    std::size_t m_nPageBytes = 0; // the bytes of the files read so far
+    std::size_t m_nPageBytes = 0;  // the bytes of the files read so far
+    std::size_t m_nMemoryHeld = 0; // what the page holds, counted against the memory limit
+    bool m_bMemoryReached = false; // no further document fits in the memory limit
     bool m_bWarnedDocuments = false;
+    bool m_bWarnedMemory = false;
     bool m_bWarnedDepth = false;
     bool m_bWarnedPageBytes = false;
 };

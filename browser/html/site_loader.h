@@ -91,8 +91,9 @@ struct LoadOptions {
 // A frame whose file cannot be read, or holds nothing a page shows, shows an empty document and
 // gives one warning per file; a frame whose file is plain text shows a document without items. A
 // frame whose file is that of one of its ancestors shows an empty document, so that a page that
-// frames itself ends. Frames beyond the limits on documents, frame depth and bytes show nothing
-// (they are left out of their document's frames), and each document's markup is kept within the
+// frames itself ends. Frames beyond the limits on documents, frame depth, bytes and memory show
+// nothing (they are left out of their document's frames), a document whose parse would pass the
+// memory limit shows empty, and each document's markup is kept within the
 // limits on nesting and attributes (see LoadLimits); every limit reached gives a warning. Throws
 // LoadError when the page itself cannot be read, holds no HTML, or lies outside the root folder.
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});

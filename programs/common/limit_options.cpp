@@ -29,6 +29,9 @@ void AddLimitOptions(CLI::App& app, NavmarkBrowser::LoadLimits& limits) {
              "the bytes a file may hold; a larger one is not read");
     AddLimit(app, "--max-page-bytes", limits.nMaxPageBytes,
              "the bytes all the files of a page may hold; further frames show nothing");
+    AddLimit(app, "--max-memory-bytes", limits.nMaxMemoryBytes,
+             "the memory the loaded page may hold (its documents' sources and models, and the "
+             "parser's tree of the one being parsed); further frames show nothing");
 }
 
 } // namespace NavmarkCli

@@ -8,7 +8,8 @@
 namespace NavmarkCli {
 
 // Adds --max-documents, --max-frame-depth, --max-nesting, --max-attributes,
-// --max-file-bytes and --max-page-bytes, each writing into limits.
+// --max-nested-forms, --max-file-bytes, --max-page-bytes and --max-memory-bytes, each writing
+// into limits.
 void AddLimitOptions(CLI::App& app, NavmarkBrowser::LoadLimits& limits);
 
 } // namespace NavmarkCli

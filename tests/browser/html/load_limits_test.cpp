@@ -1,5 +1,6 @@
 // The loader's limits: pages that would take unbounded time, memory or stack end within them,
 // with a warning each, and pages within them load as before.
+#include "browser/html/model_footprint.h"
 #include "browser/html/parsed_html.h"
 #include "browser/markup/markup_limits.h"
 #include "loader_test_support.h"
@@ -503,5 +504,62 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](LoadLimits& limits) { limits.nMaxFileBytes = 500; }, 11,
                                    "larger than the limit of 500 bytes per file"}),
     CaseName());
+
+// The memory a page holds: what its documents hold is counted as they load, and once it reaches
+// the limit the further frames show nothing, with one warning; a document whose parse would
+// pass what is left shows empty instead of being parsed.
+class MemoryLimitTest : public testing::Test {
+protected:
+    // A page of nFrames frames, each showing a file of many links (a model of some size).
+    static MemoryFiles LinkFrames(std::size_t nFrames) {
+        MemoryFiles files;
+        files.Add("/site/page.html", Repeat("<iframe src=links.html></iframe>", nFrames));
+        files.Add("/site/links.html", Repeat("<a href=x.html>a link of the frame</a>", 2000));
+        return files;
+    }
+
+    // What the loader counts for one document of the site.
+    static std::size_t HeldBy(const NavmarkBrowser::LoadedDocument& document) {
+        return NavmarkBrowser::ModelFootprint(*document.pDocument) +
+               (document.pSource ? document.pSource->size() : 0);
+    }
+};
+
+TEST_F(MemoryLimitTest, FurtherFramesShowNothingOnceThePageHoldsTheLimit) {
+    MemoryFiles unlimitedFiles = LinkFrames(40);
+    const auto whole = Load(unlimitedFiles);
+    ASSERT_EQ(whole.vecDocuments.size(), 41u);
+    const std::size_t nPerFrame = HeldBy(whole.vecDocuments[1]);
+
+    LoadLimits limits;
+    limits.nMaxMemoryBytes = 10 * nPerFrame;
+    MemoryFiles files = LinkFrames(40);
+    const auto site = Load(files, limits);
+    EXPECT_GE(site.vecDocuments.size(), 9u);
+    EXPECT_LE(site.vecDocuments.size(), 12u);
+    std::size_t nHeld = 0;
+    for (const auto& document : site.vecDocuments) {
+        nHeld += HeldBy(document);
+    }
+    EXPECT_LE(nHeld, limits.nMaxMemoryBytes + nPerFrame);
+    EXPECT_EQ(std::count_if(site.vecWarnings.begin(), site.vecWarnings.end(),
+                            [](const std::string& str) {
+                                return str.find("reached the memory limit of") != str.npos;
+                            }),
+              1);
+}
+
+TEST_F(MemoryLimitTest, ADocumentWhoseParseWouldPassWhatIsLeftShowsEmpty) {
+    LoadLimits limits;
+    limits.nMaxMemoryBytes = 512 * 1024;
+    MemoryFiles files = LinkFrames(3);
+    const auto site = Load(files, limits);
+    ASSERT_EQ(site.vecDocuments.size(), 2u); // the top page, and the first frame shown empty
+    EXPECT_EQ(site.vecDocuments[1].content, NavmarkBrowser::LoadedDocument::Content::MissingFile);
+    EXPECT_TRUE(site.vecDocuments[1].pDocument->links.vecItems.empty());
+    EXPECT_TRUE(Warned(site, "links.html: parsing it would take more than the"));
+    EXPECT_TRUE(Warned(site, "the document is not parsed and shows empty"));
+    EXPECT_TRUE(Warned(site, "reached the memory limit of 524288 bytes"));
+}
 
 } // namespace

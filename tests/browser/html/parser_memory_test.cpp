@@ -166,4 +166,22 @@ TEST(ParserMemoryLimit, RunningOutOfMemoryEndsTheParseWithBadAlloc) {
 }
 #endif
 
+// A limit on what the parser holds ends a parse that would pass it with its own error, and the
+// memory holds nothing afterwards; within the limit the tree is the one built without it.
+TEST(ParserMemoryLimit, APassedLimitEndsTheParseWithItsOwnError) {
+    const std::string strHtml = Repeated("<span class=c>text</span>", 20000); // 500 kB
+    EXPECT_THROW(NavmarkBrowser::ParsedHtml(strHtml, 256 * 1024),
+                 NavmarkBrowser::ParseMemoryLimitReached);
+
+    ParserMemory memory;
+    memory.SetLimit(256 * 1024);
+    EXPECT_EQ(memory.Parse(memory.Options(), strHtml.data(), strHtml.size()), nullptr);
+    EXPECT_TRUE(memory.LimitReached());
+    EXPECT_EQ(memory.BytesHeld(), 0u);
+
+    const NavmarkBrowser::ParsedHtml unlimited(strHtml);
+    const NavmarkBrowser::ParsedHtml limited(strHtml, 256 * 1024 * 1024);
+    EXPECT_EQ(Dump(limited.Document()), Dump(unlimited.Document()));
+}
+
 } // namespace
