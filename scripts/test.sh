@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The project's test command: installs what is missing, then configures, builds and runs
-# every test suite in the normal build and in the sanitizer build.
+# The project's test command: installs what is missing, checks the sources' format, then
+# configures, builds and runs every test suite in the normal build and in the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+# The layout of the C and C++ sources, before anything is built.
+echo "== format"
+scripts/check-format.sh
 
 for preset in default asan; do
     echo "== $preset build"

@@ -4,6 +4,7 @@
 #include "browser/chromium/document_state.h"
 #include "browser/chromium/file_address.h"
 #include "browser/chromium/objects.h"
+#include "browser/text/ascii.h"
 
 #include <system_error>
 
@@ -21,7 +22,7 @@ bool HasScheme(const std::string& strPage, std::string_view strScheme) {
     }
     for (std::size_t i = 0; i < strScheme.size(); ++i) {
         const char c = strPage[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != strScheme[i]) {
+        if (NavmarkBrowser::AsciiLowerChar(c) != strScheme[i]) {
             return false;
         }
     }

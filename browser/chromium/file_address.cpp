@@ -1,6 +1,7 @@
 #include "browser/chromium/file_address.h"
 
 #include "browser/chromium/chromium_error.h"
+#include "browser/text/ascii.h"
 
 #include <algorithm>
 #include <uriparser/Uri.h>
@@ -12,9 +13,8 @@ namespace {
 
 bool StartsWithNoCase(std::string_view str, std::string_view strPrefix) {
     return str.size() >= strPrefix.size() &&
-           std::equal(strPrefix.begin(), strPrefix.end(), str.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-           });
+           std::equal(strPrefix.begin(), strPrefix.end(), str.begin(),
+                      [](char a, char b) { return a == NavmarkBrowser::AsciiLowerChar(b); });
 }
 
 } // namespace

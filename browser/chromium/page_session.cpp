@@ -93,8 +93,7 @@ nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpressio
     return parsed;
 }
 
-std::optional<std::string> PageSession::EvaluateText(int nWorld,
-                                                     const std::string& strExpression) {
+std::optional<std::string> PageSession::EvaluateText(int nWorld, const std::string& strExpression) {
     nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
     if (nWorld != 0) {
         params["contextId"] = nWorld;

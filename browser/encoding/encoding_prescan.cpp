@@ -22,7 +22,7 @@ bool IsAsciiLetter(int nByte) {
 }
 
 char Lowered(int nByte) {
-    return static_cast<char>(nByte >= 'A' && nByte <= 'Z' ? nByte - 'A' + 'a' : nByte);
+    return AsciiLowerChar(static_cast<char>(nByte));
 }
 
 struct Attribute {

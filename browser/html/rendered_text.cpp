@@ -331,7 +331,8 @@ OptionalText RenderedText(const GumboNode& element) {
     // Most links hold only text: their children are taken in order, without the walk's stack.
     if (HoldsOnlyText(element) && !IsClosedDetails(element)) {
         // Most of those hold one text that renders as it is written: it is converted directly.
-        if (const GumboNode* pText = OnlyTextChild(element); pText != nullptr && !bPreformattedHere) {
+        if (const GumboNode* pText = OnlyTextChild(element);
+            pText != nullptr && !bPreformattedHere) {
             const std::string_view strText(pText->v.text.text);
             if (!HoldsShielded(strText) && RendersAsItself(strText)) {
                 return NavmarkText::WideFromUtf8(strText);

@@ -1,11 +1,12 @@
 #include "browser/markup/markup_limits.h"
 
+#include "browser/markup/element_sets.h"
+#include "browser/markup/markup_edit.h"
+#include "browser/markup/open_elements.h"
+#include "browser/text/ascii.h"
+
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <initializer_list>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,623 +16,9 @@ using namespace std::string_view_literals;
 
 namespace {
 
-bool IsSpace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
-}
-
-bool IsAsciiAlpha(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
-char AsciiLowerChar(char ch) {
-    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-bool IsOneOf(std::string_view strName, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), strName) != names.end();
-}
-
-// A fixed set of names, tested by one hash and one comparison instead of a comparison with
-// each name in turn (the longer lists below are asked about for nearly every tag).
-class NameSet {
-public:
-    NameSet(std::initializer_list<std::string_view> names) {
-        std::size_t nSlots = 16;
-        while (nSlots < names.size() * 4) {
-            nSlots *= 2;
-        }
-        m_vecSlots.resize(nSlots);
-        m_nMask = nSlots - 1;
-        for (const std::string_view strName : names) {
-            m_nMaxLength = std::max(m_nMaxLength, strName.size());
-            if (strName.size() < m_arrFirstBytes.size()) {
-                m_arrFirstBytes[strName.size()] |= FirstByteBit(strName);
-            }
-            std::size_t nSlot = Hash(strName) & m_nMask;
-            while (!m_vecSlots[nSlot].empty() && m_vecSlots[nSlot] != strName) {
-                nSlot = (nSlot + 1) & m_nMask;
-            }
-            m_vecSlots[nSlot] = strName;
-        }
-    }
-
-    bool Contains(std::string_view strName) const {
-        if (strName.empty() || strName.size() > m_nMaxLength) {
-            return false;
-        }
-        if (strName.size() < m_arrFirstBytes.size() &&
-            (m_arrFirstBytes[strName.size()] & FirstByteBit(strName)) == 0) {
-            return false; // no name of that length starts so
-        }
-        for (std::size_t nSlot = Hash(strName) & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
-            const std::string_view strSlot = m_vecSlots[nSlot];
-            if (strSlot.empty()) {
-                return false;
-            }
-            if (strSlot == strName) {
-                return true;
-            }
-        }
-    }
-
-private:
-    static std::size_t Hash(std::string_view str) {
-        std::uint32_t nHash = 2166136261U;
-        for (const char ch : str) {
-            nHash = (nHash ^ static_cast<unsigned char>(ch)) * 16777619U;
-        }
-        return nHash;
-    }
-
-    // A name's first byte as one of 32 bits (its low five bits): a test that passes over most
-    // names outside the set before any hash.
-    static std::uint32_t FirstByteBit(std::string_view str) {
-        return std::uint32_t{1} << (static_cast<unsigned char>(str.front()) & 31U);
-    }
-
-    std::vector<std::string_view> m_vecSlots; // empty: a free slot
-    // For each length below 16, the first bytes of the names of that length.
-    std::array<std::uint32_t, 16> m_arrFirstBytes{};
-    std::size_t m_nMask = 0;
-    std::size_t m_nMaxLength = 0;
-};
-
-bool IsVoid(std::string_view strName) {
-    static const NameSet kNames{
-        "area", "base",  "basefont", "bgsound", "br",   "col",  "embed", "frame",  "hr",    "image",
-        "img",  "input", "isindex",  "keygen",  "link", "meta", "param", "source", "track", "wbr"};
-    return kNames.Contains(strName);
-}
-
-// h1 to h6.
-bool IsHeading(std::string_view strName) {
-    return strName.size() == 2 && strName[0] == 'h' && strName[1] >= '1' && strName[1] <= '6';
-}
-
-bool ClosesParagraph(std::string_view strName);
-
-// The elements that the parser keeps in its list of active formatting elements.
-bool IsFormatting(std::string_view strName) {
-    static const NameSet kNames{"a",    "b", "big",   "code",   "em",     "font", "i",
-                                "nobr", "s", "small", "strike", "strong", "tt",   "u"};
-    return kNames.Contains(strName);
-}
-
-// The elements that put a marker in that list, so that formatting opened inside them is not
-// reopened outside.
-bool PutsMarker(std::string_view strName) {
-    static const NameSet kNames{"applet", "caption", "marquee", "object", "td", "template", "th"};
-    return kNames.Contains(strName);
-}
-
-// HTML start tags that do not reopen the formatting elements that were closed before their
-// end tags.
-bool KeepsFormattingClosed(std::string_view strName) {
-    static const NameSet kNames{
-        "base",     "basefont", "bgsound", "body",   "caption", "col",   "colgroup", "frame",
-        "frameset", "head",     "html",    "iframe", "link",    "meta",  "noembed",  "noframes",
-        "noscript", "param",    "script",  "source", "style",   "table", "tbody",    "td",
-        "template", "textarea", "tfoot",   "th",     "thead",   "title", "tr",       "track"};
-    return (ClosesParagraph(strName) && strName != "xmp") || kNames.Contains(strName);
-}
-
-bool IsSpecialHtml(std::string_view strName) {
-    static const NameSet kNames{
-        "h1",         "h2",       "h3",         "h4",     "h5",        "h6",       "address",
-        "applet",     "area",     "article",    "aside",  "base",      "basefont", "bgsound",
-        "blockquote", "body",     "br",         "button", "caption",   "center",   "col",
-        "colgroup",   "dd",       "details",    "dir",    "div",       "dl",       "dt",
-        "embed",      "fieldset", "figcaption", "figure", "footer",    "form",     "frame",
-        "frameset",   "head",     "header",     "hgroup", "hr",        "html",     "iframe",
-        "img",        "input",    "keygen",     "li",     "link",      "listing",  "main",
-        "marquee",    "menu",     "meta",       "nav",    "noembed",   "noframes", "noscript",
-        "object",     "ol",       "p",          "param",  "plaintext", "pre",      "script",
-        "section",    "select",   "source",     "style",  "summary",   "table",    "tbody",
-        "td",         "template", "textarea",   "tfoot",  "th",        "thead",    "title",
-        "tr",         "track",    "ul",         "wbr",    "xmp"};
-    return kNames.Contains(strName);
-}
-
-enum class Namespace { Html, Svg, MathMl };
-
-// Foreign elements that the parser counts as special and that bound its scopes.
-bool IsForeignSpecial(Namespace ns, std::string_view strName) {
-    return ns == Namespace::Svg
-               ? IsOneOf(strName, {"foreignobject", "desc", "title"})
-               : IsOneOf(strName, {"mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
-}
-
-// Foreign elements whose children are HTML again: the special ones, but a MathML annotation
-// only with an HTML encoding.
-bool IsIntegrationPoint(Namespace ns, std::string_view strName, bool bHtmlAnnotation) {
-    return IsForeignSpecial(ns, strName) && (strName != "annotation-xml" || bHtmlAnnotation);
-}
-
-// Start tags that close an open p element.
-bool ClosesParagraph(std::string_view strName) {
-    static const NameSet kNames{
-        "h1",     "h2",         "h3",       "h4",         "h5",      "h6",     "address", "article",
-        "aside",  "blockquote", "center",   "details",    "dialog",  "dir",    "div",     "dl",
-        "dd",     "dt",         "fieldset", "figcaption", "figure",  "footer", "form",    "header",
-        "hgroup", "hr",         "li",       "listing",    "main",    "menu",   "nav",     "ol",
-        "p",      "plaintext",  "pre",      "section",    "summary", "ul",     "xmp"};
-    return kNames.Contains(strName);
-}
-
-// Start tags that leave svg or math content for HTML.
-bool LeavesForeignContent(std::string_view strName) {
-    static const NameSet kNames{
-        "h1",     "h2",   "h3",     "h4",    "h5",   "h6",  "b",       "big",  "blockquote",
-        "body",   "br",   "center", "code",  "dd",   "div", "dl",      "dt",   "em",
-        "embed",  "head", "hr",     "i",     "img",  "li",  "listing", "menu", "meta",
-        "nobr",   "ol",   "p",      "pre",   "ruby", "s",   "small",   "span", "strong",
-        "strike", "sub",  "sup",    "table", "tt",   "u",   "ul",      "var"};
-    return kNames.Contains(strName);
-}
-
-// End tags that close their element, and whatever stands above it, when it is in scope.
-bool ClosesByScope(std::string_view strName) {
-    static const NameSet kNames{
-        "address", "applet", "article", "aside",  "blockquote", "button",  "center",   "dd",
-        "details", "dialog", "dir",     "div",    "dl",         "dt",      "fieldset", "figcaption",
-        "figure",  "footer", "header",  "hgroup", "listing",    "main",    "marquee",  "menu",
-        "nav",     "object", "ol",      "pre",    "section",    "summary", "ul"};
-    return kNames.Contains(strName);
-}
-
-// The names the parser looks for, without regard to namespace, when it works out its mode.
-bool ConfusesModeReset(std::string_view strName) {
-    static const NameSet kNames{"body",     "caption", "colgroup", "frameset", "head",
-                                "html",     "select",  "table",    "tbody",    "td",
-                                "template", "tfoot",   "th",       "thead",    "tr"};
-    return kNames.Contains(strName);
-}
-
-bool IsTablePart(std::string_view strName) {
-    static const NameSet kNames{"caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"};
-    return kNames.Contains(strName);
-}
-
-// Elements whose content the tokenizer reads as text up to their own end tag (plaintext: to
-// the end).
-bool IsRawText(std::string_view strName) {
-    static const NameSet kNames{"iframe", "noembed",  "noframes", "plaintext", "script",
-                                "style",  "textarea", "title",    "xmp"};
-    return kNames.Contains(strName);
-}
+using namespace Markup;
 
 constexpr std::size_t kMaxInsertedNameLength = 32;
-
-// The open elements as the parser nests them, each with what the parser's scope checks need
-// about the elements at or below it, so that every check takes constant time.
-class OpenElements {
-public:
-    static std::string ForeignKey(std::string_view strName) {
-        return "\x01" + std::string(strName);
-    }
-
-    struct Element {
-        std::string strName;            // empty: an element no end tag can name any more
-        bool bForeign = false;          // an svg or math element
-        bool bHtmlAnnotation = false;   // an annotation-xml with an HTML encoding
-        bool bFormatting = false;       // an entry of the formatting list is it
-        bool bMarker = false;           // it put a marker in that list
-        Namespace ns = Namespace::Html; // its own namespace
-        bool bTemplateStarted = false;  // a template that has seen its first start tag
-        bool bColumnsOnly = false;      // a template whose first start tag was a col
-        bool bChildForeign = false;     // its children are svg or math elements
-        Namespace childNamespace = Namespace::Html; // theirs, where they are
-        int nSpecial = -1;     // the nearest special element at or below; -1: none
-        int nLiStop = -1;      // the nearest special element that stops a li's search
-        int nDdStop = -1;      // the same for dd and dt
-        int nNotInSelect = -1; // the nearest element other than option and optgroup
-        int nHtml = -1;        // the nearest HTML element
-        int nScope = -1;       // the nearest element that bounds the parser's scope
-        int nListScope = -1;   // the same with ol and ul
-        int nButtonScope = -1; // the same with button
-        int nObjectScope = -1; // the same without applet, marquee and object
-        int nSameName = -1;    // the nearest element of the same name below it
-    };
-
-    std::size_t Size() const { return m_vecElements.size(); }
-    bool Empty() const { return m_vecElements.empty(); }
-    const Element& Top() const { return m_vecElements.back(); }
-    bool TopIs(std::string_view strName) const { return !Empty() && Top().strName == strName; }
-    bool ChildrenForeign() const { return !Empty() && Top().bChildForeign; }
-
-    // The nearest HTML element of that name (ForeignKey: svg or math element).
-    int Nearest(const std::string& strName) const {
-        const auto it = m_mapIndices.find(strName);
-        return it == m_mapIndices.end() ? -1 : it->second;
-    }
-    int Nearest(std::string_view strName) const { return Nearest(std::string(strName)); }
-    int Nearest(std::initializer_list<std::string_view> names) const {
-        int nIndex = -1;
-        for (std::string_view strName : names) {
-            nIndex = std::max(nIndex, Nearest(std::string(strName)));
-        }
-        return nIndex;
-    }
-    int At(int(Element::*pField)) const { return Empty() ? -1 : Top().*pField; }
-    // How many HTML elements of that name are open, counted up to nLimit.
-    std::size_t CountOpen(const std::string& strName, std::size_t nLimit) const {
-        std::size_t nOpen = 0;
-        for (int i = Nearest(strName); i >= 0 && nOpen < nLimit;
-             i = m_vecElements[static_cast<std::size_t>(i)].nSameName) {
-            ++nOpen;
-        }
-        return nOpen;
-    }
-
-    // True from the second call on, for the template at nIndex.
-    bool TemplateStarted(int nIndex) {
-        return std::exchange(m_vecElements[static_cast<std::size_t>(nIndex)].bTemplateStarted,
-                             true);
-    }
-    bool& TemplateColumnsOnly(int nIndex) {
-        return m_vecElements[static_cast<std::size_t>(nIndex)].bColumnsOnly;
-    }
-
-    // bForeign: an element of the current node's children's namespace (svg or MathML).
-    void Push(std::string strName, bool bForeign, bool bHtmlAnnotation = false) {
-        PushIn(std::move(strName), bForeign,
-               bForeign && !Empty() ? Top().childNamespace : Namespace::Html, bHtmlAnnotation);
-    }
-
-    void PushIn(std::string strName, bool bForeign, Namespace ns, bool bHtmlAnnotation) {
-        const int nIndex = static_cast<int>(m_vecElements.size());
-        Element element;
-        element.bForeign = bForeign;
-        element.bHtmlAnnotation = bHtmlAnnotation;
-        element.ns = ns;
-        if (bForeign) {
-            element.bChildForeign = !IsIntegrationPoint(ns, strName, bHtmlAnnotation);
-            element.childNamespace = ns;
-        } else if (strName == "svg"sv || strName == "math"sv) {
-            element.bChildForeign = true;
-            element.childNamespace = strName == "svg"sv ? Namespace::Svg : Namespace::MathMl;
-        }
-        const bool bSpecial = bForeign ? IsForeignSpecial(ns, strName) : IsSpecialHtml(strName);
-        const auto nearest = [&](int(Element::*pField), bool bHere) {
-            return bHere ? nIndex : At(pField);
-        };
-        const bool bSpecialStop =
-            bSpecial && !(!bForeign && IsOneOf(strName, {"address", "div", "p"}));
-        element.nSpecial = nearest(&Element::nSpecial, bSpecial);
-        element.nLiStop = nearest(&Element::nLiStop, bSpecialStop && strName != "li"sv);
-        element.nDdStop =
-            nearest(&Element::nDdStop, bSpecialStop && strName != "dd"sv && strName != "dt"sv);
-        element.nNotInSelect =
-            nearest(&Element::nNotInSelect, bForeign || !IsOneOf(strName, {"option", "optgroup"}));
-        element.nHtml = nearest(&Element::nHtml, !bForeign);
-        const bool bScope = bForeign ? IsForeignSpecial(ns, strName)
-                                     : IsOneOf(strName, {"applet", "caption", "table", "td", "th",
-                                                         "marquee", "object", "template"});
-        element.nScope = nearest(&Element::nScope, bScope);
-        element.nListScope =
-            nearest(&Element::nListScope, bScope || (!bForeign && IsOneOf(strName, {"ol", "ul"})));
-        element.nButtonScope =
-            nearest(&Element::nButtonScope, bScope || (!bForeign && strName == "button"sv));
-        element.nObjectScope =
-            nearest(&Element::nObjectScope,
-                    bScope && (bForeign || !IsOneOf(strName, {"applet", "marquee", "object"})));
-        int& nNearest =
-            m_mapIndices.try_emplace(bForeign ? ForeignKey(strName) : strName, -1).first->second;
-        element.nSameName = nNearest;
-        nNearest = nIndex;
-        element.strName = std::move(strName);
-        m_vecElements.push_back(std::move(element));
-    }
-
-    // Pops the current node. A formatting element's entry stays in the list, to be reopened;
-    // a cell or a caption clears the list back to its marker. (Applets, marquees, objects and
-    // templates clear it only by their own end tags: ClearToMarker.)
-    void Pop() {
-        const int nIndex = static_cast<int>(m_vecElements.size()) - 1;
-        const Element& top = m_vecElements.back();
-        if (top.bFormatting) {
-            for (std::size_t i = m_vecActive.size(); i-- > 0;) {
-                if (!m_vecActive[i].bMarker && m_vecActive[i].nElement == nIndex) {
-                    m_vecActive[i].nElement = -1;
-                    break;
-                }
-            }
-        }
-        const bool bClears = top.bMarker && IsOneOf(top.strName, {"caption", "td", "th"});
-        PopRaw();
-        if (bClears) {
-            ClearToMarker();
-        }
-    }
-
-    // Clears the formatting list back to its last marker, that marker included.
-    void ClearToMarker() {
-        for (std::size_t i = m_vecActive.size(); i-- > 0;) {
-            if (m_vecActive[i].bMarker) {
-                EraseEntriesFrom(i);
-                return;
-            }
-        }
-    }
-
-    // The number of formatting elements in the list (markers not counted).
-    std::size_t FormattingEntries() const { return m_nEntries; }
-
-    // Opens a formatting element and enters it in the list; of three or more entries with the
-    // same name and attributes since the last marker, the earliest goes, as the parser does.
-    void PushFormatting(std::string strName, std::string_view strKey) {
-        std::size_t nSame = 0;
-        std::size_t nEarliest = 0;
-        for (std::size_t i = m_vecActive.size(); i-- > 0 && !m_vecActive[i].bMarker;) {
-            if (m_vecActive[i].strName == strName && m_vecActive[i].strKey == strKey) {
-                ++nSame;
-                nEarliest = i;
-            }
-        }
-        if (nSame >= 3) {
-            EraseEntry(nEarliest);
-        }
-        Push(strName, false);
-        m_vecElements.back().bFormatting = true;
-        m_vecActive.push_back(
-            Entry{std::move(strName), strKey, static_cast<int>(Size()) - 1, false});
-        ++m_nEntries;
-    }
-
-    // Marks the current node as one that puts a marker in the formatting list.
-    void PutMarker() {
-        m_vecElements.back().bMarker = true;
-        m_vecActive.push_back(Entry{{}, {}, static_cast<int>(Size()) - 1, true});
-    }
-
-    // Reopens the formatting elements that were closed before their end tags came, as the
-    // parser does before most content: those since the last marker or open element.
-    void ReopenFormatting() {
-        std::size_t nFrom = m_vecActive.size();
-        while (nFrom > 0 && !m_vecActive[nFrom - 1].bMarker &&
-               m_vecActive[nFrom - 1].nElement < 0) {
-            --nFrom;
-        }
-        for (; nFrom < m_vecActive.size(); ++nFrom) {
-            Push(m_vecActive[nFrom].strName, false);
-            m_vecElements.back().bFormatting = true;
-            m_vecActive[nFrom].nElement = static_cast<int>(Size()) - 1;
-        }
-    }
-
-    // The formatting end tag's work (or an a or nobr start tag's on an open one): the element
-    // is closed, or taken out from under the special elements above it and reopened above
-    // them. False: no entry of that name and no marker in the list, so the tag works as other
-    // end tags do (a marker before any entry of that name: the tag is ignored). Where the
-    // parser's steps are not followed exactly, the stack kept is deeper.
-    bool Adopt(std::string_view strName) {
-        for (int nOuter = 0; nOuter < 8; ++nOuter) {
-            std::size_t nEntry = m_vecActive.size();
-            for (std::size_t i = m_vecActive.size(); i-- > 0;) {
-                if (m_vecActive[i].bMarker) {
-                    return true; // a marker first: the parser ignores the end tag
-                }
-                if (m_vecActive[i].strName == strName) {
-                    nEntry = i;
-                    break;
-                }
-            }
-            if (nEntry == m_vecActive.size()) {
-                return nOuter > 0;
-            }
-            const int nFormatting = m_vecActive[nEntry].nElement;
-            if (nFormatting < 0) {
-                EraseEntry(nEntry);
-                return true;
-            }
-            if (nFormatting < At(&Element::nScope)) {
-                return true; // not in scope: ignored
-            }
-            int nFurthest = -1;
-            for (int i = nFormatting + 1; i < static_cast<int>(Size()); ++i) {
-                if (m_vecElements[static_cast<std::size_t>(i)].nSpecial == i) {
-                    nFurthest = i;
-                    break;
-                }
-            }
-            if (nFurthest < 0) {
-                PopTo(nFormatting);
-                EraseEntry(nEntry);
-                return true;
-            }
-            // The element leaves the stack and a new one of its name opens just above the
-            // furthest special element. Of the elements between, those outside the list leave
-            // and the three nearest listed ones stay; farther ones stay, but no end tag can
-            // name them any more and their entries count as closed.
-            std::vector<Element> vecAbove(m_vecElements.begin() + nFormatting + 1,
-                                          m_vecElements.end());
-            std::vector<int> vecNewIndex(vecAbove.size(), -1);
-            const int nFirst = nFormatting;
-            std::vector<bool> vecListed(vecAbove.size(), false);
-            for (const Entry& entry : m_vecActive) {
-                if (!entry.bMarker && entry.nElement > nFirst) {
-                    vecListed[static_cast<std::size_t>(entry.nElement - nFirst - 1)] = true;
-                }
-            }
-            const std::string strFormatting =
-                m_vecElements[static_cast<std::size_t>(nFormatting)].strName;
-            while (static_cast<int>(Size()) > nFirst) {
-                PopRaw();
-            }
-            int nClone = -1;
-            for (std::size_t k = 0; k < vecAbove.size(); ++k) {
-                Element& element = vecAbove[k];
-                const int nOld = nFirst + 1 + static_cast<int>(k);
-                const int nDistance = nFurthest - nOld;
-                bool bKeep = true;
-                bool bListed = vecListed[k];
-                if (nDistance > 0) {
-                    if (!bListed && nDistance <= 3) {
-                        bKeep = false;
-                    } else if (nDistance > 3) {
-                        element.strName.clear();
-                        element.bFormatting = false;
-                        bListed = false;
-                    }
-                }
-                if (bKeep) {
-                    PushIn(std::move(element.strName), element.bForeign, element.ns,
-                           element.bHtmlAnnotation);
-                    m_vecElements.back().bFormatting = bListed;
-                    m_vecElements.back().bMarker = element.bMarker;
-                    if (bListed || element.bMarker) {
-                        vecNewIndex[k] = static_cast<int>(Size()) - 1;
-                    }
-                }
-                if (nDistance == 0) {
-                    Push(strFormatting, false);
-                    m_vecElements.back().bFormatting = true;
-                    nClone = static_cast<int>(Size()) - 1;
-                }
-            }
-            for (Entry& entry : m_vecActive) {
-                // (A marker left by an element popped without clearing it may point past.)
-                if (entry.nElement > nFirst) {
-                    const auto nOld = static_cast<std::size_t>(entry.nElement - nFirst - 1);
-                    entry.nElement = nOld < vecNewIndex.size() ? vecNewIndex[nOld] : -1;
-                }
-            }
-            m_vecActive[nEntry].nElement = nClone;
-        }
-        return true;
-    }
-
-    // Pops the element at nIndex and every element above it.
-    void PopTo(int nIndex) {
-        while (static_cast<int>(m_vecElements.size()) > nIndex) {
-            Pop();
-        }
-    }
-
-    // An end tag that the parser's rule for most end tags takes: the nearest element of that
-    // name, unless a special element stands above it.
-    bool ReachableByEndTag(int nIndex) const {
-        return nIndex >= 0 && nIndex >= At(&Element::nSpecial);
-    }
-
-    // A select the parser is inside, with only options and option groups above it.
-    int SelectInScope() const {
-        const int nSelect = Nearest(std::string("select"));
-        return nSelect >= 0 && nSelect == At(&Element::nNotInSelect) ? nSelect : -1;
-    }
-
-private:
-    struct Entry {
-        std::string strName;
-        std::string_view strKey; // the attributes as written (in the source, which outlives it)
-        int nElement = -1;       // its open element; -1: closed, to be reopened
-        bool bMarker = false;
-    };
-
-    // The current node leaves the stack; the formatting list is left as it is.
-    void PopRaw() {
-        const Element& element = m_vecElements.back();
-        const std::string strKey = element.bForeign ? ForeignKey(element.strName) : element.strName;
-        // Up to kKeptNames names stay in the map when their last element closes (-1: none
-        // open), so that elements opened and closed over and over do not make and free a map
-        // node each time; past that, closed names leave, which bounds the map by the open
-        // elements again whatever the page names.
-        if (element.nSameName >= 0 || m_mapIndices.size() <= kKeptNames) {
-            m_mapIndices[strKey] = element.nSameName;
-        } else {
-            m_mapIndices.erase(strKey);
-        }
-        m_vecElements.pop_back();
-    }
-
-    void EraseEntry(std::size_t nEntry) {
-        if (!m_vecActive[nEntry].bMarker) {
-            --m_nEntries;
-        }
-        m_vecActive.erase(m_vecActive.begin() + static_cast<std::ptrdiff_t>(nEntry));
-    }
-
-    void EraseEntriesFrom(std::size_t nEntry) {
-        while (m_vecActive.size() > nEntry) {
-            EraseEntry(m_vecActive.size() - 1);
-        }
-    }
-
-    std::vector<Element> m_vecElements;
-    std::vector<Entry> m_vecActive; // the formatting list, in the parser's order
-    std::size_t m_nEntries = 0;
-    static constexpr std::size_t kKeptNames = 1024;
-    std::unordered_map<std::string, int> m_mapIndices; // each name's nearest element
-};
-
-// The few changes the limits make to a document's markup: parts of the source left out and
-// text put in; unchanged markup is moved back as it came. The changes may
-// come out of order within a tag (its surplus attributes are left out while it is read, before
-// an end tag is put in front of it or the whole tag is left out), so they are applied in the
-// order of their places when the markup is finished; text put in where the source is left out
-// as well stays, and overlapping parts left out count once.
-class MarkupEdit {
-public:
-    explicit MarkupEdit(std::string strSource) : m_strSource(std::move(strSource)) {}
-
-    const std::string& Source() const { return m_strSource; }
-    void Remove(std::size_t nFrom, std::size_t nTo) { m_vecEdits.push_back({nFrom, nTo, {}}); }
-    void Insert(std::size_t nAt, std::string_view strText) {
-        m_vecEdits.push_back({nAt, nAt, std::string(strText)});
-    }
-    std::string Finish() && {
-        if (m_vecEdits.empty()) {
-            return std::move(m_strSource);
-        }
-        // Stable: changes at one place keep the order they were made in.
-        std::stable_sort(m_vecEdits.begin(), m_vecEdits.end(),
-                         [](const Edit& a, const Edit& b) { return a.nFrom < b.nFrom; });
-        std::string strResult;
-        strResult.reserve(m_strSource.size() + m_strSource.size() / 8);
-        std::size_t nCopied = 0;
-        for (const Edit& edit : m_vecEdits) {
-            if (edit.nFrom > nCopied) {
-                strResult.append(m_strSource, nCopied, edit.nFrom - nCopied);
-                nCopied = edit.nFrom;
-            }
-            strResult.append(edit.strText);
-            nCopied = std::max(nCopied, edit.nTo);
-        }
-        strResult.append(m_strSource, nCopied);
-        return strResult;
-    }
-
-private:
-    // The source from nFrom up to nTo replaced by strText.
-    struct Edit {
-        std::size_t nFrom;
-        std::size_t nTo;
-        std::string strText;
-    };
-
-    std::string m_strSource;
-    std::vector<Edit> m_vecEdits;
-};
 
 struct Tag {
     std::size_t nBegin = 0;      // the '<'
@@ -719,7 +106,7 @@ private:
             IsOneOf(m_elements.Top().strName, {"table", "tbody", "tfoot", "thead", "tr"})) {
             bool bSpace = true;
             for (std::size_t i = nFrom; i < nTo && bSpace; ++i) {
-                bSpace = IsSpace(m_src[i]);
+                bSpace = IsAsciiWhitespace(m_src[i]);
             }
             if (bSpace) {
                 return;
@@ -755,7 +142,7 @@ private:
     bool ReadTag(std::size_t nLt, std::size_t nName, Tag& tag) {
         tag.nBegin = nLt;
         std::size_t nAt = nName;
-        while (nAt < m_src.size() && !IsSpace(m_src[nAt]) && m_src[nAt] != '/' &&
+        while (nAt < m_src.size() && !IsAsciiWhitespace(m_src[nAt]) && m_src[nAt] != '/' &&
                m_src[nAt] != '>') {
             tag.strName.push_back(AsciiLowerChar(m_src[nAt++]));
         }
@@ -763,7 +150,7 @@ private:
         std::size_t nAttributes = 0;
         bool bHaveEncoding = false;
         for (;;) {
-            while (nAt < m_src.size() && IsSpace(m_src[nAt])) {
+            while (nAt < m_src.size() && IsAsciiWhitespace(m_src[nAt])) {
                 ++nAt;
             }
             if (nAt >= m_src.size()) {
@@ -784,7 +171,7 @@ private:
             }
             const std::size_t nAttribute = nAt;
             std::string strAttribute(1, AsciiLowerChar(m_src[nAt++]));
-            while (nAt < m_src.size() && !IsSpace(m_src[nAt]) && m_src[nAt] != '/' &&
+            while (nAt < m_src.size() && !IsAsciiWhitespace(m_src[nAt]) && m_src[nAt] != '/' &&
                    m_src[nAt] != '>' && m_src[nAt] != '=') {
                 if (strAttribute.size() < 9) { // longer than any name looked for
                     strAttribute.push_back(AsciiLowerChar(m_src[nAt]));
@@ -792,12 +179,12 @@ private:
                 ++nAt;
             }
             std::size_t nAfterName = nAt;
-            while (nAfterName < m_src.size() && IsSpace(m_src[nAfterName])) {
+            while (nAfterName < m_src.size() && IsAsciiWhitespace(m_src[nAfterName])) {
                 ++nAfterName;
             }
             if (nAfterName < m_src.size() && m_src[nAfterName] == '=') {
                 nAt = nAfterName + 1;
-                while (nAt < m_src.size() && IsSpace(m_src[nAt])) {
+                while (nAt < m_src.size() && IsAsciiWhitespace(m_src[nAt])) {
                     ++nAt;
                 }
                 std::size_t nValue = nAt;
@@ -811,7 +198,8 @@ private:
                     nValueEnd = nClose;
                     nAt = nClose + 1;
                 } else {
-                    while (nAt < m_src.size() && !IsSpace(m_src[nAt]) && m_src[nAt] != '>') {
+                    while (nAt < m_src.size() && !IsAsciiWhitespace(m_src[nAt]) &&
+                           m_src[nAt] != '>') {
                         ++nAt;
                     }
                     nValueEnd = nAt;
@@ -1254,7 +642,7 @@ private:
             for (std::size_t i = 0; bMatch && i < strName.size(); ++i) {
                 bMatch = AsciiLowerChar(m_src[nClose + 2 + i]) == strName[i];
             }
-            if (bMatch && (nAfter == m_src.size() || IsSpace(m_src[nAfter]) ||
+            if (bMatch && (nAfter == m_src.size() || IsAsciiWhitespace(m_src[nAfter]) ||
                            m_src[nAfter] == '/' || m_src[nAfter] == '>')) {
                 return nClose;
             }

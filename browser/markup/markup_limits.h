@@ -38,7 +38,7 @@ struct LimitedMarkup {
 // the list of formatting elements it reopens, templates and foreign content), and where it
 // cannot tell what the parser does, takes the deeper case, to keep the parser's tree
 // within a small factor of the limit (the parser adds tbody, tr and reopened formatting itself;
-// the README names the known gaps).
+// docs/hostile-pages.md names the known gaps).
 // Where an element would nest deeper than limits.nMaxNesting, the markup gets an end tag for
 // the innermost element first, so that the new one becomes its sibling. Attributes beyond
 // limits.nMaxAttributes, formatting start tags beyond limits.nMaxOpenFormatting entries and form

@@ -13,6 +13,10 @@ constexpr char AsciiLowerChar(char ch) {
 
 std::string AsciiLower(std::string_view str);
 
+constexpr bool IsAsciiAlpha(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
 constexpr bool IsAsciiWhitespace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
 }

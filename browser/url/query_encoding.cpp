@@ -1,5 +1,7 @@
 #include "browser/url/query_encoding.h"
 
+#include "browser/text/ascii.h"
+
 #include <algorithm>
 #include <memory>
 #include <unicode/ucnv.h>
@@ -15,10 +17,8 @@ struct ConverterCloser {
     void operator()(UConverter* pConverter) const { ucnv_close(pConverter); }
 };
 
-bool IsUtf8Like(std::string strName) {
-    std::transform(strName.begin(), strName.end(), strName.begin(), [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
+bool IsUtf8Like(std::string_view strLabel) {
+    const std::string strName = AsciiLower(strLabel);
     return strName.empty() || strName == "utf-8" || strName == "utf-16le" ||
            strName == "utf-16be" || strName == "utf-16" || strName == "replacement";
 }

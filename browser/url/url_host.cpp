@@ -1,5 +1,6 @@
 #include "browser/url/url_host.h"
 
+#include "browser/text/ascii.h"
 #include "browser/url/percent_encoding.h"
 
 #include <algorithm>
@@ -273,15 +274,6 @@ std::string Ipv6Text(const std::array<std::uint16_t, 8>& arrayPieces) {
     return strText + "]";
 }
 
-std::string AsciiLowered(std::string str) {
-    for (char& ch : str) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return str;
-}
-
 struct IdnaCloser {
     void operator()(UIDNA* pIdna) const { uidna_close(pIdna); }
 };
@@ -360,7 +352,7 @@ std::optional<std::string> ParseHost(std::string_view strInput, bool bOpaque) {
                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     // A domain in ASCII is taken as written, in lower case, even where a label is no valid
     // punycode; only one with other characters goes through IDNA.
-    const auto optAscii = bAscii ? std::optional(AsciiLowered(std::move(strDomain)))
+    const auto optAscii = bAscii ? std::optional(AsciiLower(strDomain))
                                  : DomainToAscii(utf8::replace_invalid(strDomain));
     if (!optAscii) {
         return std::nullopt;

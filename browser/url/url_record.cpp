@@ -1,5 +1,6 @@
 #include "browser/url/url_record.h"
 
+#include "browser/text/ascii.h"
 #include "browser/url/percent_encoding.h"
 #include "browser/url/url_host.h"
 
@@ -31,10 +32,6 @@ bool IsAsciiAlpha(int c) {
 }
 bool IsAsciiDigit(int c) {
     return c >= '0' && c <= '9';
-}
-
-char AsciiLowerChar(int c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
 bool EqualsNoCase(std::string_view str, std::string_view strLower) {
@@ -185,7 +182,7 @@ private:
         switch (m_state) {
         case State::SchemeStart:
             if (IsAsciiAlpha(c)) {
-                m_strBuffer += AsciiLowerChar(c);
+                m_strBuffer += AsciiLowerChar(static_cast<char>(c));
                 m_state = State::Scheme;
             } else {
                 m_state = State::NoScheme;
@@ -194,7 +191,7 @@ private:
             return true;
         case State::Scheme:
             if (IsAsciiAlpha(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.') {
-                m_strBuffer += AsciiLowerChar(c);
+                m_strBuffer += AsciiLowerChar(static_cast<char>(c));
             } else if (c == ':') {
                 m_url.strScheme = std::move(m_strBuffer);
                 m_strBuffer.clear();

@@ -1,6 +1,6 @@
 #include "programs/scan/scan_options.h"
 
-#include "programs/common/limit_options.h"
+#include "programs/common/page_address.h"
 
 #include <CLI/CLI.hpp>
 #include <climits>
@@ -23,30 +23,6 @@ constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
     "written, 2 for a command line that cannot be used.";
 
-// A plain decimal number from nLeast to nMost: digits only, no sign, blank or base prefix.
-int WholeNumber(const char* pszOption, const std::string& strValue, int nLeast, int nMost) {
-    if (strValue.empty() || strValue.find_first_not_of("0123456789") != std::string::npos) {
-        throw UsageError(std::string(pszOption) + ": \"" + strValue +
-                         "\" is not a whole number of " + std::to_string(nLeast) + " or more");
-    }
-    long long nValue = 0;
-    for (const char ch : strValue) {
-        nValue = nValue * 10 + (ch - '0');
-        if (nValue > nMost) {
-            throw UsageError(std::string(pszOption) + ": \"" + strValue + "\" is larger than " +
-                             std::to_string(nMost));
-        }
-    }
-    if (nValue < nLeast) {
-        throw UsageError(std::string(pszOption) + ": \"" + strValue +
-                         "\" is not a whole number of " + std::to_string(nLeast) + " or more");
-    }
-    return static_cast<int>(nValue);
-}
-
-// A day: long enough for any page, and far from overflowing the milliseconds of a wait.
-constexpr int kMostLoadSeconds = 86400;
-
 // The words of the command line that name no option and no page, as one message.
 std::string NotExpected(const std::vector<std::string>& vecExtras) {
     std::string strMessage = vecExtras.size() == 1 ? "The following argument was not expected:"
@@ -57,14 +33,6 @@ std::string NotExpected(const std::vector<std::string>& vecExtras) {
     return strMessage;
 }
 
-bool IsWebAddress(const std::string& strPage) {
-    std::string strStart = strPage.substr(0, 8);
-    for (char& ch : strStart) {
-        ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    }
-    return strStart.starts_with("http://") || strStart.starts_with("https://");
-}
-
 } // namespace
 
 ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
@@ -73,7 +41,6 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     app.get_formatter()->column_width(24);
 
     std::string strPage;
-    std::string strRoot;
     std::string strWriteDir;
     std::string strMaxItems;
     bool bJson = false;
@@ -81,9 +48,6 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     ParsedCommand command;
     ScanOptions options;
 
-    std::string strBrowser = "embedded";
-    std::string strChromium;
-    std::string strLoadTimeout;
     std::string strMarks;
 
     app.add_option("PAGE", strPage,
@@ -110,29 +74,19 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "save each scanned document as HTML, with the labels in its text boxes, "
                    "under DIR (never over an input file)")
         ->type_name("DIR");
-    app.add_option("--root", strRoot,
-                   "the folder that frames may read from (default: the page's own folder)")
-        ->type_name("DIR");
-    app.add_option("--browser", strBrowser,
-                   "the browser that shows the page: embedded (the HTML loader, the default) "
-                   "or chromium (a real, headless Chromium)")
-        ->check(CLI::IsMember({"embedded", "chromium"}))
-        ->type_name("NAME");
-    app.add_option("--chromium", strChromium,
-                   "with --browser chromium: the browser's program, a name on PATH or a path "
-                   "(default: chromium, then chromium-browser)")
-        ->type_name("PROGRAM");
-    app.add_option("--load-timeout", strLoadTimeout,
-                   "with --browser chromium: the seconds to wait for the page and its frames to "
-                   "load (default: 30); a page still loading then is scanned as it stands, "
-                   "with a warning")
-        ->type_name("SECONDS");
+    BrowserOptionParser browserOptions(
+        app, {"the folder that frames may read from (default: the page's own folder)",
+              "with --browser chromium: the browser's program, a name on PATH or a path "
+              "(default: chromium, then chromium-browser)",
+              "with --browser chromium: the seconds to wait for the page and its frames to "
+              "load (default: 30); a page still loading then is scanned as it stands, "
+              "with a warning"});
     app.add_option("--marks", strMarks,
                    "with --browser chromium: save a PNG picture of the whole page with every "
                    "item's number drawn at its place to FILE; --json lists the items without "
                    "a box")
         ->type_name("FILE");
-    AddLimitOptions(app, options.limits);
+    browserOptions.AddLimits();
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
 
     try {
@@ -161,37 +115,24 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     if (pMaxItems->count() > 0) {
         options.optMaxItems = WholeNumber("--max-items", strMaxItems, 0, INT_MAX);
     }
-    if (app.count("--root") > 0 && strRoot.empty()) {
-        throw UsageError("--root: the folder name is empty");
-    }
+    browserOptions.Finish(options);
     if (app.count("--write") > 0 && strWriteDir.empty()) {
         throw UsageError("--write: the folder name is empty");
     }
     if (app.count("--marks") > 0 && strMarks.empty()) {
         throw UsageError("--marks: the file name is empty");
     }
-    if (strBrowser == "chromium") {
-        options.browser = BrowserKind::Chromium;
+    if (options.browser == BrowserKind::Chromium) {
         if (app.count("--write") > 0) {
             throw UsageError("--write: only with the embedded browser");
         }
-        if (app.count("--load-timeout") > 0) {
-            options.optLoadTimeout =
-                WholeNumber("--load-timeout", strLoadTimeout, 1, kMostLoadSeconds);
-        }
-    } else if (app.count("--chromium") > 0) {
-        throw UsageError("--chromium: only with --browser chromium");
-    } else if (app.count("--load-timeout") > 0) {
-        throw UsageError("--load-timeout: only with --browser chromium");
     } else if (app.count("--marks") > 0) {
         throw UsageError("--marks: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {
         throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "
                          "needs --browser chromium");
     }
-    options.strChromium = strChromium;
     options.pathPage = strPage;
-    options.pathRoot = strRoot;
     options.pathWriteDir = strWriteDir;
     options.pathMarks = strMarks;
     options.format = bJson ? OutputFormat::Json : bTsv ? OutputFormat::Tsv : OutputFormat::Table;

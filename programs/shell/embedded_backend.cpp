@@ -2,6 +2,7 @@
 
 #include "browser/chromium/file_address.h"
 #include "browser/text/utf_text.h"
+#include "programs/common/page_address.h"
 #include "programs/shell/shell_error.h"
 
 namespace NavmarkShell {
@@ -142,7 +143,7 @@ void EmbeddedBackend::Load(const std::filesystem::path& pathPage) {
 
 void EmbeddedBackend::Open(const std::string& strAddress) {
     std::filesystem::path pathPage(strAddress);
-    if (strAddress.find("://") != std::string::npos || strAddress.rfind("file:", 0) == 0) {
+    if (NavmarkCli::IsAddress(strAddress)) {
         const auto optPath = NavmarkChromium::FilePathOf(strAddress);
         if (!optPath) {
             throw ShellError(kNeedsLivePage, "the embedded loader opens files only; " + strAddress +

@@ -2,9 +2,10 @@
 
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/termination_signals.h"
-#include "programs/common/limit_options.h"
+#include "programs/common/browser_options.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/terminal_text.h"
+#include "programs/common/usage_error.h"
 #include "programs/shell/answer_output.h"
 #include "programs/shell/chromium_backend.h"
 #include "programs/shell/embedded_backend.h"
@@ -36,19 +37,14 @@ constexpr const char* kFooter =
     "Exit status: 0 once the input has ended or quit was given, 1 when the browser cannot "
     "start or the output cannot be written, 2 for a command line that cannot be used.";
 
-struct ShellOptions {
+using NavmarkCli::BrowserKind;
+using NavmarkCli::UsageError;
+
+// The browser, its program, load timeout, root folder and limits (BrowserOptions), and the
+// shell's own options.
+struct ShellOptions : NavmarkCli::BrowserOptions {
     std::string strPage;
     bool bJson = false;
-    bool bChromium = false;
-    std::string strChromium;
-    std::filesystem::path pathRoot;
-    std::optional<int> optLoadTimeout;
-    NavmarkBrowser::LoadLimits limits;
-};
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // Options to run with, or nothing when --help or --version has been answered.
@@ -57,31 +53,17 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
     app.footer(kFooter);
     app.get_formatter()->column_width(24);
     ShellOptions options;
-    std::string strBrowser = "embedded";
-    std::string strRoot;
-    int nLoadTimeout = 0;
     app.add_option("PAGE", options.strPage, "a page to open at the start");
     app.add_flag("--json", options.bJson,
                  "read one JSON request a line and answer each with one JSON line");
-    app.add_option("--browser", strBrowser,
-                   "the browser that shows the page: embedded (the HTML loader, the default) "
-                   "or chromium (a real, headless Chromium)")
-        ->check(CLI::IsMember({"embedded", "chromium"}))
-        ->type_name("NAME");
-    app.add_option("--chromium", options.strChromium,
-                   "with --browser chromium: the browser's program (default: chromium, then "
-                   "chromium-browser)")
-        ->type_name("PROGRAM");
-    app.add_option("--root", strRoot,
-                   "the folder that pages and frames may read from (default: the first page's "
-                   "own folder)")
-        ->type_name("DIR");
-    app.add_option("--load-timeout", nLoadTimeout,
-                   "with --browser chromium: the seconds to wait for a page to load (default: "
-                   "30)")
-        ->check(CLI::Range(1, 86400))
-        ->type_name("SECONDS");
-    NavmarkCli::AddLimitOptions(app, options.limits);
+    NavmarkCli::BrowserOptionParser browserOptions(
+        app, {"the folder that pages and frames may read from (default: the first page's "
+              "own folder)",
+              "with --browser chromium: the browser's program (default: chromium, then "
+              "chromium-browser)",
+              "with --browser chromium: the seconds to wait for a page to load (default: "
+              "30)"});
+    browserOptions.AddLimits();
     app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
     try {
         app.parse(argc, argv);
@@ -94,20 +76,7 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
-    options.bChromium = strBrowser == "chromium";
-    if (!options.bChromium && app.count("--chromium") > 0) {
-        throw UsageError("--chromium: only with --browser chromium");
-    }
-    if (!options.bChromium && app.count("--load-timeout") > 0) {
-        throw UsageError("--load-timeout: only with --browser chromium");
-    }
-    if (app.count("--root") > 0 && strRoot.empty()) {
-        throw UsageError("--root: the folder name is empty");
-    }
-    if (app.count("--load-timeout") > 0) {
-        options.optLoadTimeout = nLoadTimeout;
-    }
-    options.pathRoot = strRoot;
+    browserOptions.Finish(options);
     return options;
 }
 
@@ -121,7 +90,7 @@ void EndIfInterrupted() {
 
 std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostream& err,
                                          bool bJson) {
-    if (options.bChromium) {
+    if (options.browser == BrowserKind::Chromium) {
         NavmarkChromium::InstallTerminationHandlers();
         NavmarkChromium::ChromiumOptions chromiumOptions;
         chromiumOptions.strExecutable = options.strChromium;

@@ -1,6 +1,7 @@
 #include "programs/shell/session.h"
 
 #include "browser/chromium/chromium_error.h"
+#include "browser/text/ascii.h"
 #include "facade/link_kind_name.h"
 #include "programs/common/safe_file.h"
 #include "programs/shell/shell_error.h"
@@ -99,11 +100,7 @@ std::string_view FittingKinds(ActionKind action) {
 }
 
 std::string Folded(std::string_view str) {
-    std::string strFolded(str);
-    std::transform(strFolded.begin(), strFolded.end(), strFolded.begin(), [](unsigned char ch) {
-        return static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch);
-    });
-    return strFolded;
+    return NavmarkBrowser::AsciiLower(str);
 }
 
 Answer Failed(std::string strCode, std::string strMessage) {

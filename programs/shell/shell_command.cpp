@@ -1,5 +1,6 @@
 #include "programs/shell/shell_command.h"
 
+#include "browser/text/ascii.h"
 #include "facade/link_kind_name.h"
 #include "programs/shell/shell_error.h"
 
@@ -35,11 +36,7 @@ constexpr std::array<LinkKind, 11> kKinds{
     LinkKind::Image,  LinkKind::ComboBox, LinkKind::Embed};
 
 std::string Lower(std::string_view str) {
-    std::string strLower(str);
-    std::transform(strLower.begin(), strLower.end(), strLower.begin(), [](unsigned char ch) {
-        return static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch);
-    });
-    return strLower;
+    return NavmarkBrowser::AsciiLower(str);
 }
 
 bool IsBlank(char ch) {

@@ -42,40 +42,12 @@ bool Warned(const NavmarkBrowser::LoadedSite& site, const std::string& strPart) 
                        [&](const std::string& str) { return str.find(strPart) != str.npos; });
 }
 
-// Markup that a browser nests no deeper than the limit is left as it is.
+// A page's markup, by the name of its case (the limiter's own table of markup it leaves as it
+// is: tests/browser/markup).
 struct UnchangedCase {
     const char* pszName;
     std::string strHtml;
 };
-
-class UnchangedMarkupTest : public testing::TestWithParam<UnchangedCase> {};
-
-TEST_P(UnchangedMarkupTest, ComesBackAsItWas) {
-    const auto limited = NavmarkBrowser::LimitMarkup(GetParam().strHtml, LoadLimits{});
-    EXPECT_EQ(limited.strHtml, GetParam().strHtml);
-    EXPECT_FALSE(limited.bNestingLimited || limited.bAttributesLeftOut ||
-                 limited.bFormattingLeftOut);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PagesOfManyElements, UnchangedMarkupTest,
-    testing::Values(
-        UnchangedCase{"UnclosedParagraphs", Repeat("<p>text", 3000)},
-        UnchangedCase{"UnclosedListItems", "<ul>" + Repeat("<li>item", 3000)},
-        UnchangedCase{"UnclosedOptions", Repeat("<select>" + Repeat("<option>o", 50), 100)},
-        UnchangedCase{"DefinitionLists", Repeat("<dl><dt>a<dd>b</dl>", 1000)},
-        UnchangedCase{"TablesWithOpenCells", Repeat("<table><tr><td><p>x<td><div>y</table>", 1000)},
-        UnchangedCase{"ParagraphsInDivs", Repeat("<div><p>x</div>", 2000)},
-        UnchangedCase{"UnclosedLinks", Repeat("<a href=x>x", 2000)},
-        UnchangedCase{"TagsInScriptAndComments",
-                      "<script>" + Repeat("<div>", 2000) + "</script><!--" + Repeat("<b>", 2000) +
-                          "--><textarea>" + Repeat("<span>", 2000) + "</textarea>"},
-        UnchangedCase{"SvgOfSelfClosedShapes",
-                      "<svg>" + Repeat("<path d=\"M0\"/>", 3000) + "</svg>"},
-        UnchangedCase{"Framesets", Repeat("<frameset>", 100) + Repeat("<frame src=a>", 100)},
-        UnchangedCase{"CellsEndedByTheirImpliedBody", Repeat("<table><td></tbody><span>", 3000)},
-        UnchangedCase{"CellsEndedByTheirImpliedRow", Repeat("<table><td></tr><span>", 3000)}),
-    CaseName());
 
 // Markup built to nest without end: the parser's tree stays within a small multiple of the
 // limit, and what the page holds stays in it.

@@ -1,0 +1,65 @@
+// The options that navmark-scan and navmark-shell both take: the browser that shows the page,
+// the Chromium program and how long to wait for a page to load, the root folder and the
+// loader's limits. Each program declares them with one BrowserOptionParser and adds its own.
+#pragma once
+
+#include "browser/html/load_limits.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace NavmarkCli {
+
+// Which browser shows the page: the embedded HTML loader, or a real, headless Chromium.
+enum class BrowserKind { Embedded, Chromium };
+
+// A day: long enough for any page, and far from overflowing the milliseconds of a wait.
+constexpr int kMostLoadSeconds = 86400;
+
+struct BrowserOptions {
+    BrowserKind browser = BrowserKind::Embedded;
+    std::string strChromium;           // --chromium: the browser's program; empty: found on PATH
+    std::filesystem::path pathRoot;    // --root; empty: the page's own folder
+    std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
+    NavmarkBrowser::LoadLimits limits;
+};
+
+// The help texts that say what an option means to the program.
+struct BrowserOptionHelp {
+    std::string strRoot;
+    std::string strChromium;
+    std::string strLoadTimeout;
+};
+
+// Declares the shared options on a program's command line and, once it is parsed, checks and
+// converts what was given. The parser must outlive the parse: the command line writes into it.
+class BrowserOptionParser {
+public:
+    // Declares --root, --browser, --chromium and --load-timeout, in that order.
+    BrowserOptionParser(CLI::App& app, const BrowserOptionHelp& help);
+    BrowserOptionParser(const BrowserOptionParser&) = delete;
+    BrowserOptionParser& operator=(const BrowserOptionParser&) = delete;
+
+    // Declares the loader's limits (--max-documents, ...); programs list them last.
+    void AddLimits();
+
+    // True when --browser chromium was given.
+    bool IsChromium() const { return m_strBrowser == "chromium"; }
+
+    // After the parse: writes the options into options, or throws UsageError for an empty
+    // --root, --chromium or --load-timeout without --browser chromium, or a load timeout that
+    // is no whole number of seconds from 1 to kMostLoadSeconds.
+    void Finish(BrowserOptions& options) const;
+
+private:
+    CLI::App& m_app;
+    std::string m_strRoot;
+    std::string m_strBrowser = "embedded";
+    std::string m_strChromium;
+    std::string m_strLoadTimeout;
+    NavmarkBrowser::LoadLimits m_limits;
+};
+
+} // namespace NavmarkCli
