@@ -1,6 +1,7 @@
 using System;
 using System.Runtime.ExceptionServices;
 using System.Runtime.InteropServices;
+using System.Threading;
 
 namespace NavmarkIEHelper
 {
@@ -26,6 +27,30 @@ namespace NavmarkIEHelper
         [ThreadStatic]
         private static ExceptionDispatchInfo t_handlerError;
 
+        // A thread abort that a handler met during the native call running on this thread:
+        // reset in the callback, so that it does not unwind the native frames, and raised again
+        // once the native call has returned. Its state object is raised with it.
+        [ThreadStatic]
+        private static bool t_bAbortPending;
+        [ThreadStatic]
+        private static object t_abortState;
+
+        // A scan or disposal of this facade that is running, and the thread that runs it; null
+        // when none. Another such call meanwhile is refused with what it met.
+        private sealed class RunningCall
+        {
+            internal readonly int nThread;
+            internal readonly string strWhat;
+
+            internal RunningCall(string strWhat)
+            {
+                nThread = Thread.CurrentThread.ManagedThreadId;
+                this.strWhat = strWhat;
+            }
+        }
+
+        private RunningCall m_runningCall;
+
         private readonly FacadeHandle m_hFacade;
         private readonly int m_nAddItemUserData;
         private readonly int m_nProgressStepUserData;
@@ -39,9 +64,12 @@ namespace NavmarkIEHelper
         /// <exception cref="InvalidOperationException">
         /// The process has handed out every user-data value.
         /// </exception>
-        /// <exception cref="DllNotFoundException">The native library cannot be loaded.</exception>
+        /// <exception cref="DllNotFoundException">
+        /// The native library for the process cannot be loaded; the message names the file.
+        /// </exception>
         public NavmarkManagedCpp()
         {
+            NativeLibraryLoader.EnsureLoaded();
             FacadeHandle hFacade;
             NativeStatus.ThrowOnFailure(NativeMethods.NavmarkFacade_Create(out hFacade));
             m_hFacade = hFacade;
@@ -83,7 +111,7 @@ namespace NavmarkIEHelper
         /// and its subscribers until it is collected.
         /// </summary>
         /// <exception cref="InvalidOperationException">
-        /// Called while this facade's own scan is running (from one of its events).
+        /// Called while a scan of this facade runs: from one of its events, or on another thread.
         /// </exception>
         public void Dispose()
         {
@@ -101,17 +129,52 @@ namespace NavmarkIEHelper
             {
                 return;
             }
-            int nStatus = NativeMethods.NavmarkFacade_Dispose(m_hFacade);
             if (!bDisposing)
             {
+                // Only a facade that no thread reaches any more is finalized: nothing runs on it.
+                NativeMethods.NavmarkFacade_Dispose(m_hFacade);
                 return;
+            }
+            BeginCall("dispose of it", "disposal");
+            int nStatus;
+            try
+            {
+                nStatus = NativeMethods.NavmarkFacade_Dispose(m_hFacade);
+            }
+            finally
+            {
+                m_runningCall = null;
             }
             if (nStatus == NativeStatus.NestedCall)
             {
-                throw new InvalidOperationException(
-                    "A facade cannot be disposed from an event of its own running scan.");
+                throw OwnScanRefusal("dispose of it");
             }
             NativeStatus.ThrowOnFailure(nStatus);
+        }
+
+        // Marks a scan or disposal as running on this thread, or refuses the call when one is
+        // running already, saying which and where. strCall is what the refused call would do.
+        private void BeginCall(string strCall, string strWhat)
+        {
+            var call = new RunningCall(strWhat);
+            RunningCall running = Interlocked.CompareExchange(ref m_runningCall, call, null);
+            if (running == null)
+            {
+                return;
+            }
+            if (running.nThread == call.nThread)
+            {
+                throw OwnScanRefusal(strCall);
+            }
+            throw new InvalidOperationException("NavmarkManagedCpp: cannot " + strCall +
+                " while its " + running.strWhat + " runs on another thread (managed thread " +
+                running.nThread + "); a facade is used by one thread at a time.");
+        }
+
+        private static InvalidOperationException OwnScanRefusal(string strCall)
+        {
+            return new InvalidOperationException("NavmarkManagedCpp: cannot " + strCall +
+                " from an event of its own running scan; call it once ScanIEDocument has returned.");
         }
 
         /// <summary>
@@ -127,22 +190,106 @@ namespace NavmarkIEHelper
         /// <returns>0. A facade without engine returns at once, whatever the arguments.</returns>
         /// <exception cref="ArgumentNullException"><paramref name="pDocument"/> is IntPtr.Zero.</exception>
         /// <exception cref="InvalidOperationException">
-        /// Called while this facade's own scan is running (from one of its events).
+        /// Called while a scan or the disposal of this facade runs: from one of its events, or on
+        /// another thread.
         /// </exception>
         /// <remarks>
         /// An exception that a handler throws ends the scan: the handlers after it are not
         /// called, and once the library has released everything the same exception object is
-        /// rethrown here, with the handler's stack trace.
+        /// rethrown here, with the handler's stack trace. A handler's thread abort ends the scan
+        /// in the same way and the thread is aborted again here, with the abort's state object.
         /// </remarks>
         public int ScanIEDocument(IntPtr pWebBrowser, IntPtr pDocument, int nMaxItems)
         {
-            int nStatus = NativeMethods.NavmarkFacade_ScanIEDocument(m_hFacade, pWebBrowser,
-                pDocument, nMaxItems);
-            // Until here the facade must not be finalized: its finalizer would destroy the
-            // engine under the running scan.
-            GC.KeepAlive(this);
+            BeginCall("start a scan", "scan");
+            int nStatus;
+            try
+            {
+                nStatus = NativeMethods.NavmarkFacade_ScanIEDocument(m_hFacade, pWebBrowser,
+                    pDocument, nMaxItems);
+                // Until here the facade must not be finalized: its finalizer would destroy the
+                // engine under the running scan.
+                GC.KeepAlive(this);
+            }
+            finally
+            {
+                m_runningCall = null;
+            }
             ThrowHandlerErrorOrStatus(nStatus, "pDocument", "start a scan");
             return 0;
+        }
+
+        /// <summary>
+        /// Scans the document that the browser window shows, as the form with pointers does, for
+        /// a client that holds the browser's objects as objects (runtime-callable wrappers): the
+        /// scan takes each object's IUnknown for its length and releases it, whatever happens.
+        /// </summary>
+        /// <param name="pWebBrowser">
+        /// The window's browser object, or null: the scan then shows no status text.
+        /// </param>
+        /// <param name="pDocument">The document that the window shows.</param>
+        /// <param name="nMaxItems">The item total that the progress percentage is based on.</param>
+        /// <returns>0. A facade without engine returns at once, whatever the arguments.</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="pDocument"/> is null.</exception>
+        /// <exception cref="ArgumentException">
+        /// An argument is an IntPtr boxed as an object: pass pointers to the form that takes them.
+        /// </exception>
+        /// <exception cref="InvalidOperationException">
+        /// Called while a scan or the disposal of this facade runs: from one of its events, or on
+        /// another thread.
+        /// </exception>
+        /// <remarks>Errors and thread aborts in handlers end the scan as in the form with pointers.</remarks>
+        public int ScanIEDocument(object pWebBrowser, object pDocument, int nMaxItems)
+        {
+            RefuseBoxedPointer(pWebBrowser, "pWebBrowser");
+            RefuseBoxedPointer(pDocument, "pDocument");
+            IntPtr pBrowserUnknown = IntPtr.Zero;
+            IntPtr pDocumentUnknown = IntPtr.Zero;
+            try
+            {
+                // Taken in finally blocks, where a thread abort waits, so that every reference
+                // taken is stored and released below.
+                try
+                {
+                }
+                finally
+                {
+                    pBrowserUnknown = UnknownOf(pWebBrowser);
+                }
+                try
+                {
+                }
+                finally
+                {
+                    pDocumentUnknown = UnknownOf(pDocument);
+                }
+                return ScanIEDocument(pBrowserUnknown, pDocumentUnknown, nMaxItems);
+            }
+            finally
+            {
+                if (pBrowserUnknown != IntPtr.Zero)
+                {
+                    Marshal.Release(pBrowserUnknown);
+                }
+                if (pDocumentUnknown != IntPtr.Zero)
+                {
+                    Marshal.Release(pDocumentUnknown);
+                }
+            }
+        }
+
+        private static void RefuseBoxedPointer(object value, string strParameter)
+        {
+            if (value is IntPtr || value is UIntPtr)
+            {
+                throw new ArgumentException("A pointer boxed as an object is not a browser object; " +
+                    "pass pointers to ScanIEDocument(IntPtr, IntPtr, int).", strParameter);
+            }
+        }
+
+        private static IntPtr UnknownOf(object value)
+        {
+            return value == null ? IntPtr.Zero : Marshal.GetIUnknownForObject(value);
         }
 
         /// <summary>
@@ -203,6 +350,7 @@ namespace NavmarkIEHelper
         /// <remarks>A handler's exception reaches the caller, the same object.</remarks>
         public static void ItemAddedCallbackMethod(int nItem, int nUserData)
         {
+            NativeLibraryLoader.EnsureLoaded();
             ThrowHandlerErrorOrStatus(NativeMethods.NavmarkFacade_RaiseItemAdded(nItem, nUserData),
                 nUserData);
         }
@@ -217,6 +365,7 @@ namespace NavmarkIEHelper
         /// <remarks>A handler's exception reaches the caller, the same object.</remarks>
         public static void ProgressCallbackMethod(int nCurrent, int nMax, int nUserData)
         {
+            NativeLibraryLoader.EnsureLoaded();
             ThrowHandlerErrorOrStatus(
                 NativeMethods.NavmarkFacade_RaiseProgressStep(nCurrent, nMax, nUserData), nUserData);
         }
@@ -246,8 +395,7 @@ namespace NavmarkIEHelper
                 case NativeStatus.InvalidArgument:
                     throw new ArgumentNullException(strDocumentParameter);
                 case NativeStatus.NestedCall:
-                    throw new InvalidOperationException("A facade cannot " + strOperation +
-                        " from an event of its own running scan.");
+                    throw OwnScanRefusal(strOperation);
                 default:
                     NativeStatus.ThrowOnFailure(nStatus);
                     return;
@@ -270,10 +418,20 @@ namespace NavmarkIEHelper
             NativeStatus.ThrowOnFailure(nStatus);
         }
 
+        // The error that a handler left for the native call that has just returned. A thread
+        // abort that a handler met comes first: it is raised again now, nothing native being on
+        // the stack below this call any more.
         private static ExceptionDispatchInfo TakeHandlerError()
         {
             ExceptionDispatchInfo handlerError = t_handlerError;
             t_handlerError = null;
+            if (t_bAbortPending)
+            {
+                object abortState = t_abortState;
+                t_bAbortPending = false;
+                t_abortState = null;
+                Thread.CurrentThread.Abort(abortState);
+            }
             return handlerError;
         }
 
@@ -298,6 +456,10 @@ namespace NavmarkIEHelper
                 }
                 return NativeMethods.CallbackDone;
             }
+            catch (ThreadAbortException abort)
+            {
+                return KeepAbort(abort);
+            }
             catch (Exception error)
             {
                 return KeepHandlerError(error);
@@ -316,10 +478,25 @@ namespace NavmarkIEHelper
                 }
                 return NativeMethods.CallbackDone;
             }
+            catch (ThreadAbortException abort)
+            {
+                return KeepAbort(abort);
+            }
             catch (Exception error)
             {
                 return KeepHandlerError(error);
             }
+        }
+
+        // The abort would otherwise be raised again at the end of the catch block and unwind the
+        // library's frames: it is reset and kept, and the library winds the native call up as
+        // for a handler's error.
+        private static int KeepAbort(ThreadAbortException abort)
+        {
+            t_bAbortPending = true;
+            t_abortState = abort.ExceptionState;
+            Thread.ResetAbort();
+            return NativeMethods.CallbackFailed;
         }
 
         private static int KeepHandlerError(Exception error)
