@@ -8,8 +8,9 @@ namespace NavmarkIEHelper
 {
     // Loads the native library for the process before the first platform invoke. On Windows an
     // assembly that runs in 32-bit and 64-bit processes alike takes the library of the process's
-    // architecture from x86\ or x64\ beside it: loaded by its full path first, it is the module
-    // that the declarations' plain name then binds to. Elsewhere Mono's map
+    // architecture from x86\ or x64\ beside it (or, as an installation for one architecture
+    // lays it out, from beside it): loaded by its full path first, it is the module that the
+    // declarations' plain name then binds to. Elsewhere Mono's map
     // (NavmarkIEHelper.dll.config) names the library and the library path finds it; a library
     // that cannot be loaded is reported with its file name. The outcome is kept: every later use
     // gets the same answer.
@@ -29,8 +30,9 @@ namespace NavmarkIEHelper
             return bIs64BitProcess ? "x64" : "x86";
         }
 
-        // The files tried on Windows, in order: the architecture's folder beside the assembly's
-        // file, then beside its code base when that is elsewhere (a shadow copy).
+        // The files tried on Windows, in order: in the architecture's folder beside the
+        // assembly's file and beside the file itself, then the same beside its code base when
+        // that is elsewhere (a shadow copy).
         internal static string[] WindowsCandidates(string strAssemblyFile, string strCodeBase,
             bool bIs64BitProcess)
         {
@@ -50,8 +52,14 @@ namespace NavmarkIEHelper
                     folders.Add(strFolder);
                 }
             }
-            return folders.ConvertAll(f => Path.Combine(Path.Combine(f,
-                ArchitectureFolder(bIs64BitProcess)), NativeLibraryNames.Windows)).ToArray();
+            var candidates = new List<string>();
+            foreach (string strFolder in folders)
+            {
+                candidates.Add(Path.Combine(Path.Combine(strFolder,
+                    ArchitectureFolder(bIs64BitProcess)), NativeLibraryNames.Windows));
+                candidates.Add(Path.Combine(strFolder, NativeLibraryNames.Windows));
+            }
+            return candidates.ToArray();
         }
 
         // Loads the library once; DllNotFoundException naming the file when it cannot be.
@@ -124,8 +132,7 @@ namespace NavmarkIEHelper
             }
             string strBeside = candidates.Length == 0
                 ? "the assembly has no folder of its own"
-                : string.Join(" and ", candidates) + (candidates.Length == 1 ? " is" : " are") +
-                    " not there";
+                : "neither " + string.Join(" nor ", candidates) + " is there";
             return "NavmarkIEHelper: no native library for this " + strArchitecture + " process: " +
                 strBeside + ", and " + NativeLibraryNames.Windows + ", looked for by Windows's " +
                 "search (the program's folder, the system folder, PATH), " + strSearch + ".";

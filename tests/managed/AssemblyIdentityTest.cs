@@ -44,8 +44,8 @@ namespace NavmarkIEHelper.Tests
         }
 
         // The Windows loader's choice of file, read through its internal method: the folder of
-        // the process's architecture beside the assembly, then beside its code base when that is
-        // elsewhere.
+        // the process's architecture beside the assembly, then beside the assembly, then the same
+        // beside its code base when that is elsewhere.
         private static string[] WindowsCandidates(string strAssemblyFile, string strCodeBase,
             bool bIs64BitProcess)
         {
@@ -68,7 +68,10 @@ namespace NavmarkIEHelper.Tests
             string strAssembly = InFolder("addon", "NavmarkIEHelper.dll");
             Assert.That(WindowsCandidates(strAssembly, new Uri(strAssembly).AbsoluteUri,
                     bIs64BitProcess),
-                Is.EqualTo(new[] { InFolder("addon", strFolder, "NavmarkManagedCpp.dll") }));
+                Is.EqualTo(new[] {
+                    InFolder("addon", strFolder, "NavmarkManagedCpp.dll"),
+                    InFolder("addon", "NavmarkManagedCpp.dll"),
+                }));
         }
 
         [Test]
@@ -79,7 +82,9 @@ namespace NavmarkIEHelper.Tests
             Assert.That(WindowsCandidates(strCopy, new Uri(strOriginal).AbsoluteUri, true),
                 Is.EqualTo(new[] {
                     InFolder("cache", "a1", "x64", "NavmarkManagedCpp.dll"),
+                    InFolder("cache", "a1", "NavmarkManagedCpp.dll"),
                     InFolder("addon", "x64", "NavmarkManagedCpp.dll"),
+                    InFolder("addon", "NavmarkManagedCpp.dll"),
                 }));
         }
 
