@@ -135,15 +135,22 @@ namespace NavmarkIEHelper
                 NativeMethods.NavmarkFacade_Dispose(m_hFacade);
                 return;
             }
-            BeginCall("dispose of it", "disposal");
+            RunningCall call = null;
             int nStatus;
             try
             {
+                try
+                {
+                }
+                finally
+                {
+                    call = BeginCall("dispose of it", "disposal");
+                }
                 nStatus = NativeMethods.NavmarkFacade_Dispose(m_hFacade);
             }
             finally
             {
-                m_runningCall = null;
+                EndCall(call);
             }
             if (nStatus == NativeStatus.NestedCall)
             {
@@ -154,13 +161,15 @@ namespace NavmarkIEHelper
 
         // Marks a scan or disposal as running on this thread, or refuses the call when one is
         // running already, saying which and where. strCall is what the refused call would do.
-        private void BeginCall(string strCall, string strWhat)
+        // Called in a finally block, where a thread abort waits, so that the call that is marked
+        // is always the one that EndCall clears.
+        private RunningCall BeginCall(string strCall, string strWhat)
         {
             var call = new RunningCall(strWhat);
             RunningCall running = Interlocked.CompareExchange(ref m_runningCall, call, null);
             if (running == null)
             {
-                return;
+                return call;
             }
             if (running.nThread == call.nThread)
             {
@@ -169,6 +178,14 @@ namespace NavmarkIEHelper
             throw new InvalidOperationException("NavmarkManagedCpp: cannot " + strCall +
                 " while its " + running.strWhat + " runs on another thread (managed thread " +
                 running.nThread + "); a facade is used by one thread at a time.");
+        }
+
+        private void EndCall(RunningCall call)
+        {
+            if (call != null)
+            {
+                Volatile.Write(ref m_runningCall, null);
+            }
         }
 
         private static InvalidOperationException OwnScanRefusal(string strCall)
@@ -201,10 +218,17 @@ namespace NavmarkIEHelper
         /// </remarks>
         public int ScanIEDocument(IntPtr pWebBrowser, IntPtr pDocument, int nMaxItems)
         {
-            BeginCall("start a scan", "scan");
+            RunningCall call = null;
             int nStatus;
             try
             {
+                try
+                {
+                }
+                finally
+                {
+                    call = BeginCall("start a scan", "scan");
+                }
                 nStatus = NativeMethods.NavmarkFacade_ScanIEDocument(m_hFacade, pWebBrowser,
                     pDocument, nMaxItems);
                 // Until here the facade must not be finalized: its finalizer would destroy the
@@ -213,7 +237,7 @@ namespace NavmarkIEHelper
             }
             finally
             {
-                m_runningCall = null;
+                EndCall(call);
             }
             ThrowHandlerErrorOrStatus(nStatus, "pDocument", "start a scan");
             return 0;
