@@ -12,7 +12,8 @@ namespace NavmarkIEHelper
     /// Each facade owns one native engine until it is disposed or finalized. A scan runs
     /// synchronously on the calling thread and raises the facade's two events on it while it
     /// runs. One facade is used by one thread at a time; only its event accessors may be called
-    /// from other threads, and they wait for a running raise.
+    /// from other threads, and they wait for a running raise. A scan or disposal that another
+    /// thread starts while a scan runs is refused.
     /// </remarks>
     public partial class NavmarkManagedCpp : IDisposable
     {
