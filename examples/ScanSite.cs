@@ -3,9 +3,9 @@
 //
 //   mono ScanSite.exe examples/pages/index.html
 //
-// In a browser add-on the window's browser object and document come from the browser; here the
-// native site entry of the tests loads the page and its frames into an in-memory browser and
-// hands them out as IUnknown pointers in the same way.
+// In a browser add-on the window's browser object and document come from the browser as objects;
+// here the native site entry of the tests loads the page and its frames into an in-memory browser
+// and hands them out in the same way: IUnknown pointers, wrapped as objects.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -46,7 +46,7 @@ internal static class ScanSite
                     strText = facade.GetLinkString(e.ItemIndex),
                 });
                 facade.ProgressStepEvent += (sender, e) => nSteps = e.Value;
-                facade.ScanIEDocument(site.Browser, site.Document, site.ProgressSteps);
+                facade.ScanIEDocument(site.BrowserObject, site.DocumentObject, site.ProgressSteps);
                 PrintTable(rows);
                 Console.WriteLine();
                 Console.WriteLine("{0} items ({1} progress steps of {2})", rows.Count, nSteps,
@@ -55,6 +55,11 @@ internal static class ScanSite
             return 0;
         }
         catch (IOException error)
+        {
+            Console.Error.WriteLine("ScanSite: " + error.Message);
+            return 1;
+        }
+        catch (DllNotFoundException error)
         {
             Console.Error.WriteLine("ScanSite: " + error.Message);
             return 1;

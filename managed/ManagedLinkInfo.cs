@@ -1,3 +1,5 @@
+using System.Globalization;
+
 namespace NavmarkIEHelper
 {
     /// <summary>
@@ -45,6 +47,17 @@ namespace NavmarkIEHelper
         public int SubIndex
         {
             get { return m_nSubIndex1; }
+        }
+
+        /// <summary>
+        /// The kind and the three indices, as in "TextBox in document 1, main index 0, sub index
+        /// 2". The descriptor holds no text: GetLinkString gives the last item's.
+        /// </summary>
+        public override string ToString()
+        {
+            return string.Format(CultureInfo.InvariantCulture,
+                "{0} in document {1}, main index {2}, sub index {3}", m_linkKind, m_nDocIndex1,
+                m_nMainIndex1, m_nSubIndex1);
         }
 
         /// <summary>Stores the four values; both constructors call it.</summary>

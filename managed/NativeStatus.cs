@@ -27,6 +27,10 @@ namespace NavmarkIEHelper
                     throw new ArgumentException(Text(nStatus));
                 case OutOfMemory:
                     throw new OutOfMemoryException("The native library ran out of memory.");
+                case NoUserDataLeft:
+                    throw new InvalidOperationException("NavmarkManagedCpp: the process has " +
+                        "handed out every user-data value, so no further facade can be made " +
+                        "(status " + nStatus + ").");
                 default:
                     throw new InvalidOperationException(Text(nStatus));
             }

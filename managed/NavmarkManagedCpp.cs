@@ -1,6 +1,7 @@
 using System;
 using System.Runtime.ExceptionServices;
 using System.Runtime.InteropServices;
+using System.Threading;
 
 namespace NavmarkIEHelper
 {
@@ -11,7 +12,8 @@ namespace NavmarkIEHelper
     /// Each facade owns one native engine until it is disposed or finalized. A scan runs
     /// synchronously on the calling thread and raises the facade's two events on it while it
     /// runs. One facade is used by one thread at a time; only its event accessors may be called
-    /// from other threads, and they wait for a running raise.
+    /// from other threads, and they wait for a running raise. A scan or disposal that another
+    /// thread starts while a scan runs is refused.
     /// </remarks>
     public partial class NavmarkManagedCpp : IDisposable
     {
@@ -26,6 +28,30 @@ namespace NavmarkIEHelper
         [ThreadStatic]
         private static ExceptionDispatchInfo t_handlerError;
 
+        // A thread abort that a handler met during the native call running on this thread:
+        // reset in the callback, so that it does not unwind the native frames, and raised again
+        // once the native call has returned. Its state object is raised with it.
+        [ThreadStatic]
+        private static bool t_bAbortPending;
+        [ThreadStatic]
+        private static object t_abortState;
+
+        // A scan or disposal of this facade that is running, and the thread that runs it; null
+        // when none. Another such call meanwhile is refused with what it met.
+        private sealed class RunningCall
+        {
+            internal readonly int nThread;
+            internal readonly string strWhat;
+
+            internal RunningCall(string strWhat)
+            {
+                nThread = Thread.CurrentThread.ManagedThreadId;
+                this.strWhat = strWhat;
+            }
+        }
+
+        private RunningCall m_runningCall;
+
         private readonly FacadeHandle m_hFacade;
         private readonly int m_nAddItemUserData;
         private readonly int m_nProgressStepUserData;
@@ -39,9 +65,12 @@ namespace NavmarkIEHelper
         /// <exception cref="InvalidOperationException">
         /// The process has handed out every user-data value.
         /// </exception>
-        /// <exception cref="DllNotFoundException">The native library cannot be loaded.</exception>
+        /// <exception cref="DllNotFoundException">
+        /// The native library for the process cannot be loaded; the message names the file.
+        /// </exception>
         public NavmarkManagedCpp()
         {
+            NativeLibraryLoader.EnsureLoaded();
             FacadeHandle hFacade;
             NativeStatus.ThrowOnFailure(NativeMethods.NavmarkFacade_Create(out hFacade));
             m_hFacade = hFacade;
@@ -83,7 +112,7 @@ namespace NavmarkIEHelper
         /// and its subscribers until it is collected.
         /// </summary>
         /// <exception cref="InvalidOperationException">
-        /// Called while this facade's own scan is running (from one of its events).
+        /// Called while a scan of this facade runs: from one of its events, or on another thread.
         /// </exception>
         public void Dispose()
         {
@@ -101,17 +130,69 @@ namespace NavmarkIEHelper
             {
                 return;
             }
-            int nStatus = NativeMethods.NavmarkFacade_Dispose(m_hFacade);
             if (!bDisposing)
             {
+                // Only a facade that no thread reaches any more is finalized: nothing runs on it.
+                NativeMethods.NavmarkFacade_Dispose(m_hFacade);
                 return;
+            }
+            RunningCall call = null;
+            int nStatus;
+            try
+            {
+                try
+                {
+                }
+                finally
+                {
+                    call = BeginCall("dispose of it", "disposal");
+                }
+                nStatus = NativeMethods.NavmarkFacade_Dispose(m_hFacade);
+            }
+            finally
+            {
+                EndCall(call);
             }
             if (nStatus == NativeStatus.NestedCall)
             {
-                throw new InvalidOperationException(
-                    "A facade cannot be disposed from an event of its own running scan.");
+                throw OwnScanRefusal("dispose of it");
             }
             NativeStatus.ThrowOnFailure(nStatus);
+        }
+
+        // Marks a scan or disposal as running on this thread, or refuses the call when one is
+        // running already, saying which and where. strCall is what the refused call would do.
+        // Called in a finally block, where a thread abort waits, so that the call that is marked
+        // is always the one that EndCall clears.
+        private RunningCall BeginCall(string strCall, string strWhat)
+        {
+            var call = new RunningCall(strWhat);
+            RunningCall running = Interlocked.CompareExchange(ref m_runningCall, call, null);
+            if (running == null)
+            {
+                return call;
+            }
+            if (running.nThread == call.nThread)
+            {
+                throw OwnScanRefusal(strCall);
+            }
+            throw new InvalidOperationException("NavmarkManagedCpp: cannot " + strCall +
+                " while its " + running.strWhat + " runs on another thread (managed thread " +
+                running.nThread + "); a facade is used by one thread at a time.");
+        }
+
+        private void EndCall(RunningCall call)
+        {
+            if (call != null)
+            {
+                Volatile.Write(ref m_runningCall, null);
+            }
+        }
+
+        private static InvalidOperationException OwnScanRefusal(string strCall)
+        {
+            return new InvalidOperationException("NavmarkManagedCpp: cannot " + strCall +
+                " from an event of its own running scan; call it once ScanIEDocument has returned.");
         }
 
         /// <summary>
@@ -127,22 +208,113 @@ namespace NavmarkIEHelper
         /// <returns>0. A facade without engine returns at once, whatever the arguments.</returns>
         /// <exception cref="ArgumentNullException"><paramref name="pDocument"/> is IntPtr.Zero.</exception>
         /// <exception cref="InvalidOperationException">
-        /// Called while this facade's own scan is running (from one of its events).
+        /// Called while a scan or the disposal of this facade runs: from one of its events, or on
+        /// another thread.
         /// </exception>
         /// <remarks>
         /// An exception that a handler throws ends the scan: the handlers after it are not
         /// called, and once the library has released everything the same exception object is
-        /// rethrown here, with the handler's stack trace.
+        /// rethrown here, with the handler's stack trace. A handler's thread abort ends the scan
+        /// in the same way and the thread is aborted again here, with the abort's state object.
         /// </remarks>
         public int ScanIEDocument(IntPtr pWebBrowser, IntPtr pDocument, int nMaxItems)
         {
-            int nStatus = NativeMethods.NavmarkFacade_ScanIEDocument(m_hFacade, pWebBrowser,
-                pDocument, nMaxItems);
-            // Until here the facade must not be finalized: its finalizer would destroy the
-            // engine under the running scan.
-            GC.KeepAlive(this);
+            RunningCall call = null;
+            int nStatus;
+            try
+            {
+                try
+                {
+                }
+                finally
+                {
+                    call = BeginCall("start a scan", "scan");
+                }
+                nStatus = NativeMethods.NavmarkFacade_ScanIEDocument(m_hFacade, pWebBrowser,
+                    pDocument, nMaxItems);
+                // Until here the facade must not be finalized: its finalizer would destroy the
+                // engine under the running scan.
+                GC.KeepAlive(this);
+            }
+            finally
+            {
+                EndCall(call);
+            }
             ThrowHandlerErrorOrStatus(nStatus, "pDocument", "start a scan");
             return 0;
+        }
+
+        /// <summary>
+        /// Scans the document that the browser window shows, as the form with pointers does, for
+        /// a client that holds the browser's objects as objects (runtime-callable wrappers): the
+        /// scan takes each object's IUnknown for its length and releases it, whatever happens.
+        /// </summary>
+        /// <param name="pWebBrowser">
+        /// The window's browser object, or null: the scan then shows no status text.
+        /// </param>
+        /// <param name="pDocument">The document that the window shows.</param>
+        /// <param name="nMaxItems">The item total that the progress percentage is based on.</param>
+        /// <returns>0. A facade without engine returns at once, whatever the arguments.</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="pDocument"/> is null.</exception>
+        /// <exception cref="ArgumentException">
+        /// An argument is an IntPtr boxed as an object: pass pointers to the form that takes them.
+        /// </exception>
+        /// <exception cref="InvalidOperationException">
+        /// Called while a scan or the disposal of this facade runs: from one of its events, or on
+        /// another thread.
+        /// </exception>
+        /// <remarks>Errors and thread aborts in handlers end the scan as in the form with pointers.</remarks>
+        public int ScanIEDocument(object pWebBrowser, object pDocument, int nMaxItems)
+        {
+            RefuseBoxedPointer(pWebBrowser, "pWebBrowser");
+            RefuseBoxedPointer(pDocument, "pDocument");
+            IntPtr pBrowserUnknown = IntPtr.Zero;
+            IntPtr pDocumentUnknown = IntPtr.Zero;
+            try
+            {
+                // Taken in finally blocks, where a thread abort waits, so that every reference
+                // taken is stored and released below.
+                try
+                {
+                }
+                finally
+                {
+                    pBrowserUnknown = UnknownOf(pWebBrowser);
+                }
+                try
+                {
+                }
+                finally
+                {
+                    pDocumentUnknown = UnknownOf(pDocument);
+                }
+                return ScanIEDocument(pBrowserUnknown, pDocumentUnknown, nMaxItems);
+            }
+            finally
+            {
+                if (pBrowserUnknown != IntPtr.Zero)
+                {
+                    Marshal.Release(pBrowserUnknown);
+                }
+                if (pDocumentUnknown != IntPtr.Zero)
+                {
+                    Marshal.Release(pDocumentUnknown);
+                }
+            }
+        }
+
+        private static void RefuseBoxedPointer(object value, string strParameter)
+        {
+            if (value is IntPtr || value is UIntPtr)
+            {
+                throw new ArgumentException("A pointer boxed as an object is not a browser object; " +
+                    "pass pointers to ScanIEDocument(IntPtr, IntPtr, int).", strParameter);
+            }
+        }
+
+        private static IntPtr UnknownOf(object value)
+        {
+            return value == null ? IntPtr.Zero : Marshal.GetIUnknownForObject(value);
         }
 
         /// <summary>
@@ -203,6 +375,7 @@ namespace NavmarkIEHelper
         /// <remarks>A handler's exception reaches the caller, the same object.</remarks>
         public static void ItemAddedCallbackMethod(int nItem, int nUserData)
         {
+            NativeLibraryLoader.EnsureLoaded();
             ThrowHandlerErrorOrStatus(NativeMethods.NavmarkFacade_RaiseItemAdded(nItem, nUserData),
                 nUserData);
         }
@@ -217,6 +390,7 @@ namespace NavmarkIEHelper
         /// <remarks>A handler's exception reaches the caller, the same object.</remarks>
         public static void ProgressCallbackMethod(int nCurrent, int nMax, int nUserData)
         {
+            NativeLibraryLoader.EnsureLoaded();
             ThrowHandlerErrorOrStatus(
                 NativeMethods.NavmarkFacade_RaiseProgressStep(nCurrent, nMax, nUserData), nUserData);
         }
@@ -246,8 +420,7 @@ namespace NavmarkIEHelper
                 case NativeStatus.InvalidArgument:
                     throw new ArgumentNullException(strDocumentParameter);
                 case NativeStatus.NestedCall:
-                    throw new InvalidOperationException("A facade cannot " + strOperation +
-                        " from an event of its own running scan.");
+                    throw OwnScanRefusal(strOperation);
                 default:
                     NativeStatus.ThrowOnFailure(nStatus);
                     return;
@@ -270,10 +443,20 @@ namespace NavmarkIEHelper
             NativeStatus.ThrowOnFailure(nStatus);
         }
 
+        // The error that a handler left for the native call that has just returned. A thread
+        // abort that a handler met comes first: it is raised again now, nothing native being on
+        // the stack below this call any more.
         private static ExceptionDispatchInfo TakeHandlerError()
         {
             ExceptionDispatchInfo handlerError = t_handlerError;
             t_handlerError = null;
+            if (t_bAbortPending)
+            {
+                object abortState = t_abortState;
+                t_bAbortPending = false;
+                t_abortState = null;
+                Thread.CurrentThread.Abort(abortState);
+            }
             return handlerError;
         }
 
@@ -298,6 +481,10 @@ namespace NavmarkIEHelper
                 }
                 return NativeMethods.CallbackDone;
             }
+            catch (ThreadAbortException abort)
+            {
+                return KeepAbort(abort);
+            }
             catch (Exception error)
             {
                 return KeepHandlerError(error);
@@ -316,10 +503,25 @@ namespace NavmarkIEHelper
                 }
                 return NativeMethods.CallbackDone;
             }
+            catch (ThreadAbortException abort)
+            {
+                return KeepAbort(abort);
+            }
             catch (Exception error)
             {
                 return KeepHandlerError(error);
             }
+        }
+
+        // The abort would otherwise be raised again at the end of the catch block and unwind the
+        // library's frames: it is reset and kept, and the library winds the native call up as
+        // for a handler's error.
+        private static int KeepAbort(ThreadAbortException abort)
+        {
+            t_bAbortPending = true;
+            t_abortState = abort.ExceptionState;
+            Thread.ResetAbort();
+            return NativeMethods.CallbackFailed;
         }
 
         private static int KeepHandlerError(Exception error)

@@ -49,6 +49,15 @@ namespace NavmarkIEHelper.Tests
         }
 
         [Test]
+        public void DescriptorSaysItsKindAndIndices()
+        {
+            Assert.That(new ManagedLinkInfo(LinkKind.TextBox, 1, 0, 2).ToString(),
+                Is.EqualTo("TextBox in document 1, main index 0, sub index 2"));
+            Assert.That(new ManagedLinkInfo((LinkKind)42, 0, 3).ToString(),
+                Is.EqualTo("42 in document 0, main index 3, sub index 0"));
+        }
+
+        [Test]
         public void DescriptorHasNoSetters()
         {
             foreach (var property in typeof(ManagedLinkInfo).GetProperties())

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Threading;
 using NavmarkSiteEntry;
 using NUnit.Framework;
 
@@ -7,7 +8,8 @@ namespace NavmarkIEHelper.Tests
 {
     // Errors during a scan: a handler that throws, a nested scan and a disposal from a handler.
     // Each reaches the caller of ScanIEDocument as a .NET exception after the library has
-    // released everything, and the facade goes on working.
+    // released everything, and the facade goes on working. A scan or disposal from another
+    // thread during a scan is refused as such, and the scan goes on.
     [TestFixture]
     public class ScanErrorsTest
     {
@@ -129,9 +131,76 @@ namespace NavmarkIEHelper.Tests
                     () => facade.ScanIEDocument(site.Browser, site.Document, 10));
 
                 Assert.That(caught, Is.SameAs(refusal));
+                Assert.That(caught.Message, Is.StringContaining(
+                    (bScan ? "cannot start a scan" : "cannot dispose of it") +
+                    " from an event of its own running scan"));
                 facade.AddItemEvent -= onItem;
                 facade.ProgressStepEvent -= onStep;
                 AssertNothingLeftAndScanWorks(site, facade, nReferences, nStrings);
+            }
+        }
+
+        [TestCase(true)]
+        [TestCase(false)]
+        public void ACallFromAnotherThreadDuringAScanIsRefusedAsSuchAndTheScanGoesOn(bool bScan)
+        {
+            using (Site site = Site.Load(TestPages.LinksAndForm("Home", "News")))
+            using (var facade = new NavmarkManagedCpp())
+            using (var entered = new ManualResetEvent(false))
+            using (var release = new ManualResetEvent(false))
+            {
+                var items = new List<int>();
+                facade.AddItemEvent += (sender, args) =>
+                {
+                    items.Add(args.ItemIndex);
+                    if (args.ItemIndex == 1)
+                    {
+                        entered.Set();
+                        release.WaitOne();
+                    }
+                };
+                Exception scanError = null;
+                var scanning = new Thread(() =>
+                {
+                    try
+                    {
+                        facade.ScanIEDocument(site.Browser, site.Document, 10);
+                    }
+                    catch (Exception error)
+                    {
+                        scanError = error;
+                    }
+                });
+                scanning.Start();
+                Assert.That(entered.WaitOne(TimeSpan.FromSeconds(30)), Is.True);
+
+                InvalidOperationException refusal;
+                try
+                {
+                    refusal = Assert.Throws<InvalidOperationException>(() =>
+                    {
+                        if (bScan)
+                        {
+                            facade.ScanIEDocument(site.Browser, site.Document, 10);
+                        }
+                        else
+                        {
+                            facade.Dispose();
+                        }
+                    });
+                }
+                finally
+                {
+                    release.Set();
+                    scanning.Join();
+                }
+
+                Assert.That(refusal.Message, Is.StringContaining(
+                    (bScan ? "cannot start a scan" : "cannot dispose of it") +
+                    " while its scan runs on another thread"));
+                Assert.That(scanError, Is.Null);
+                Assert.That(items, Is.EqualTo(new[] { 0, 1, 2, 3 }));
+                Assert.DoesNotThrow(facade.Dispose);
             }
         }
 

@@ -8,15 +8,25 @@ namespace NavmarkSiteEntry
     /// <summary>
     /// A page and its frames loaded by the HTML loader into an in-memory browser window, with
     /// the window's browser object and its document as IUnknown pointers, as a browser hands
-    /// them to an add-on. Disposing releases both and the site.
+    /// them to an add-on, or as objects that wrap them (runtime-callable wrappers), as a .NET
+    /// add-on holds them. Disposing releases the wrappers, both pointers and the site.
     /// </summary>
     public sealed class Site : IDisposable
     {
         private const string Library = "navmark_site_entry";
 
+        // IUnknown, for the cast that makes a wrapper hold an interface of its object.
+        [ComImport, Guid("00000000-0000-0000-C000-000000000046"),
+            InterfaceType(ComInterfaceType.InterfaceIsIUnknown)]
+        private interface IUnknownInterface
+        {
+        }
+
         private IntPtr m_pSite;
         private IntPtr m_pBrowser;
         private IntPtr m_pDocument;
+        private object m_browserObject;
+        private object m_documentObject;
 
         private Site(IntPtr pSite)
         {
@@ -57,6 +67,18 @@ namespace NavmarkSiteEntry
         public IntPtr Document
         {
             get { return Live(m_pDocument); }
+        }
+
+        /// <summary>The browser object as an object that wraps it; the site releases it.</summary>
+        public object BrowserObject
+        {
+            get { return Wrapper(ref m_browserObject, Browser); }
+        }
+
+        /// <summary>The top document as an object that wraps it; the site releases it.</summary>
+        public object DocumentObject
+        {
+            get { return Wrapper(ref m_documentObject, Document); }
         }
 
         /// <summary>The progress steps that a scan of the site takes.</summary>
@@ -102,12 +124,39 @@ namespace NavmarkSiteEntry
 
         public void Dispose()
         {
+            ReleaseWrapper(ref m_documentObject);
+            ReleaseWrapper(ref m_browserObject);
             NavmarkSiteRelease(m_pDocument);
             m_pDocument = IntPtr.Zero;
             NavmarkSiteRelease(m_pBrowser);
             m_pBrowser = IntPtr.Zero;
             NavmarkSiteFree(m_pSite);
             m_pSite = IntPtr.Zero;
+        }
+
+        private static object Wrapper(ref object wrapper, IntPtr pUnknown)
+        {
+            if (wrapper == null)
+            {
+                object made = Marshal.GetObjectForIUnknown(pUnknown);
+                // Mono's wrapper gives its object's reference back in ReleaseComObject only once
+                // it holds an interface of the object; asking for IUnknown makes it hold one.
+                if (!(made is IUnknownInterface))
+                {
+                    throw new InvalidOperationException("The wrapper does not give IUnknown.");
+                }
+                wrapper = made;
+            }
+            return wrapper;
+        }
+
+        private static void ReleaseWrapper(ref object wrapper)
+        {
+            if (wrapper != null)
+            {
+                Marshal.FinalReleaseComObject(wrapper);
+                wrapper = null;
+            }
         }
 
         private static IntPtr Live(IntPtr p)
