@@ -21,7 +21,11 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
-    "written, 2 for a command line that cannot be used.";
+    "written (or out of memory), 2 for a command line that cannot be used, 3 when the page was "
+    "scanned but a document was not loaded or parsed whole (not parsed in time, a file too "
+    "large or unreadable, frames left out by a limit, a page still loading at --load-timeout): "
+    "the output is written, a warning names each such document and --json marks it "
+    "\"complete\": false.";
 
 // A plain decimal number from nLeast to nMost: digits only, no sign, blank or base prefix.
 int WholeNumber(const char* pszOption, const std::string& strValue, int nLeast, int nMost) {

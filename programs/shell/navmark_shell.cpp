@@ -34,7 +34,10 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Exit status: 0 once the input has ended or quit was given, 1 when the browser cannot "
-    "start or the output cannot be written, 2 for a command line that cannot be used.";
+    "start, the output cannot be written or memory runs out (with --json the last answer then "
+    "has the code out_of_memory), 2 for a command line that cannot be used. A page whose "
+    "documents were not all loaded whole is shown as it stands: the list says which and why, "
+    "and a JSON answer has \"complete\": false.";
 
 struct ShellOptions {
     std::string strPage;
@@ -140,8 +143,8 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         });
 }
 
-int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-               bool bInTerminal, bool bErrTerminal) {
+int RunSessionLoop(const ShellOptions& options, std::istream& in, std::ostream& out,
+                   std::ostream& err, bool bInTerminal, bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
@@ -216,6 +219,22 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
     pBackend.reset();
     EndIfInterrupted();
     return 0;
+}
+
+// The session; one that runs out of memory gives a JSON client its answer before it ends (the
+// error goes to err as for any other).
+int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+               bool bInTerminal, bool bErrTerminal) {
+    try {
+        return RunSessionLoop(options, in, out, err, bInTerminal, bErrTerminal);
+    } catch (const std::bad_alloc&) {
+        if (options.bJson) {
+            const std::string_view strAnswer = OutOfMemoryAnswerJson();
+            out.write(strAnswer.data(), static_cast<std::streamsize>(strAnswer.size()));
+            out.flush();
+        }
+        throw;
+    }
 }
 
 } // namespace

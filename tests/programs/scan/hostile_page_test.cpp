@@ -1,7 +1,7 @@
 // Pages built to harm the one who scans them: control characters never reach the terminal on
 // any output format, and pages beyond the limits end in bounded time with a warning.
-#include "programs/common/terminal_text.h"
 #include "cli_test_support.h"
+#include "programs/common/terminal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(HostilePageTest, FrameFanOutStopsAtTheDocumentLimit) {
     }
     const auto run =
         RunNavmarkScan({"--max-documents", "300", (scratch.Path() / "f0.html").string()});
-    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_EQ(run.nExitStatus, 3); // the frames beyond the limit are not loaded
     EXPECT_NE(run.strOut.find("in 300 documents"), std::string::npos);
     EXPECT_NE(run.strErr.find("warning: the page reached the limit of 300 documents"),
               std::string::npos)
@@ -92,7 +92,7 @@ TEST(HostilePageTest, PageTheParserFailsOnEndsWithAWarning) {
     const auto pathPage =
         scratch.Write("page.html", "<iframe src=bad.html></iframe><a href=x>after</a>");
     const auto run = RunNavmarkScan({"--max-nesting", "4", "--tsv", pathPage.string()});
-    EXPECT_EQ(run.nExitStatus, 0) << run.strErr;
+    EXPECT_EQ(run.nExitStatus, 3) << run.strErr; // the list is that of the rest of the site
     EXPECT_NE(run.strOut.find("Link\t0\t0\t0\tafter"), std::string::npos) << run.strOut;
     EXPECT_NE(run.strErr.find("bad.html: the HTML parser fails on its markup; the document is "
                               "not parsed and shows empty"),
