@@ -1,6 +1,7 @@
 #include "programs/scan/navmark_scan.h"
 
 #include "programs/common/loading_progress.h"
+#include "programs/common/out_of_memory_watch.h"
 #include "programs/common/page_scan.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/report_output.h"
@@ -84,12 +85,16 @@ RunOutput Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) 
 int RunNavmarkScan(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    bool bErrTerminal) {
     try {
+        const OutOfMemoryWatch watch;
         const ParsedCommand command = ParseScanOptions(argc, argv);
         if (!command.optOptions) {
             out << command.strOutput << std::flush;
             return kExitOk;
         }
         const RunOutput output = Run(*command.optOptions, err, bErrTerminal);
+        // A run that something recovered from running out of memory may have lost part of the
+        // page: it is no success.
+        watch.ThrowIfFailed();
         out << output.strOutput << std::flush;
         if (!out) {
             err << kProgram << ": error: cannot write the output\n";

@@ -110,34 +110,42 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
             ->type_name("N");
     app.add_flag("--status", options.bStatus,
                  "print the status texts that the browser's status bar shows");
-    app.add_option("--write", strWriteDir,
-                   "save each scanned document as HTML, with the labels in its text boxes, "
-                   "under DIR (never over an input file)")
-        ->type_name("DIR");
-    app.add_option("--root", strRoot,
-                   "the folder that frames may read from (default: the page's own folder)")
-        ->type_name("DIR");
+    CLI::Option* pWrite =
+        app.add_option("--write", strWriteDir,
+                       "save each scanned document as HTML, with the labels in its text boxes, "
+                       "under DIR (never over an input file)")
+            ->type_name("DIR");
+    CLI::Option* pRoot =
+        app.add_option("--root", strRoot,
+                       "the folder that frames may read from (default: the page's own folder)")
+            ->type_name("DIR");
     app.add_option("--browser", strBrowser,
                    "the browser that shows the page: embedded (the HTML loader, the default) "
                    "or chromium (a real, headless Chromium)")
         ->check(CLI::IsMember({"embedded", "chromium"}))
         ->type_name("NAME");
-    app.add_option("--chromium", strChromium,
-                   "with --browser chromium: the browser's program, a name on PATH or a path "
-                   "(default: chromium, then chromium-browser)")
-        ->type_name("PROGRAM");
-    app.add_option("--load-timeout", strLoadTimeout,
-                   "with --browser chromium: the seconds to wait for the page and its frames to "
-                   "load (default: 30); a page still loading then is scanned as it stands, "
-                   "with a warning")
-        ->type_name("SECONDS");
-    app.add_option("--marks", strMarks,
-                   "with --browser chromium: save a PNG picture of the whole page with every "
-                   "item's number drawn at its place to FILE; --json lists the items without "
-                   "a box")
-        ->type_name("FILE");
+    CLI::Option* pChromium =
+        app.add_option("--chromium", strChromium,
+                       "with --browser chromium: the browser's program, a name on PATH or a path "
+                       "(default: chromium, then chromium-browser)")
+            ->type_name("PROGRAM");
+    CLI::Option* pLoadTimeout =
+        app.add_option(
+               "--load-timeout", strLoadTimeout,
+               "with --browser chromium: the seconds to wait for the page and its frames to "
+               "load (default: 30); a page still loading then is scanned as it stands, "
+               "with a warning")
+            ->type_name("SECONDS");
+    CLI::Option* pMarks =
+        app.add_option("--marks", strMarks,
+                       "with --browser chromium: save a PNG picture of the whole page with every "
+                       "item's number drawn at its place to FILE; --json lists the items without "
+                       "a box")
+            ->type_name("FILE");
     AddLimitOptions(app, options.limits);
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
+    // Each option is asked through its own object: the library's look-up by name cannot report
+    // running out of memory (it ends the process).
 
     try {
         app.parse(argc, argv);
@@ -165,29 +173,29 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     if (pMaxItems->count() > 0) {
         options.optMaxItems = WholeNumber("--max-items", strMaxItems, 0, INT_MAX);
     }
-    if (app.count("--root") > 0 && strRoot.empty()) {
+    if (pRoot->count() > 0 && strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
     }
-    if (app.count("--write") > 0 && strWriteDir.empty()) {
+    if (pWrite->count() > 0 && strWriteDir.empty()) {
         throw UsageError("--write: the folder name is empty");
     }
-    if (app.count("--marks") > 0 && strMarks.empty()) {
+    if (pMarks->count() > 0 && strMarks.empty()) {
         throw UsageError("--marks: the file name is empty");
     }
     if (strBrowser == "chromium") {
         options.browser = BrowserKind::Chromium;
-        if (app.count("--write") > 0) {
+        if (pWrite->count() > 0) {
             throw UsageError("--write: only with the embedded browser");
         }
-        if (app.count("--load-timeout") > 0) {
+        if (pLoadTimeout->count() > 0) {
             options.optLoadTimeout =
                 WholeNumber("--load-timeout", strLoadTimeout, 1, kMostLoadSeconds);
         }
-    } else if (app.count("--chromium") > 0) {
+    } else if (pChromium->count() > 0) {
         throw UsageError("--chromium: only with --browser chromium");
-    } else if (app.count("--load-timeout") > 0) {
+    } else if (pLoadTimeout->count() > 0) {
         throw UsageError("--load-timeout: only with --browser chromium");
-    } else if (app.count("--marks") > 0) {
+    } else if (pMarks->count() > 0) {
         throw UsageError("--marks: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {
         throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "

@@ -3,6 +3,7 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/termination_signals.h"
 #include "programs/common/limit_options.h"
+#include "programs/common/out_of_memory_watch.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/terminal_text.h"
 #include "programs/shell/answer_output.h"
@@ -14,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -71,19 +73,22 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
                    "or chromium (a real, headless Chromium)")
         ->check(CLI::IsMember({"embedded", "chromium"}))
         ->type_name("NAME");
-    app.add_option("--chromium", options.strChromium,
-                   "with --browser chromium: the browser's program (default: chromium, then "
-                   "chromium-browser)")
-        ->type_name("PROGRAM");
-    app.add_option("--root", strRoot,
-                   "the folder that pages and frames may read from (default: the first page's "
-                   "own folder)")
-        ->type_name("DIR");
-    app.add_option("--load-timeout", nLoadTimeout,
-                   "with --browser chromium: the seconds to wait for a page to load (default: "
-                   "30)")
-        ->check(CLI::Range(1, 86400))
-        ->type_name("SECONDS");
+    CLI::Option* pChromium =
+        app.add_option("--chromium", options.strChromium,
+                       "with --browser chromium: the browser's program (default: chromium, then "
+                       "chromium-browser)")
+            ->type_name("PROGRAM");
+    CLI::Option* pRoot =
+        app.add_option("--root", strRoot,
+                       "the folder that pages and frames may read from (default: the first page's "
+                       "own folder)")
+            ->type_name("DIR");
+    CLI::Option* pLoadTimeout =
+        app.add_option("--load-timeout", nLoadTimeout,
+                       "with --browser chromium: the seconds to wait for a page to load (default: "
+                       "30)")
+            ->check(CLI::Range(1, 86400))
+            ->type_name("SECONDS");
     NavmarkCli::AddLimitOptions(app, options.limits);
     app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
     try {
@@ -98,16 +103,16 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
         throw UsageError(error.what());
     }
     options.bChromium = strBrowser == "chromium";
-    if (!options.bChromium && app.count("--chromium") > 0) {
+    if (!options.bChromium && pChromium->count() > 0) {
         throw UsageError("--chromium: only with --browser chromium");
     }
-    if (!options.bChromium && app.count("--load-timeout") > 0) {
+    if (!options.bChromium && pLoadTimeout->count() > 0) {
         throw UsageError("--load-timeout: only with --browser chromium");
     }
-    if (app.count("--root") > 0 && strRoot.empty()) {
+    if (pRoot->count() > 0 && strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
     }
-    if (app.count("--load-timeout") > 0) {
+    if (pLoadTimeout->count() > 0) {
         options.optLoadTimeout = nLoadTimeout;
     }
     options.pathRoot = strRoot;
@@ -143,8 +148,11 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         });
 }
 
-int RunSessionLoop(const ShellOptions& options, std::istream& in, std::ostream& out,
-                   std::ostream& err, bool bInTerminal, bool bErrTerminal) {
+// Runs the session; an answer that something recovered from running out of memory while
+// making it may have lost part of the page, so the session ends with out of memory instead.
+int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& watch,
+               std::istream& in, std::ostream& out, std::ostream& err, bool bInTerminal,
+               bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
@@ -158,6 +166,7 @@ int RunSessionLoop(const ShellOptions& options, std::istream& in, std::ostream& 
     });
     const auto answer = [&](const Answer& result) {
         optBar.reset();
+        watch.ThrowIfFailed();
         out << (options.bJson ? FormatAnswerJson(result) : FormatAnswerText(result)) << std::flush;
         return static_cast<bool>(out);
     };
@@ -221,20 +230,14 @@ int RunSessionLoop(const ShellOptions& options, std::istream& in, std::ostream& 
     return 0;
 }
 
-// The session; one that runs out of memory gives a JSON client its answer before it ends (the
-// error goes to err as for any other).
-int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-               bool bInTerminal, bool bErrTerminal) {
-    try {
-        return RunSessionLoop(options, in, out, err, bInTerminal, bErrTerminal);
-    } catch (const std::bad_alloc&) {
-        if (options.bJson) {
-            const std::string_view strAnswer = OutOfMemoryAnswerJson();
-            out.write(strAnswer.data(), static_cast<std::streamsize>(strAnswer.size()));
-            out.flush();
+// Whether the command line asks for JSON answers, read without allocating.
+bool AsksForJson(int argc, const char* const* argv) noexcept {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            return true;
         }
-        throw;
     }
+    return false;
 }
 
 } // namespace
@@ -242,11 +245,12 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
 int RunNavmarkShell(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                     std::ostream& err, bool bInTerminal, bool bErrTerminal) {
     try {
+        const NavmarkCli::OutOfMemoryWatch watch;
         const std::optional<ShellOptions> optOptions = ParseOptions(argc, argv, out);
         if (!optOptions) {
             return 0;
         }
-        return RunSession(*optOptions, in, out, err, bInTerminal, bErrTerminal);
+        return RunSession(*optOptions, watch, in, out, err, bInTerminal, bErrTerminal);
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.what() << " (see " << kProgram << " --help)\n";
         return 2;
@@ -255,6 +259,12 @@ int RunNavmarkShell(int argc, const char* const* argv, std::istream& in, std::os
         err << kProgram << ": error: " << NavmarkCli::EscapedText(error.what(), false) << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
+        // A JSON client gets its answer before the session ends; nothing of it allocates.
+        if (AsksForJson(argc, argv)) {
+            const std::string_view strAnswer = OutOfMemoryAnswerJson();
+            out.write(strAnswer.data(), static_cast<std::streamsize>(strAnswer.size()));
+            out.flush();
+        }
         err << kProgram << ": error: out of memory\n";
         return 1;
     } catch (const std::exception& error) {
