@@ -43,9 +43,15 @@ public:
         for (int i = 0; i < nThreads; ++i) {
             m_vecThreads.emplace_back([this, set] {
                 ::pthread_setaffinity_np(::pthread_self(), sizeof set, &set);
+                ++m_nRunning;
                 while (!m_bStop.load(std::memory_order_relaxed)) {
                 }
             });
+        }
+        // Every loop runs before anything forks: a thread still starting may hold a lock of
+        // the runtime's that the child would then never get.
+        while (m_nRunning.load() < nThreads) {
+            std::this_thread::yield();
         }
     }
     BusyProcessor(const BusyProcessor&) = delete;
@@ -61,6 +67,7 @@ public:
 private:
     cpu_set_t m_previous{};
     std::atomic<bool> m_bStop = false;
+    std::atomic<int> m_nRunning = 0;
     std::vector<std::thread> m_vecThreads;
 };
 
