@@ -396,9 +396,9 @@ private:
                                       "; the frame shows an empty document");
             parent.AddFrameNode(
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::MissingFile));
-            // A file that is not there is the page's own fault, shown as a browser shows it; a
-            // file there but not read is a document not loaded.
-            if (!read.bMissing) {
+            // A file that is not there, or a folder, is shown as a browser shows it; a file
+            // there but not read is a document not loaded.
+            if (!read.bMissing && !(optReal && m_files.IsFolder(*optReal))) {
                 m_site.vecDocuments.back().strIncomplete = "file not read: " + read.strError;
             }
             return;

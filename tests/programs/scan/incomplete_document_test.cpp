@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        -1,
                        ""},
+        IncompleteCase{
+            "FolderFrameShowsEmptyAsInABrowser",
+            {{"page.html", kLink + "<iframe src=folder/></iframe>"}, {"folder/f.html", kLink}},
+            {},
+            -1,
+            ""},
         IncompleteCase{"MissingFrameFileIsThePagesOwn",
                        {{"page.html", kLink + "<iframe src=none.html></iframe>"}},
                        {},
