@@ -69,6 +69,8 @@ public:
     const std::vector<DocumentRecord>& Documents() const { return m_pSession->Documents(); }
     const std::vector<RefusedFrame>& RefusedFrames() const { return m_pSession->RefusedFrames(); }
     std::vector<std::string> Failures() const { return m_pSession->Failures(); }
+    // The page shown, when the load timeout cut its load short; none when it loaded whole.
+    const std::optional<UnfinishedLoad>& Unfinished() const { return m_pSession->Unfinished(); }
 
     // Evaluates an expression in the top document's own world and returns its value as JSON
     // (null for undefined). Throws ChromiumError.

@@ -41,6 +41,7 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
     m_strTopAddress.clear();
     m_nTopWorld = 0;
     m_vecLoadFailures.clear();
+    m_optUnfinished.reset();
     const nlohmann::json result = Call("Page.navigate", {{"url", strAddress}});
     if (const auto it = result.find("errorText");
         it != result.end() && !it->get<std::string>().empty()) {
@@ -141,6 +142,7 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
     if (m_nLoadStarts == nStartsBefore && m_vecLoadingFrames.empty() && !m_optNavigatedTop) {
         return false;
     }
+    bool bCutShort = false;
     try {
         Connection().PumpUntil([this] { return m_vecLoadingFrames.empty() || m_bTargetGone; },
                                loadTimeout, "the page to load");
@@ -150,6 +152,19 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
         }
         Call("Page.stopLoading", nlohmann::json::object());
         m_vecLoadingFrames.clear();
+        bCutShort = true;
+    }
+    if (bCutShort) {
+        const std::string strWhat =
+            "the page did not finish loading in " +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count()) +
+            " s";
+        m_optUnfinished = UnfinishedLoad{strWhat, {}};
+        m_vecLoadFailures.assign(1, strWhat + " and was scanned as it stood");
+    } else if (m_optNavigatedTop) {
+        // A new top page that loaded whole replaces one that did not.
+        m_optUnfinished.reset();
+        m_vecLoadFailures.clear();
     }
     if (m_bTargetGone) {
         throw ChromiumError("the browser tab closed or crashed while loading");
@@ -291,16 +306,19 @@ void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
     return d.URL === 'about:blank' || d.readyState !== 'complete' ? String(f.src) : null;
   }).filter((s) => s !== null)))js";
     std::string strWhat;
+    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count();
+    m_optUnfinished =
+        UnfinishedLoad{"the page did not finish loading in " + std::to_string(nSeconds) + " s", {}};
     const nlohmann::json frames = Evaluate(m_nTopWorld, std::string(kUnfinishedFrames));
     if (frames.is_array()) {
         for (const nlohmann::json& frame : frames) {
             if (frame.is_string()) {
                 strWhat +=
                     (strWhat.empty() ? "; frames not loaded: " : ", ") + frame.get<std::string>();
+                m_optUnfinished->vecFrameAddresses.push_back(frame.get<std::string>());
             }
         }
     }
-    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count();
     m_vecLoadFailures.push_back("the page " + strAddress + " did not finish loading in " +
                                 std::to_string(nSeconds) + " s and was scanned as it stood" +
                                 strWhat);

@@ -48,6 +48,13 @@ struct WrittenValue {
     WideString strValue;
 };
 
+// A page that had not finished loading when the load timeout ran out: it was stopped and is
+// scanned as it stands.
+struct UnfinishedLoad {
+    std::string strReason;                      // "did not finish loading in 30 s"
+    std::vector<std::string> vecFrameAddresses; // the frames that had not shown their document
+};
+
 class PageSession {
 public:
     // Opens a new tab and attaches to it.
@@ -134,6 +141,9 @@ public:
     // A load that did not finish, the calls that failed, then the writes sent without waiting
     // that failed in the page.
     std::vector<std::string> Failures() const;
+    // The page shown, when its load was cut short by the load timeout (at Navigate, or at a
+    // Settle that waited for a new page); none when it loaded whole.
+    const std::optional<UnfinishedLoad>& Unfinished() const noexcept { return m_optUnfinished; }
 
     bool IsOpen() const noexcept;
     // Detaches from the connection: every later call throws.
@@ -177,6 +187,7 @@ private:
     std::vector<RefusedFrame> m_vecRefusedFrames;
     std::vector<std::string> m_vecFailures;
     std::vector<std::string> m_vecLoadFailures; // of the page shown, kept until the next one
+    std::optional<UnfinishedLoad> m_optUnfinished;
 };
 
 } // namespace NavmarkChromium

@@ -2,13 +2,17 @@
 
 #include "browser/html/parsed_html.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -99,8 +103,14 @@ std::uint64_t ChildAddressSpace(std::size_t nBytes) {
 #endif
 }
 
-[[noreturn]] void RunChild(const std::string& strHtml, int fdWrite,
-                           std::uint64_t nMaxAddressSpace) {
+[[noreturn]] void RunChild(const std::string& strHtml, int fdWrite, std::uint64_t nMaxAddressSpace,
+                           pid_t parent) {
+    // The child ends with the process that started it, however that ends (a SIGKILL too). A
+    // parent that ended before the request took effect has already made this process init's.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) {
+        ::_exit(1);
+    }
     std::signal(SIGPIPE, SIG_IGN);
     // The parser's assertion message is the loader's to report, as a warning.
     if (const int fdNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC); fdNull >= 0) {
@@ -134,6 +144,16 @@ std::uint64_t ChildAddressSpace(std::size_t nBytes) {
     ::_exit(0);
 }
 
+// The processor time the child has used so far; none once it cannot be read (the child has
+// ended and waits to be reaped).
+std::optional<std::chrono::milliseconds> ProcessorTime(clockid_t clock) {
+    timespec now{};
+    if (::clock_gettime(clock, &now) != 0) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000);
+}
+
 // Waits for the child to end; true with its status.
 bool Reap(pid_t pid, int& nStatus) {
     while (::waitpid(pid, &nStatus, 0) < 0) {
@@ -150,7 +170,16 @@ std::chrono::milliseconds ProbeBudget(std::size_t nBytes) {
     return std::chrono::milliseconds(1500 + nBytes / 4000);
 }
 
+std::chrono::milliseconds ProbeWallLimit(std::chrono::milliseconds budget) {
+    return std::max(std::chrono::milliseconds(60'000), 30 * budget);
+}
+
 ProbeResult ProbeParse(const std::string& strHtml, std::size_t nMaxDepth) {
+    return ProbeParse(strHtml, nMaxDepth, ProbeBudget(strHtml.size()));
+}
+
+ProbeResult ProbeParse(const std::string& strHtml, std::size_t nMaxDepth,
+                       std::chrono::milliseconds budget) {
     ProbeResult result;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -159,35 +188,52 @@ ProbeResult ProbeParse(const std::string& strHtml, std::size_t nMaxDepth) {
     Descriptor read(fds[0]);
     Descriptor write(fds[1]);
     const std::uint64_t nMaxAddressSpace = ChildAddressSpace(strHtml.size());
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         return result;
     }
     if (pid == 0) {
         read.Close();
-        RunChild(strHtml, write.Get(), nMaxAddressSpace);
+        RunChild(strHtml, write.Get(), nMaxAddressSpace, parent);
     }
     write.Close();
 
-    const auto deadline = std::chrono::steady_clock::now() + ProbeBudget(strHtml.size());
+    // The budget counts the child's processor time, which a busy machine does not use up; the
+    // wall clock only bounds a child that no longer runs at all (stopped, or starved).
+    clockid_t childClock{};
+    const bool bClock = ::clock_getcpuclockid(pid, &childClock) == 0;
+    const auto wallDeadline = std::chrono::steady_clock::now() + ProbeWallLimit(budget);
+    constexpr std::chrono::milliseconds kLongestPoll(50);
     std::uint64_t nDepth = 0;
     std::size_t nRead = 0;
     bool bTimedOut = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        auto wait = std::min(kLongestPoll, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               wallDeadline - std::chrono::steady_clock::now()));
+        if (bClock) {
+            if (const auto optUsed = ProcessorTime(childClock); optUsed) {
+                if (*optUsed >= budget) {
+                    bTimedOut = true;
+                    break;
+                }
+                wait = std::min(wait, budget - *optUsed);
+            }
+        }
+        if (wait.count() <= 0) {
             bTimedOut = true;
             break;
         }
         pollfd poll{read.Get(), POLLIN, 0};
-        const int nReady = ::poll(&poll, 1, static_cast<int>(left.count()) + 1);
+        const int nReady = ::poll(&poll, 1, static_cast<int>(wait.count()));
         if (nReady < 0 && errno == EINTR) {
             continue;
         }
-        if (nReady <= 0) {
-            bTimedOut = nReady == 0;
+        if (nReady < 0) {
             break;
+        }
+        if (nReady == 0) {
+            continue; // the budget and the wall limit are checked above
         }
         const ssize_t n =
             ::read(read.Get(), reinterpret_cast<char*>(&nDepth) + nRead, sizeof nDepth - nRead);

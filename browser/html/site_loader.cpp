@@ -120,28 +120,46 @@ private:
         return read;
     }
 
-    // Whether one more document may be entered from a frame of the pending document on top;
-    // warns once per limit when not.
-    bool MayAddDocument() {
+    // Whether one more document may be entered from a frame of document nParentDoc (the
+    // pending document on top); warns once per limit when not, and marks the parent incomplete.
+    bool MayAddDocument(int nParentDoc) {
         if (m_site.vecDocuments.size() >= m_options.limits.nMaxDocuments) {
             WarnOnce(m_bWarnedDocuments, "the page reached the limit of " +
                                              std::to_string(m_options.limits.nMaxDocuments) +
                                              " documents; its further frames show nothing");
+            MarkIncomplete(nParentDoc, "a frame not loaded: the limit of " +
+                                           std::to_string(m_options.limits.nMaxDocuments) +
+                                           " documents");
             return false;
         }
         if (m_bMemoryReached) {
             WarnOnce(m_bWarnedMemory, "the page reached the memory limit of " +
                                           std::to_string(m_options.limits.nMaxMemoryBytes) +
                                           " bytes; its further frames show nothing");
+            MarkIncomplete(nParentDoc, "a frame not loaded: the memory limit of " +
+                                           std::to_string(m_options.limits.nMaxMemoryBytes) +
+                                           " bytes");
             return false;
         }
         if (m_vecPending.size() > m_options.limits.nMaxFrameDepth) {
             WarnOnce(m_bWarnedDepth, "frames nest deeper than the limit of " +
                                          std::to_string(m_options.limits.nMaxFrameDepth) +
                                          "; the deeper frames show nothing");
+            MarkIncomplete(nParentDoc, "a frame not loaded: the limit of " +
+                                           std::to_string(m_options.limits.nMaxFrameDepth) +
+                                           " frame levels");
             return false;
         }
         return true;
+    }
+
+    // Notes that document nDoc is not loaded whole; the first reason is kept.
+    void MarkIncomplete(int nDoc, const std::string& strReason) {
+        std::string& strIncomplete =
+            m_site.vecDocuments.at(static_cast<std::size_t>(nDoc)).strIncomplete;
+        if (strIncomplete.empty()) {
+            strIncomplete = strReason;
+        }
     }
 
     void WarnOnce(bool& bWarned, const std::string& strWarning) {
@@ -194,8 +212,10 @@ private:
         std::string strBytes; // the file as read, once kept for later showings
         DecodedHtml decoded;  // its text moved into limited.strHtml
         LimitedMarkup limited;
-        // When the child process found that the loader must not parse it: the warning.
+        // When the child process found that the loader must not parse it: the warning, and
+        // the reason it gives the document (not loaded whole).
         std::optional<std::string> optRefusal;
+        std::string strRefusalReason;
     };
 
     PreparedFile Prepare(const std::filesystem::path& pathFile, std::string strBytes) {
@@ -207,7 +227,8 @@ private:
         if (prepared.limited.bModelUnsure) {
             Loading(pathFile, "parsing " + SizeText(prepared.limited.strHtml.size()) +
                                   " in a separate process first");
-            prepared.optRefusal = ProbeWarning(pathFile, prepared.limited.strHtml);
+            prepared.optRefusal =
+                ProbeWarning(pathFile, prepared.limited.strHtml, prepared.strRefusalReason);
         }
         return prepared;
     }
@@ -258,6 +279,7 @@ private:
             auto pDocument = EmptyDocument(nParentDoc, std::move(strAddress),
                                            LoadedDocument::Content::MissingFile);
             m_site.vecDocuments.back().bProbed = true;
+            m_site.vecDocuments.back().strIncomplete = prepared.strRefusalReason;
             return pDocument;
         }
         std::optional<ParsedHtml> optHtml;
@@ -270,8 +292,12 @@ private:
                    std::to_string(nAllowance) + " bytes left of the page's memory limit of " +
                    std::to_string(m_options.limits.nMaxMemoryBytes) +
                    "; the document is not parsed and shows empty");
-            return EmptyDocument(nParentDoc, std::move(strAddress),
-                                 LoadedDocument::Content::MissingFile);
+            auto pDocument = EmptyDocument(nParentDoc, std::move(strAddress),
+                                           LoadedDocument::Content::MissingFile);
+            m_site.vecDocuments.back().strIncomplete =
+                "not parsed: its parse would pass the memory limit of " +
+                std::to_string(m_options.limits.nMaxMemoryBytes) + " bytes";
+            return pDocument;
         }
         ParsedHtml& html = *optHtml;
         Loading(pathFile, "modelling the document");
@@ -290,6 +316,11 @@ private:
         document.pSource = std::make_shared<const std::string>(std::move(html).TakeSource());
         HoldMemory(document.pSource->capacity() + ModelFootprint(*document.pDocument) +
                    document.vecInputs.capacity() * sizeof(InputSource));
+        if (limited.bAttributesLeftOut) {
+            document.strIncomplete = "attributes left out: the limit of " +
+                                     std::to_string(m_options.limits.nMaxAttributes) +
+                                     " per element";
+        }
         const int nDoc = Record(std::move(document));
         m_vecPending.push_back({built.pDocument, nDoc, std::move(built.strBaseAddress),
                                 std::move(built.vecFrames), 0, pathFile});
@@ -323,7 +354,7 @@ private:
     // Parses the markup in a child process first; the warning when the loader must not parse
     // it: the parser failed, ran out of time or memory, or nested deeper than the limit allows.
     std::optional<std::string> ProbeWarning(const std::filesystem::path& pathFile,
-                                            const std::string& strHtml) {
+                                            const std::string& strHtml, std::string& strReason) {
         const std::size_t nBound = ProbedDepthBound(m_options.limits);
         const ProbeResult probe = ProbeParse(strHtml, nBound);
         std::string strWhy;
@@ -340,8 +371,8 @@ private:
             strWhy = "the HTML parser fails on its markup";
             break;
         case ProbeResult::Outcome::TimedOut:
-            strWhy = "parsing it took longer than " +
-                     std::to_string(ProbeBudget(strHtml.size()).count()) + " ms";
+            strWhy = "parsing it took more than " +
+                     std::to_string(ProbeBudget(strHtml.size()).count()) + " ms of processor time";
             break;
         case ProbeResult::Outcome::OutOfMemory:
             strWhy = "parsing it ran out of memory";
@@ -350,6 +381,7 @@ private:
             strWhy = "its markup could not be parsed in a separate process first";
             break;
         }
+        strReason = "not parsed: " + strWhy;
         return pathFile.string() + ": " + strWhy + "; the document is not parsed and shows empty";
     }
 
@@ -389,7 +421,7 @@ private:
             Refuse(parent, nParentDoc, target.strAddress, target.strReason);
             return;
         }
-        if (!MayAddDocument()) {
+        if (!MayAddDocument(nParentDoc)) {
             return;
         }
         if (target.where == FrameTarget::Where::Blank) {
@@ -421,12 +453,20 @@ private:
                                       "; the frame shows an empty document");
             parent.AddFrameNode(
                 EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::MissingFile));
+            // A file that is not there, or a folder, is shown as a browser shows it; a file
+            // there but not read is a document not loaded.
+            if (!read.bMissing && !(optReal && m_files.IsFolder(*optReal))) {
+                m_site.vecDocuments.back().strIncomplete = "file not read: " + read.strError;
+            }
             return;
         }
         if (read.optBytes->size() > m_options.limits.nMaxPageBytes - m_nPageBytes) {
             WarnOnce(m_bWarnedPageBytes, "the page's files reached the limit of " +
                                              std::to_string(m_options.limits.nMaxPageBytes) +
                                              " bytes in all; its further frames show nothing");
+            MarkIncomplete(nParentDoc, "a frame not loaded: the limit of " +
+                                           std::to_string(m_options.limits.nMaxPageBytes) +
+                                           " bytes in all");
             return;
         }
         m_nPageBytes += read.optBytes->size();
@@ -483,6 +523,12 @@ int StepsOf(const DocumentNode& document) {
 }
 
 } // namespace
+
+bool LoadedSite::IsComplete() const {
+    return std::all_of(
+        vecDocuments.begin(), vecDocuments.end(),
+        [](const LoadedDocument& document) { return document.strIncomplete.empty(); });
+}
 
 int LoadedSite::ProgressSteps() const {
     long long nSteps = 0;

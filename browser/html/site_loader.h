@@ -46,6 +46,10 @@ struct LoadedDocument {
     // in a separate process first (ProbedDepthBound); when that failed, the document shows
     // empty (Content::MissingFile) with a warning.
     bool bProbed = false;
+    // Why the document is not loaded whole (empty when it is): it shows empty because its
+    // markup was not parsed or its file was not read (too large, unreadable), a frame of it
+    // was left out by a limit, or some of its markup was left out. The warnings say the same.
+    std::string strIncomplete;
 };
 
 // How deep the parser's tree of a probed document may nest: four times the nesting limit (the
@@ -65,6 +69,9 @@ struct LoadedSite {
     std::vector<RefusedFrame> vecRefusedFrames;
     std::vector<std::string> vecWarnings;
     std::filesystem::path pathRoot; // the real path of the root folder
+
+    // Whether every document is loaded whole (none has strIncomplete).
+    bool IsComplete() const;
 
     // The progress steps a scan of the page takes: for every document whose body is a body,
     // one per link, one per form plus one per element of it, one per embed and per applet.

@@ -7,14 +7,16 @@ namespace NavmarkCli {
 
 BrowserOptionParser::BrowserOptionParser(CLI::App& app, const BrowserOptionHelp& help)
     : m_app(app) {
-    app.add_option("--root", m_strRoot, help.strRoot)->type_name("DIR");
+    m_pRoot = app.add_option("--root", m_strRoot, help.strRoot)->type_name("DIR");
     app.add_option("--browser", m_strBrowser,
                    "the browser that shows the page: embedded (the HTML loader, the default) "
                    "or chromium (a real, headless Chromium)")
         ->check(CLI::IsMember({"embedded", "chromium"}))
         ->type_name("NAME");
-    app.add_option("--chromium", m_strChromium, help.strChromium)->type_name("PROGRAM");
-    app.add_option("--load-timeout", m_strLoadTimeout, help.strLoadTimeout)->type_name("SECONDS");
+    m_pChromium =
+        app.add_option("--chromium", m_strChromium, help.strChromium)->type_name("PROGRAM");
+    m_pLoadTimeout = app.add_option("--load-timeout", m_strLoadTimeout, help.strLoadTimeout)
+                         ->type_name("SECONDS");
 }
 
 void BrowserOptionParser::AddLimits() {
@@ -22,21 +24,21 @@ void BrowserOptionParser::AddLimits() {
 }
 
 void BrowserOptionParser::Finish(BrowserOptions& options) const {
-    if (m_app.count("--root") > 0 && m_strRoot.empty()) {
+    if (m_pRoot->count() > 0 && m_strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
     }
     if (IsChromium()) {
         options.browser = BrowserKind::Chromium;
-        if (m_app.count("--load-timeout") > 0) {
+        if (m_pLoadTimeout->count() > 0) {
             options.optLoadTimeout =
                 WholeNumber("--load-timeout", m_strLoadTimeout, 1, kMostLoadSeconds);
         }
     } else {
         options.browser = BrowserKind::Embedded;
-        if (m_app.count("--chromium") > 0) {
+        if (m_pChromium->count() > 0) {
             throw UsageError("--chromium: only with --browser chromium");
         }
-        if (m_app.count("--load-timeout") > 0) {
+        if (m_pLoadTimeout->count() > 0) {
             throw UsageError("--load-timeout: only with --browser chromium");
         }
     }

@@ -55,6 +55,11 @@ public:
 
 private:
     CLI::App& m_app;
+    // Each option is asked through its own object: the option library's look-up by name
+    // cannot report running out of memory (it ends the process).
+    CLI::Option* m_pRoot = nullptr;
+    CLI::Option* m_pChromium = nullptr;
+    CLI::Option* m_pLoadTimeout = nullptr;
     std::string m_strRoot;
     std::string m_strBrowser = "embedded";
     std::string m_strChromium;

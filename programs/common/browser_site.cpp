@@ -3,6 +3,8 @@
 #include "browser/chromium/file_address.h"
 #include "browser/text/utf_text.h"
 
+#include <algorithm>
+
 namespace NavmarkCli {
 
 namespace {
@@ -36,6 +38,19 @@ void AddBrowserRecords(const NavmarkChromium::ChromiumBrowser& browser, ScanResu
     }
     for (const std::string& strFailure : browser.Failures()) {
         result.vecWarnings.push_back(strFailure);
+    }
+    // A load cut short by the timeout: the page, and each frame named as not loaded, is not
+    // loaded whole.
+    if (const auto& optUnfinished = browser.Unfinished(); optUnfinished) {
+        for (ScannedDocument& document : result.vecDocuments) {
+            const auto& vecFrames = optUnfinished->vecFrameAddresses;
+            if (document.nParentDoc < 0) {
+                document.strIncomplete = optUnfinished->strReason;
+            } else if (std::find(vecFrames.begin(), vecFrames.end(), document.strAddress) !=
+                       vecFrames.end()) {
+                document.strIncomplete = "its frame had not finished loading";
+            }
+        }
     }
     result.pathRoot = browser.Root().value_or("");
     for (const WideString& strStatus : browser.StatusTexts()) {

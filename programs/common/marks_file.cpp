@@ -50,8 +50,14 @@ void CheckNotAnInput(const NavmarkChromium::ChromiumBrowser& browser, const fs::
     }
 }
 
-nlohmann::ordered_json RectJson(const NavmarkChromium::MarkRect& rect) {
-    return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+void WriteRect(JsonWriter& json, std::string_view strKey, const NavmarkChromium::MarkRect& rect) {
+    json.Key(strKey);
+    json.BeginObject();
+    json.Member("x", rect.x);
+    json.Member("y", rect.y);
+    json.Member("width", rect.width);
+    json.Member("height", rect.height);
+    json.EndObject();
 }
 
 } // namespace
@@ -71,32 +77,38 @@ MarksReport WriteMarks(NavmarkChromium::ChromiumBrowser& browser,
             std::move(marks.vecUnmarked)};
 }
 
-nlohmann::ordered_json MarksJson(const MarksReport& report,
-                                 const std::vector<ScannedItem>& vecItems) {
-    using json = nlohmann::ordered_json;
-    json badges = json::array();
+void WriteMarksJson(JsonWriter& json, const MarksReport& report,
+                    const std::vector<ScannedItem>& vecItems) {
+    json.BeginObject();
+    json.Member("file", report.pathFile.string());
+    json.Member("width", report.nWidth);
+    json.Member("height", report.nHeight);
+    json.Key("badges");
+    json.BeginArray();
     for (const auto& badge : report.vecBadges) {
-        badges.push_back({{"item", badge.nItem},
-                          {"box", RectJson(badge.box)},
-                          {"badge", RectJson(badge.badge)}});
+        json.BeginObject();
+        json.Member("item", badge.nItem);
+        WriteRect(json, "box", badge.box);
+        WriteRect(json, "badge", badge.badge);
+        json.EndObject();
     }
-    json legend = json::array();
+    json.EndArray();
+    json.Key("legend");
+    json.BeginArray();
     for (const auto& unmarked : report.vecUnmarked) {
-        json entry = {{"item", unmarked.nItem}};
+        json.BeginObject();
+        json.Member("item", unmarked.nItem);
         if (unmarked.nItem >= 0 && static_cast<std::size_t>(unmarked.nItem) < vecItems.size() &&
             vecItems[static_cast<std::size_t>(unmarked.nItem)].nIndex == unmarked.nItem) {
             const ScannedItem& item = vecItems[static_cast<std::size_t>(unmarked.nItem)];
-            entry["kind"] = NavmarkIEHelper::LinkKindName(item.kind);
-            entry["text"] = item.strText;
+            json.Member("kind", NavmarkIEHelper::LinkKindName(item.kind));
+            json.Member("text", item.strText);
         }
-        entry["reason"] = unmarked.strReason;
-        legend.push_back(std::move(entry));
+        json.Member("reason", unmarked.strReason);
+        json.EndObject();
     }
-    return {{"file", report.pathFile.string()},
-            {"width", report.nWidth},
-            {"height", report.nHeight},
-            {"badges", std::move(badges)},
-            {"legend", std::move(legend)}};
+    json.EndArray();
+    json.EndObject();
 }
 
 } // namespace NavmarkCli

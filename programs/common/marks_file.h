@@ -4,10 +4,10 @@
 #pragma once
 
 #include "browser/chromium/chromium_browser.h"
+#include "programs/common/json_writer.h"
 #include "programs/common/scan_result.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace NavmarkCli {
@@ -20,9 +20,9 @@ MarksReport WriteMarks(NavmarkChromium::ChromiumBrowser& browser,
                        const std::vector<ScannedItem>& vecItems,
                        const std::filesystem::path& pathPng);
 
-// The report as JSON: the file, the size, each badge with its item's box, and the legend of
-// the items without one (each with its kind, text and the reason).
-nlohmann::ordered_json MarksJson(const MarksReport& report,
-                                 const std::vector<ScannedItem>& vecItems);
+// Writes the report as a JSON object: the file, the size, each badge with its item's box, and
+// the legend of the items without one (each with its kind, text and the reason).
+void WriteMarksJson(JsonWriter& json, const MarksReport& report,
+                    const std::vector<ScannedItem>& vecItems);
 
 } // namespace NavmarkCli

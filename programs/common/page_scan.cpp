@@ -205,6 +205,7 @@ ScanResult ResultOf(const NavmarkBrowser::LoadedSite& site) {
         scanned.pathFile = document.pathFile;
         scanned.strEncoding = document.strEncoding;
         scanned.strEncodingRule = document.strEncodingRule;
+        scanned.strIncomplete = document.strIncomplete;
     }
     for (const auto& refused : site.vecRefusedFrames) {
         result.vecRefusedFrames.push_back(

@@ -1,13 +1,13 @@
 #include "programs/common/report_output.h"
 
 #include "facade/link_kind_name.h"
+#include "programs/common/json_writer.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/terminal_text.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <nlohmann/json.hpp>
 
 namespace NavmarkCli {
 
@@ -98,6 +98,9 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
         if (document.content != DocumentContent::File) {
             strOut += " (" + std::string(ContentName(document.content)) + ")";
         }
+        if (!document.strIncomplete.empty()) {
+            strOut += " (not loaded whole: " + Escaped(document.strIncomplete) + ")";
+        }
         strOut += "\n";
     }
     for (const auto& refused : result.vecRefusedFrames) {
@@ -163,68 +166,109 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
     return strOut;
 }
 
+std::string IncompleteText(const ScannedDocument& document) {
+    return "document " + std::to_string(document.nDocIndex) + " (" + document.strAddress +
+           ") is not loaded whole: " + document.strIncomplete;
+}
+
 std::string FormatJson(const ScanResult& result) {
-    using json = nlohmann::ordered_json;
-    json items = json::array();
+    std::string strOut;
+    JsonWriter json(strOut, 2);
+    json.BeginObject();
+    json.Member("page", result.vecDocuments.empty() ? "" : result.vecDocuments[0].strAddress);
+    json.Member("complete", result.IsComplete());
+    json.Member("root", result.pathRoot.string());
+    json.Member("max_items", result.report.nMaxItems);
+    json.Member("progress_steps", result.report.nProgressSteps);
+    json.Key("items");
+    json.BeginArray();
     for (const ScannedItem& item : result.report.vecItems) {
-        items.push_back({{"index", item.nIndex},
-                         {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
-                         {"kind_value", static_cast<int>(item.kind)},
-                         {"document", item.nDocIndex},
-                         {"main_index", item.nMainIndex},
-                         {"sub_index", item.nSubIndex},
-                         {"text", item.strText}});
+        json.BeginObject();
+        json.Member("index", item.nIndex);
+        json.Member("kind", NavmarkIEHelper::LinkKindName(item.kind));
+        json.Member("kind_value", static_cast<int>(item.kind));
+        json.Member("document", item.nDocIndex);
+        json.Member("main_index", item.nMainIndex);
+        json.Member("sub_index", item.nSubIndex);
+        json.Member("text", item.strText);
+        json.EndObject();
     }
-    json documents = json::array();
+    json.EndArray();
+    json.Key("documents");
+    json.BeginArray();
     for (const ScannedDocument& document : result.vecDocuments) {
-        json entry = {
-            {"index", document.nDocIndex},
-            {"address", document.strAddress},
-            {"parent", document.nParentDoc < 0 ? json(nullptr) : json(document.nParentDoc)},
-            {"content", ContentName(document.content)}};
+        json.BeginObject();
+        json.Member("index", document.nDocIndex);
+        json.Member("address", document.strAddress);
+        json.Key("parent");
+        if (document.nParentDoc < 0) {
+            json.Null();
+        } else {
+            json.Number(static_cast<long long>(document.nParentDoc));
+        }
+        json.Member("content", ContentName(document.content));
         if (document.content == DocumentContent::File) {
             if (!document.pathFile.empty()) {
-                entry["file"] = document.pathFile.string();
+                json.Member("file", document.pathFile.string());
             }
-            entry["encoding"] = document.strEncoding;
+            json.Member("encoding", document.strEncoding);
             if (!document.strEncodingRule.empty()) {
-                entry["encoding_rule"] = document.strEncodingRule;
+                json.Member("encoding_rule", document.strEncodingRule);
             }
         }
-        documents.push_back(std::move(entry));
+        json.Member("complete", document.strIncomplete.empty());
+        if (!document.strIncomplete.empty()) {
+            json.Member("incomplete_reason", document.strIncomplete);
+        }
+        json.EndObject();
     }
-    json refused = json::array();
+    json.EndArray();
+    json.Key("refused_frames");
+    json.BeginArray();
     for (const auto& frame : result.vecRefusedFrames) {
-        refused.push_back({{"document", frame.nParentDoc},
-                           {"address", frame.strAddress},
-                           {"reason", frame.strReason}});
+        json.BeginObject();
+        json.Member("document", frame.nParentDoc);
+        json.Member("address", frame.strAddress);
+        json.Member("reason", frame.strReason);
+        json.EndObject();
     }
-    json labels = json::array();
+    json.EndArray();
+    json.Key("status_texts");
+    json.BeginArray();
+    for (const std::string& strStatus : result.report.vecStatusTexts) {
+        json.String(strStatus);
+    }
+    json.EndArray();
+    json.Key("labels_written");
+    json.BeginArray();
     for (const WrittenLabel& label : result.report.vecLabels) {
-        labels.push_back({{"document", label.nDocIndex},
-                          {"form", label.nFormIndex},
-                          {"element", label.nElementIndex},
-                          {"label", label.strLabel}});
+        json.BeginObject();
+        json.Member("document", label.nDocIndex);
+        json.Member("form", label.nFormIndex);
+        json.Member("element", label.nElementIndex);
+        json.Member("label", label.strLabel);
+        json.EndObject();
     }
-    json written = json::array();
+    json.EndArray();
+    json.Key("warnings");
+    json.BeginArray();
+    for (const std::string& strWarning : result.vecWarnings) {
+        json.String(strWarning);
+    }
+    json.EndArray();
+    json.Key("written_files");
+    json.BeginArray();
     for (const auto& path : result.vecWrittenFiles) {
-        written.push_back(path.string());
+        json.String(path.string());
     }
-    json output = {{"page", result.vecDocuments.empty() ? "" : result.vecDocuments[0].strAddress},
-                   {"root", result.pathRoot.string()},
-                   {"max_items", result.report.nMaxItems},
-                   {"progress_steps", result.report.nProgressSteps},
-                   {"items", std::move(items)},
-                   {"documents", std::move(documents)},
-                   {"refused_frames", std::move(refused)},
-                   {"status_texts", result.report.vecStatusTexts},
-                   {"labels_written", std::move(labels)},
-                   {"warnings", result.vecWarnings},
-                   {"written_files", std::move(written)}};
+    json.EndArray();
     if (result.optMarks) {
-        output["marks"] = MarksJson(*result.optMarks, result.report.vecItems);
+        json.Key("marks");
+        WriteMarksJson(json, *result.optMarks, result.report.vecItems);
     }
-    return output.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    json.EndObject();
+    strOut += '\n';
+    return strOut;
 }
 
 } // namespace NavmarkCli

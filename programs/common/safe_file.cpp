@@ -45,6 +45,12 @@ fs::path WriteTemporaryBeside(InterruptCleanup& cleanup, const fs::path& pathTar
         throw WriteError("cannot write in " + pathFolder.string() + ": " + Reason(errno));
     }
     const fs::path pathTemporary = strTemplate;
+    // A file replaced keeps its permissions (not its set-id bits); a new one is 0644.
+    mode_t nMode = 0644;
+    if (struct stat existing{};
+        ::stat(pathTarget.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        nMode = existing.st_mode & 0777;
+    }
     try {
         while (!strBytes.empty()) {
             const ssize_t nWritten = ::write(out.Get(), strBytes.data(), strBytes.size());
@@ -56,7 +62,7 @@ fs::path WriteTemporaryBeside(InterruptCleanup& cleanup, const fs::path& pathTar
             }
             strBytes.remove_prefix(static_cast<std::size_t>(nWritten));
         }
-        if (::fchmod(out.Get(), 0644) != 0 || out.Close() != 0) {
+        if (::fchmod(out.Get(), nMode) != 0 || out.Close() != 0) {
             throw WriteError("cannot write " + pathTarget.string() + ": " + Reason(errno));
         }
     } catch (...) {

@@ -22,8 +22,9 @@ public:
     using WriteError::WriteError;
 };
 
-// Writes the bytes to a new temporary file (mode 0644) in pathTarget's folder, registered with
-// cleanup, and returns its path. Throws WriteError (the file removed again).
+// Writes the bytes to a new temporary file in pathTarget's folder, registered with cleanup, and
+// returns its path. Its mode is that of the file at pathTarget, which it is to replace (the
+// permission bits), or 0644 when there is none. Throws WriteError (the file removed again).
 std::filesystem::path WriteTemporaryBeside(InterruptCleanup& cleanup,
                                            const std::filesystem::path& pathTarget,
                                            std::string_view strBytes);

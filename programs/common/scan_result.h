@@ -6,6 +6,7 @@
 #include "browser/chromium/page_marks.h"
 #include "facade/link_kind.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ struct ScannedDocument {
     std::filesystem::path pathFile; // File: the file's real path, where known
     std::string strEncoding;        // File: the encoding of its characters
     std::string strEncodingRule;    // File: what decided it ("bom", "meta", ...), where known
+    // Why the document is not loaded or parsed whole (empty when it is): the list shows it as
+    // it stands, and the run does not count as a success.
+    std::string strIncomplete;
 };
 
 // A frame whose window refused its document.
@@ -84,6 +88,13 @@ struct ScanResult {
     ScanReport report;
     std::vector<std::filesystem::path> vecWrittenFiles; // --write
     std::optional<MarksReport> optMarks;                // --marks
+
+    // Whether every document was loaded and parsed whole.
+    bool IsComplete() const {
+        return std::all_of(
+            vecDocuments.begin(), vecDocuments.end(),
+            [](const ScannedDocument& document) { return document.strIncomplete.empty(); });
+    }
 };
 
 } // namespace NavmarkCli

@@ -6,15 +6,42 @@ namespace {
 
 void AppendCodeEscape(std::string& str, unsigned int nCode) {
     constexpr char kHex[] = "0123456789abcdef";
-    str += "\\u00";
-    str += kHex[(nCode >> 4) & 0xF];
-    str += kHex[nCode & 0xF];
+    str += "\\u";
+    for (int nShift = 12; nShift >= 0; nShift -= 4) {
+        str += kHex[(nCode >> nShift) & 0xF];
+    }
 }
 
-// Bytes that stand for themselves: all but the controls, DEL, the backslash and 0xC2 (which
-// leads the C1 controls).
+// Bytes that stand for themselves: all but the controls, DEL, the backslash and the bytes that
+// lead the escaped characters beyond ASCII (0xC2: the C1 controls; 0xD8 and 0xE2: the
+// bidirectional controls and the line and paragraph separators).
 bool StandsForItself(unsigned char ch) {
-    return ch >= 0x20 && ch != 0x7F && ch != '\\' && ch != 0xC2;
+    return ch >= 0x20 && ch != 0x7F && ch != '\\' && ch != 0xC2 && ch != 0xD8 && ch != 0xE2;
+}
+
+// The code point of the character at str[i] (in UTF-8) when it is one that is escaped beyond
+// the C0 and C1 controls, with its length; 0 for none. Those are Unicode's bidirectional
+// controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which can make a
+// text look like another, and the line and paragraph separators (U+2028, U+2029).
+unsigned int EscapedBeyondControls(std::string_view str, std::size_t i, std::size_t& nLength) {
+    const auto byteAt = [&](std::size_t n) {
+        return i + n < str.size() ? static_cast<unsigned char>(str[i + n]) : 0u;
+    };
+    const unsigned int nLead = byteAt(0);
+    if (nLead == 0xD8 && byteAt(1) == 0x9C) {
+        nLength = 2;
+        return 0x061C;
+    }
+    if (nLead != 0xE2 || (byteAt(1) != 0x80 && byteAt(1) != 0x81) || (byteAt(2) & 0xC0) != 0x80) {
+        return 0;
+    }
+    const unsigned int nCode = 0x2000 + ((byteAt(1) & 0x3F) << 6) + (byteAt(2) & 0x3F);
+    if (nCode == 0x200E || nCode == 0x200F || (nCode >= 0x2028 && nCode <= 0x202E) ||
+        (nCode >= 0x2066 && nCode <= 0x2069)) {
+        nLength = 3;
+        return nCode;
+    }
+    return 0;
 }
 
 } // namespace
@@ -63,8 +90,12 @@ void AppendEscapedText(std::string& strEscaped, std::string_view str, bool bEsca
         default:
             break;
         }
+        std::size_t nLength = 0;
         if (ch < 0x20 || ch == 0x7F) {
             AppendCodeEscape(strEscaped, ch);
+        } else if (const unsigned int nCode = EscapedBeyondControls(str, i, nLength); nCode != 0) {
+            AppendCodeEscape(strEscaped, nCode);
+            i += nLength - 1;
         } else if (ch == 0xC2 && i + 1 < str.size() &&
                    static_cast<unsigned char>(str[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(str[i + 1]) <= 0x9F) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace NavmarkCli {
 
@@ -40,6 +41,46 @@ private:
     mutable InterruptCleanup m_cleanup;
 };
 
+// The folders a write made, removed again (those left empty) when it does not finish, so that
+// a failed write leaves none behind.
+class MadeFolders {
+public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders() {
+        for (auto it = m_vecFolders.rbegin(); it != m_vecFolders.rend(); ++it) {
+            std::error_code error;
+            fs::remove(*it, error); // only an empty folder goes
+        }
+    }
+
+    // Makes the folder and those above it that are missing; error says when it cannot.
+    void Make(const fs::path& pathFolder, std::error_code& error) {
+        std::vector<fs::path> vecMissing;
+        for (fs::path path = pathFolder; !path.empty() && !fs::exists(path, error);
+             path = path.parent_path()) {
+            if (path == path.parent_path()) {
+                break;
+            }
+            vecMissing.push_back(path);
+        }
+        error.clear();
+        fs::create_directories(pathFolder, error);
+        for (auto it = vecMissing.rbegin(); it != vecMissing.rend(); ++it) {
+            std::error_code errorFolder;
+            if (fs::is_directory(*it, errorFolder)) {
+                m_vecFolders.push_back(*it);
+            }
+        }
+    }
+    // The write finished: the folders stay.
+    void Keep() noexcept { m_vecFolders.clear(); }
+
+private:
+    std::vector<fs::path> m_vecFolders; // in the order they were made
+};
+
 fs::path TargetFor(const NavmarkBrowser::LoadedDocument& document, const fs::path& pathRoot,
                    const fs::path& pathDir, std::set<fs::path>& setTaken) {
     fs::path pathRelative = document.pathFile.lexically_relative(pathRoot);
@@ -57,9 +98,9 @@ fs::path TargetFor(const NavmarkBrowser::LoadedDocument& document, const fs::pat
 
 // The folder for the file, made if need be, and checked to lie inside the output folder once
 // symbolic links are followed.
-void PrepareFolder(const fs::path& pathTarget, const fs::path& pathRealDir) {
+void PrepareFolder(const fs::path& pathTarget, const fs::path& pathRealDir, MadeFolders& folders) {
     std::error_code error;
-    fs::create_directories(pathTarget.parent_path(), error);
+    folders.Make(pathTarget.parent_path(), error);
     if (error) {
         throw WriteError("cannot make the folder " + pathTarget.parent_path().string() + ": " +
                          error.message());
@@ -76,7 +117,8 @@ void PrepareFolder(const fs::path& pathTarget, const fs::path& pathRealDir) {
 std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
                                      const fs::path& pathDir) {
     std::error_code error;
-    fs::create_directories(pathDir, error);
+    MadeFolders folders;
+    folders.Make(pathDir, error);
     if (error || !fs::is_directory(pathDir)) {
         throw WriteError("cannot make the output folder " + pathDir.string() +
                          (error ? ": " + error.message() : ": not a folder"));
@@ -108,7 +150,7 @@ std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
 
     const TemporaryFiles temporaries(vecFiles);
     for (PlannedFile& file : vecFiles) {
-        PrepareFolder(file.pathTarget, pathRealDir);
+        PrepareFolder(file.pathTarget, pathRealDir, folders);
         file.pathTemporary =
             WriteTemporaryBeside(temporaries.Cleanup(), file.pathTarget, file.strHtml);
     }
@@ -121,6 +163,7 @@ std::vector<fs::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
         file.pathTemporary.clear();
         vecWritten.push_back(file.pathTarget);
     }
+    folders.Keep();
     return vecWritten;
 }
 

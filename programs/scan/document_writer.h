@@ -14,8 +14,9 @@ namespace NavmarkCli {
 // later copies), and returns the files written. Checks every target before writing any: a
 // target that is an input file throws OverwriteError. Writes only inside pathDir (a folder
 // in it that is a symbolic link out of it is refused), each file to a temporary name first
-// and then renamed into place, so that no file is ever half written; on failure the files
-// not yet in place are removed.
+// and then renamed into place, so that no file is ever half written; a file replaced keeps its
+// permissions. On failure the files not yet in place are removed, and so are the folders the
+// write made that are left empty.
 std::vector<std::filesystem::path> WriteDocuments(const NavmarkBrowser::LoadedSite& site,
                                                   const std::filesystem::path& pathDir);
 

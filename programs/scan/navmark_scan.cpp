@@ -1,6 +1,7 @@
 #include "programs/scan/navmark_scan.h"
 
 #include "programs/common/loading_progress.h"
+#include "programs/common/out_of_memory_watch.h"
 #include "programs/common/page_scan.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/report_output.h"
@@ -30,9 +31,26 @@ std::string Format(const ScanResult& result, const ScanOptions& options) {
     return FormatTable(result, options.bStatus);
 }
 
-std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
+// The output, and whether every document was loaded whole (with a warning for each one that
+// was not).
+struct RunOutput {
+    std::string strOutput;
+    bool bComplete = true;
+};
+
+RunOutput Finish(const ScanResult& result, const ScanOptions& options, std::ostream& err) {
+    for (const ScannedDocument& document : result.vecDocuments) {
+        if (!document.strIncomplete.empty()) {
+            err << kProgram << ": warning: " << EscapedText(IncompleteText(document), false)
+                << "\n";
+        }
+    }
+    return {Format(result, options), result.IsComplete()};
+}
+
+RunOutput Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) {
     if (options.browser == BrowserKind::Chromium) {
-        return Format(ScanInChromium(options, err, bErrTerminal), options);
+        return Finish(ScanInChromium(options, err, bErrTerminal), options, err);
     }
     NavmarkBrowser::LoadOptions loadOptions;
     loadOptions.pathRoot = options.pathRoot;
@@ -59,7 +77,7 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     if (!options.pathWriteDir.empty()) {
         result.vecWrittenFiles = WriteDocuments(site, options.pathWriteDir);
     }
-    return Format(result, options);
+    return Finish(result, options, err);
 }
 
 } // namespace
@@ -67,18 +85,22 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
 int RunNavmarkScan(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    bool bErrTerminal) {
     try {
+        const OutOfMemoryWatch watch;
         const ParsedCommand command = ParseScanOptions(argc, argv);
         if (!command.optOptions) {
             out << command.strOutput << std::flush;
             return kExitOk;
         }
-        const std::string strOutput = Run(*command.optOptions, err, bErrTerminal);
-        out << strOutput << std::flush;
+        const RunOutput output = Run(*command.optOptions, err, bErrTerminal);
+        // A run that something recovered from running out of memory may have lost part of the
+        // page: it is no success.
+        watch.ThrowIfFailed();
+        out << output.strOutput << std::flush;
         if (!out) {
             err << kProgram << ": error: cannot write the output\n";
             return kExitInputError;
         }
-        return kExitOk;
+        return output.bComplete ? kExitOk : kExitIncomplete;
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.what() << " (see " << kProgram << " --help)\n";
         return kExitUsageError;

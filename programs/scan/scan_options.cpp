@@ -21,7 +21,11 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Exit status: 0 when the page was scanned, 1 for a page or folder that cannot be read or "
-    "written, 2 for a command line that cannot be used.";
+    "written (or out of memory), 2 for a command line that cannot be used, 3 when the page was "
+    "scanned but a document was not loaded or parsed whole (not parsed in time, a file too "
+    "large or unreadable, frames left out by a limit, a page still loading at --load-timeout): "
+    "the output is written, a warning names each such document and --json marks it "
+    "\"complete\": false.";
 
 // The words of the command line that name no option and no page, as one message.
 std::string NotExpected(const std::vector<std::string>& vecExtras) {
@@ -70,10 +74,11 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
             ->type_name("N");
     app.add_flag("--status", options.bStatus,
                  "print the status texts that the browser's status bar shows");
-    app.add_option("--write", strWriteDir,
-                   "save each scanned document as HTML, with the labels in its text boxes, "
-                   "under DIR (never over an input file)")
-        ->type_name("DIR");
+    CLI::Option* pWrite =
+        app.add_option("--write", strWriteDir,
+                       "save each scanned document as HTML, with the labels in its text boxes, "
+                       "under DIR (never over an input file)")
+            ->type_name("DIR");
     BrowserOptionParser browserOptions(
         app, {"the folder that frames may read from (default: the page's own folder)",
               "with --browser chromium: the browser's program, a name on PATH or a path "
@@ -81,13 +86,16 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
               "with --browser chromium: the seconds to wait for the page and its frames to "
               "load (default: 30); a page still loading then is scanned as it stands, "
               "with a warning"});
-    app.add_option("--marks", strMarks,
-                   "with --browser chromium: save a PNG picture of the whole page with every "
-                   "item's number drawn at its place to FILE; --json lists the items without "
-                   "a box")
-        ->type_name("FILE");
+    CLI::Option* pMarks =
+        app.add_option("--marks", strMarks,
+                       "with --browser chromium: save a PNG picture of the whole page with every "
+                       "item's number drawn at its place to FILE; --json lists the items without "
+                       "a box")
+            ->type_name("FILE");
     browserOptions.AddLimits();
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
+    // Each option is asked through its own object: the library's look-up by name cannot report
+    // running out of memory (it ends the process).
 
     try {
         app.parse(argc, argv);
@@ -116,17 +124,17 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
         options.optMaxItems = WholeNumber("--max-items", strMaxItems, 0, INT_MAX);
     }
     browserOptions.Finish(options);
-    if (app.count("--write") > 0 && strWriteDir.empty()) {
+    if (pWrite->count() > 0 && strWriteDir.empty()) {
         throw UsageError("--write: the folder name is empty");
     }
-    if (app.count("--marks") > 0 && strMarks.empty()) {
+    if (pMarks->count() > 0 && strMarks.empty()) {
         throw UsageError("--marks: the file name is empty");
     }
     if (options.browser == BrowserKind::Chromium) {
-        if (app.count("--write") > 0) {
+        if (pWrite->count() > 0) {
             throw UsageError("--write: only with the embedded browser");
         }
-    } else if (app.count("--marks") > 0) {
+    } else if (pMarks->count() > 0) {
         throw UsageError("--marks: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {
         throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "

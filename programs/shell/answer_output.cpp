@@ -1,17 +1,16 @@
 #include "programs/shell/answer_output.h"
 
 #include "facade/link_kind_name.h"
+#include "programs/common/json_writer.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/report_output.h"
 #include "programs/common/terminal_text.h"
-
-#include <nlohmann/json.hpp>
 
 namespace NavmarkShell {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using NavmarkCli::JsonWriter;
 using NavmarkCli::ScannedItem;
 
 std::string_view ChangeName(ItemChange::What what) {
@@ -26,10 +25,15 @@ std::string_view ChangeName(ItemChange::What what) {
     return "changed";
 }
 
-json ItemJson(const ScannedItem& item) {
-    return {{"index", item.nIndex},        {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
-            {"document", item.nDocIndex},  {"main_index", item.nMainIndex},
-            {"sub_index", item.nSubIndex}, {"text", item.strText}};
+// Opens the item's object and writes its members; the caller may add more and closes it.
+void WriteItem(JsonWriter& json, const ScannedItem& item) {
+    json.BeginObject();
+    json.Member("index", item.nIndex);
+    json.Member("kind", NavmarkIEHelper::LinkKindName(item.kind));
+    json.Member("document", item.nDocIndex);
+    json.Member("main_index", item.nMainIndex);
+    json.Member("sub_index", item.nSubIndex);
+    json.Member("text", item.strText);
 }
 
 } // namespace
@@ -68,71 +72,100 @@ std::string FormatAnswerText(const Answer& answer) {
 }
 
 std::string FormatAnswerJson(const Answer& answer) {
-    json output = json::object();
-    output["ok"] = !answer.optError;
+    std::string strOut;
+    JsonWriter json(strOut, -1);
+    json.BeginObject();
+    json.Member("ok", !answer.optError);
     if (answer.optError) {
-        output["error"] = {{"code", answer.optError->strCode},
-                           {"message", answer.optError->strMessage}};
+        json.Key("error");
+        json.BeginObject();
+        json.Member("code", answer.optError->strCode);
+        json.Member("message", answer.optError->strMessage);
+        json.EndObject();
     }
     if (!answer.strMessage.empty()) {
-        output["message"] = answer.strMessage;
+        json.Member("message", answer.strMessage);
     }
     if (answer.optScan) {
         const auto& site = answer.optScan->result;
-        output["page"] = site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress;
-        json items = json::array();
-        if (answer.bWholeList) {
-            for (const ScannedItem& item : answer.optScan->result.report.vecItems) {
-                items.push_back(ItemJson(item));
-            }
-        } else {
-            for (const ScannedItem& item : answer.vecItems) {
-                items.push_back(ItemJson(item));
-            }
-        }
+        json.Member("page", site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress);
+        json.Member("complete", site.IsComplete());
         if (answer.bWholeList || answer.bChosenItems) {
-            output["items"] = std::move(items);
+            json.Key("items");
+            json.BeginArray();
+            for (const ScannedItem& item :
+                 answer.bWholeList ? site.report.vecItems : answer.vecItems) {
+                WriteItem(json, item);
+                json.EndObject();
+            }
+            json.EndArray();
         }
         if (answer.bWholeList) {
-            json documents = json::array();
+            json.Key("documents");
+            json.BeginArray();
             for (const auto& document : site.vecDocuments) {
-                documents.push_back(
-                    {{"index", document.nDocIndex},
-                     {"address", document.strAddress},
-                     {"parent",
-                      document.nParentDoc < 0 ? json(nullptr) : json(document.nParentDoc)}});
+                json.BeginObject();
+                json.Member("index", document.nDocIndex);
+                json.Member("address", document.strAddress);
+                json.Key("parent");
+                if (document.nParentDoc < 0) {
+                    json.Null();
+                } else {
+                    json.Number(static_cast<long long>(document.nParentDoc));
+                }
+                json.Member("complete", document.strIncomplete.empty());
+                if (!document.strIncomplete.empty()) {
+                    json.Member("incomplete_reason", document.strIncomplete);
+                }
+                json.EndObject();
             }
-            json refused = json::array();
+            json.EndArray();
+            json.Key("refused_frames");
+            json.BeginArray();
             for (const auto& frame : site.vecRefusedFrames) {
-                refused.push_back({{"document", frame.nParentDoc},
-                                   {"address", frame.strAddress},
-                                   {"reason", frame.strReason}});
+                json.BeginObject();
+                json.Member("document", frame.nParentDoc);
+                json.Member("address", frame.strAddress);
+                json.Member("reason", frame.strReason);
+                json.EndObject();
             }
-            output["documents"] = std::move(documents);
-            output["refused_frames"] = std::move(refused);
-            output["warnings"] = site.vecWarnings;
+            json.EndArray();
+            json.Key("warnings");
+            json.BeginArray();
+            for (const std::string& strWarning : site.vecWarnings) {
+                json.String(strWarning);
+            }
+            json.EndArray();
         }
         if (!answer.bChosenItems && !answer.bWholeList) {
-            json changes = json::array();
+            json.Key("changes");
+            json.BeginArray();
             for (const ItemChange& change : answer.vecChanges) {
-                json entry = ItemJson(change.item);
-                entry["change"] = ChangeName(change.what);
+                WriteItem(json, change.item);
+                json.Member("change", ChangeName(change.what));
                 if (change.what == ItemChange::What::Changed) {
-                    entry["was"] = change.strWas;
+                    json.Member("was", change.strWas);
                 }
-                changes.push_back(std::move(entry));
+                json.EndObject();
             }
-            output["changes"] = std::move(changes);
+            json.EndArray();
         }
     }
     if (answer.bQuit) {
-        output["quit"] = true;
+        json.Member("quit", true);
     }
     if (answer.optMarks && answer.optScan) {
-        output["marks"] =
-            NavmarkCli::MarksJson(*answer.optMarks, answer.optScan->result.report.vecItems);
+        json.Key("marks");
+        NavmarkCli::WriteMarksJson(json, *answer.optMarks, answer.optScan->result.report.vecItems);
     }
-    return output.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    json.EndObject();
+    strOut += '\n';
+    return strOut;
+}
+
+std::string_view OutOfMemoryAnswerJson() noexcept {
+    return "{\"ok\":false,\"error\":{\"code\":\"out_of_memory\",\"message\":\"out of memory; "
+           "the session ends\"}}\n";
 }
 
 } // namespace NavmarkShell

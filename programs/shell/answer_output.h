@@ -4,13 +4,19 @@
 #include "programs/shell/session.h"
 
 #include <string>
+#include <string_view>
 
 namespace NavmarkShell {
 
 // The message, the list (as navmark-scan prints it) or the items chosen, and the changes.
 std::string FormatAnswerText(const Answer& answer);
 // {"ok": true, "message": ..., "items": [...], "changes": [...]} or
-// {"ok": false, "error": {"code": ..., "message": ...}}, on one line.
+// {"ok": false, "error": {"code": ..., "message": ...}}, on one line. An answer with a page
+// says whether its documents were all loaded whole ("complete"; the whole list also on each
+// document, with the reason where one was not).
 std::string FormatAnswerJson(const Answer& answer);
+// The answer given when the session ran out of memory, before it ends: text kept in the
+// program, so that giving it allocates nothing.
+std::string_view OutOfMemoryAnswerJson() noexcept;
 
 } // namespace NavmarkShell

@@ -3,6 +3,7 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/termination_signals.h"
 #include "programs/common/browser_options.h"
+#include "programs/common/out_of_memory_watch.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/terminal_text.h"
 #include "programs/common/usage_error.h"
@@ -15,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -35,7 +37,10 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Exit status: 0 once the input has ended or quit was given, 1 when the browser cannot "
-    "start or the output cannot be written, 2 for a command line that cannot be used.";
+    "start, the output cannot be written or memory runs out (with --json the last answer then "
+    "has the code out_of_memory), 2 for a command line that cannot be used. A page whose "
+    "documents were not all loaded whole is shown as it stands: the list says which and why, "
+    "and a JSON answer has \"complete\": false.";
 
 using NavmarkCli::BrowserKind;
 using NavmarkCli::UsageError;
@@ -109,8 +114,11 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         });
 }
 
-int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-               bool bInTerminal, bool bErrTerminal) {
+// Runs the session; an answer that something recovered from running out of memory while
+// making it may have lost part of the page, so the session ends with out of memory instead.
+int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& watch,
+               std::istream& in, std::ostream& out, std::ostream& err, bool bInTerminal,
+               bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
@@ -124,6 +132,7 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
     });
     const auto answer = [&](const Answer& result) {
         optBar.reset();
+        watch.ThrowIfFailed();
         out << (options.bJson ? FormatAnswerJson(result) : FormatAnswerText(result)) << std::flush;
         return static_cast<bool>(out);
     };
@@ -187,16 +196,27 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
     return 0;
 }
 
+// Whether the command line asks for JSON answers, read without allocating.
+bool AsksForJson(int argc, const char* const* argv) noexcept {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int RunNavmarkShell(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                     std::ostream& err, bool bInTerminal, bool bErrTerminal) {
     try {
+        const NavmarkCli::OutOfMemoryWatch watch;
         const std::optional<ShellOptions> optOptions = ParseOptions(argc, argv, out);
         if (!optOptions) {
             return 0;
         }
-        return RunSession(*optOptions, in, out, err, bInTerminal, bErrTerminal);
+        return RunSession(*optOptions, watch, in, out, err, bInTerminal, bErrTerminal);
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.what() << " (see " << kProgram << " --help)\n";
         return 2;
@@ -205,6 +225,12 @@ int RunNavmarkShell(int argc, const char* const* argv, std::istream& in, std::os
         err << kProgram << ": error: " << NavmarkCli::EscapedText(error.what(), false) << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
+        // A JSON client gets its answer before the session ends; nothing of it allocates.
+        if (AsksForJson(argc, argv)) {
+            const std::string_view strAnswer = OutOfMemoryAnswerJson();
+            out.write(strAnswer.data(), static_cast<std::streamsize>(strAnswer.size()));
+            out.flush();
+        }
         err << kProgram << ": error: out of memory\n";
         return 1;
     } catch (const std::exception& error) {

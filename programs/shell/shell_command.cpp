@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -202,28 +203,146 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
     return command;
 }
 
+// A request's members as the JSON parser reports them, without a document of the request:
+// taking one apart allocates, and must not when the stack unwinds from running out of memory.
+// The members' own values are kept (an array's strings too); anything deeper only counts as
+// a value of another type.
+class RequestReader {
+public:
+    struct Value {
+        enum class Type { String, Integer, Array, Other };
+        Type type = Type::Other;
+        std::string str;
+        std::int64_t nInteger = -1; // Integer: -1 beyond the range of a signed 64-bit number
+        std::vector<std::string> vecStrings;
+        bool bOnlyStrings = true; // Array: every element is a string
+    };
+
+    bool IsObject() const { return m_bObject; }
+    // The member of that name (the last one of a name given twice), or null.
+    const Value* Find(std::string_view strName) const {
+        for (auto it = m_vecMembers.rbegin(); it != m_vecMembers.rend(); ++it) {
+            if (it->first == strName) {
+                return &it->second;
+            }
+        }
+        return nullptr;
+    }
+
+    // The parser's events.
+    bool null() { return Other(); }
+    bool boolean(bool) { return Other(); }
+    bool number_integer(std::int64_t n) {
+        if (Scalar(Value::Type::Integer)) {
+            m_vecMembers.back().second.nInteger = n;
+        }
+        return true;
+    }
+    bool number_unsigned(std::uint64_t n) {
+        return number_integer(
+            n > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(n));
+    }
+    bool number_float(double, const std::string&) { return Other(); }
+    bool string(std::string& str) {
+        if (m_nDepth == 1 && !m_vecMembers.empty()) {
+            Value& value = m_vecMembers.back().second;
+            value.type = Value::Type::String;
+            value.str = std::move(str);
+        } else if (m_nDepth == 2 && m_bInArray) {
+            m_vecMembers.back().second.vecStrings.push_back(std::move(str));
+        }
+        return true;
+    }
+    bool binary(nlohmann::json::binary_t&) { return Other(); }
+    bool start_object(std::size_t) {
+        if (m_nDepth == 0) {
+            m_bObject = true;
+        } else {
+            Nested();
+        }
+        ++m_nDepth;
+        return true;
+    }
+    bool key(std::string& strKey) {
+        if (m_nDepth == 1) {
+            m_vecMembers.emplace_back(std::move(strKey), Value{});
+            m_bInArray = false;
+        }
+        return true;
+    }
+    bool end_object() {
+        --m_nDepth;
+        return true;
+    }
+    bool start_array(std::size_t) {
+        if (m_nDepth == 1 && !m_vecMembers.empty()) {
+            m_vecMembers.back().second.type = Value::Type::Array;
+            m_bInArray = true;
+        } else if (m_nDepth > 0) {
+            Nested();
+        }
+        ++m_nDepth;
+        return true;
+    }
+    bool end_array() {
+        --m_nDepth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) {
+        return false;
+    }
+
+private:
+    bool Other() {
+        Scalar(Value::Type::Other);
+        return true;
+    }
+    // A scalar value; true when it is a member's own (else an array member's element, or
+    // deeper).
+    bool Scalar(Value::Type type) {
+        if (m_nDepth == 1 && !m_vecMembers.empty()) {
+            m_vecMembers.back().second.type = type;
+            return true;
+        }
+        if (m_nDepth == 2 && m_bInArray) {
+            m_vecMembers.back().second.bOnlyStrings = false;
+        }
+        return false;
+    }
+    // An object or array inside a member's value.
+    void Nested() {
+        if (m_nDepth == 1 && !m_vecMembers.empty()) {
+            m_vecMembers.back().second.type = Value::Type::Other;
+        } else if (m_nDepth == 2 && m_bInArray) {
+            m_vecMembers.back().second.bOnlyStrings = false;
+        }
+    }
+
+    std::vector<std::pair<std::string, Value>> m_vecMembers;
+    std::size_t m_nDepth = 0;
+    bool m_bObject = false;
+    bool m_bInArray = false; // the member being read is an array
+};
+
 Command ParseJsonRequest(std::string_view strLine) {
-    using json = nlohmann::json;
-    const json request = json::parse(strLine, nullptr, false);
-    if (request.is_discarded()) {
+    using Value = RequestReader::Value;
+    RequestReader request;
+    if (!nlohmann::json::sax_parse(strLine, &request)) {
         throw ShellError("bad_json", "the request is no JSON text");
     }
-    if (!request.is_object()) {
+    if (!request.IsObject()) {
         throw ShellError("bad_request", "a request is a JSON object");
     }
-    const auto field = [&request](const char* pszName) -> const json* {
-        const auto it = request.find(pszName);
-        return it == request.end() ? nullptr : &*it;
-    };
+    const auto field = [&request](const char* pszName) { return request.Find(pszName); };
     const auto text = [&](const char* pszName, bool bRequired) -> std::string {
-        const json* pValue = field(pszName);
+        const Value* pValue = field(pszName);
         if (pValue == nullptr && !bRequired) {
             return {};
         }
-        if (pValue == nullptr || !pValue->is_string()) {
+        if (pValue == nullptr || pValue->type != Value::Type::String) {
             throw ShellError("bad_request", std::string("\"") + pszName + "\" must be a string");
         }
-        return pValue->get<std::string>();
+        return pValue->str;
     };
     const std::string strName = text("command", true);
     Command command;
@@ -235,15 +354,12 @@ Command ParseJsonRequest(std::string_view strLine) {
         }
     } else if (strName == "list") {
         command.kind = CommandKind::List;
-        if (const json* pKinds = field("kinds")) {
-            if (!pKinds->is_array()) {
+        if (const Value* pKinds = field("kinds")) {
+            if (pKinds->type != Value::Type::Array || !pKinds->bOnlyStrings) {
                 throw ShellError("bad_request", "\"kinds\" must be an array of kind names");
             }
-            for (const json& kind : *pKinds) {
-                if (!kind.is_string()) {
-                    throw ShellError("bad_request", "\"kinds\" must be an array of kind names");
-                }
-                command.vecKinds.push_back(KindNamed(kind.get<std::string>()));
+            for (const std::string& strKind : pKinds->vecStrings) {
+                command.vecKinds.push_back(KindNamed(strKind));
             }
         }
     } else if (strName == "find") {
@@ -260,22 +376,22 @@ Command ParseJsonRequest(std::string_view strLine) {
     } else if (const auto optAction = ActionNamed(strName)) {
         command.kind = CommandKind::Act;
         command.action.kind = *optAction;
-        const json* pItem = field("item");
-        if (pItem == nullptr || !pItem->is_number_integer() || pItem->get<std::int64_t>() < 0 ||
-            pItem->get<std::int64_t>() > 999'999'999) {
+        const Value* pItem = field("item");
+        if (pItem == nullptr || pItem->type != Value::Type::Integer || pItem->nInteger < 0 ||
+            pItem->nInteger > 999'999'999) {
             throw ShellError("bad_request", "\"item\" must be an item number");
         }
-        command.nItem = pItem->get<int>();
+        command.nItem = static_cast<int>(pItem->nInteger);
         if (*optAction == ActionKind::Type) {
             command.action.strText = text("text", true);
             CheckTextLength(command.action.strText);
         } else if (*optAction == ActionKind::Select) {
-            const json* pOption = field("option");
-            if (pOption != nullptr && pOption->is_number_integer() &&
-                pOption->get<std::int64_t>() >= 0 && pOption->get<std::int64_t>() <= 999'999'999) {
-                command.action.optOption = pOption->get<int>();
-            } else if (pOption != nullptr && pOption->is_string()) {
-                command.action.strText = pOption->get<std::string>();
+            const Value* pOption = field("option");
+            if (pOption != nullptr && pOption->type == Value::Type::Integer &&
+                pOption->nInteger >= 0 && pOption->nInteger <= 999'999'999) {
+                command.action.optOption = static_cast<int>(pOption->nInteger);
+            } else if (pOption != nullptr && pOption->type == Value::Type::String) {
+                command.action.strText = pOption->str;
             } else {
                 throw ShellError("bad_request",
                                  "\"option\" must be an option's text or its number");

@@ -12,6 +12,7 @@ std::atomic<bool> g_bArmed = false;
 std::atomic<std::uint64_t> g_nCount = 0;
 std::atomic<std::uint64_t> g_nFailAt = 0; // 0: none
 std::atomic<bool> g_bFailed = false;
+std::atomic<bool> g_bFromThenOn = false;
 
 // True when this allocation is the one to fail.
 bool ShouldFail() {
@@ -19,7 +20,8 @@ bool ShouldFail() {
         return false;
     }
     const std::uint64_t nThis = g_nCount.fetch_add(1) + 1;
-    if (nThis == g_nFailAt.load()) {
+    const std::uint64_t nFailAt = g_nFailAt.load();
+    if (nThis == nFailAt || (g_bFromThenOn.load() && nFailAt != 0 && nThis > nFailAt)) {
         g_bFailed = true;
         return true;
     }
@@ -44,9 +46,10 @@ void* AllocateAligned(std::size_t nBytes, std::align_val_t alignment) {
 
 } // namespace
 
-void ArmAllocator(std::optional<std::uint64_t> optFailAt) {
+void ArmAllocator(std::optional<std::uint64_t> optFailAt, bool bFromThenOn) {
     g_nCount = 0;
     g_bFailed = false;
+    g_bFromThenOn = bFromThenOn;
     g_nFailAt = optFailAt.value_or(0);
     g_bArmed = true;
 }
@@ -62,6 +65,27 @@ bool AllocationFailed() {
 
 } // namespace NavmarkTestSupport
 
+namespace {
+
+// A failed allocation goes to the program's new handler first, as with the standard
+// allocator (which would then try again; here the allocation stays failed).
+[[noreturn]] void Fail() {
+    if (const std::new_handler handler = std::get_new_handler(); handler != nullptr) {
+        handler();
+    }
+    throw std::bad_alloc();
+}
+
+void* FailQuietly() noexcept {
+    try {
+        Fail();
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
 using NavmarkTestSupport::Allocate;
 using NavmarkTestSupport::AllocateAligned;
 
@@ -69,22 +93,25 @@ void* operator new(std::size_t nBytes) {
     if (void* p = Allocate(nBytes)) {
         return p;
     }
-    throw std::bad_alloc();
+    Fail();
 }
 void* operator new[](std::size_t nBytes) {
     return operator new(nBytes);
 }
 void* operator new(std::size_t nBytes, const std::nothrow_t&) noexcept {
-    return Allocate(nBytes);
+    if (void* p = Allocate(nBytes)) {
+        return p;
+    }
+    return FailQuietly();
 }
 void* operator new[](std::size_t nBytes, const std::nothrow_t&) noexcept {
-    return Allocate(nBytes);
+    return operator new(nBytes, std::nothrow);
 }
 void* operator new(std::size_t nBytes, std::align_val_t alignment) {
     if (void* p = AllocateAligned(nBytes, alignment)) {
         return p;
     }
-    throw std::bad_alloc();
+    Fail();
 }
 void* operator new[](std::size_t nBytes, std::align_val_t alignment) {
     return operator new(nBytes, alignment);

@@ -9,8 +9,9 @@
 namespace NavmarkTestSupport {
 
 // Counts the allocations from now on; with optFailAt, the allocation of that number (from 1)
-// fails, and every one after it succeeds again.
-void ArmAllocator(std::optional<std::uint64_t> optFailAt);
+// fails, and every one after it succeeds again, or with bFromThenOn fails too (as when the
+// address space is used up).
+void ArmAllocator(std::optional<std::uint64_t> optFailAt, bool bFromThenOn = false);
 // Stops counting and returns the allocations counted since ArmAllocator.
 std::uint64_t DisarmAllocator();
 // Whether the chosen allocation failed since ArmAllocator.

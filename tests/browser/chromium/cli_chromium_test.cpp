@@ -198,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "navmark-scan: error: cannot write in /nonexistent/folder"}),
     [](const testing::TestParamInfo<CliError>& param) { return param.param.pszName; });
 
+// A page cut short is scanned as it stands, but the run is no success: status 3, the top
+// document not loaded whole.
 TEST_F(CliChromiumTest, LoadTimeoutScansWhatLoadedAndWarns) {
     LoopbackServer server(PageMap{
         {"/index.html", "<a href='/a'>First</a><iframe src='/slow.html'></iframe>"},
@@ -206,10 +208,23 @@ TEST_F(CliChromiumTest, LoadTimeoutScansWhatLoadedAndWarns) {
     server.Hold("/slow.html");
     const ProgramResult result = RunScan(
         {"--browser", "chromium", "--tsv", "--load-timeout", "1", server.Address("/index.html")});
-    ASSERT_TRUE(result.bExited && result.nStatus == 0) << result.strErr;
+    ASSERT_TRUE(result.bExited && result.nStatus == 3) << result.strErr;
     EXPECT_TRUE(result.strOut.starts_with("index\tkind\tdocument\tmain\tsub\ttext\n"
                                           "0\tLink\t0\t0\t0\tFirst\n"))
         << result.strOut;
+    EXPECT_NE(result.strErr.find("navmark-scan: warning: document 0 (" +
+                                 server.Address("/index.html") +
+                                 ") is not loaded whole: the page did not finish loading in 1 s"),
+              std::string::npos)
+        << result.strErr;
+    const ProgramResult json = RunScan(
+        {"--browser", "chromium", "--json", "--load-timeout", "1", server.Address("/index.html")});
+    ASSERT_TRUE(json.bExited && json.nStatus == 3) << json.strErr;
+    const auto output = nlohmann::json::parse(json.strOut);
+    EXPECT_EQ(output.at("complete"), false);
+    EXPECT_EQ(output.at("documents").at(0).at("complete"), false);
+    EXPECT_EQ(output.at("documents").at(0).at("incomplete_reason"),
+              "the page did not finish loading in 1 s");
     EXPECT_NE(result.strErr.find("navmark-scan: warning: the page " +
                                  server.Address("/index.html") +
                                  " did not finish loading in 1 s and was scanned as it stood; "

@@ -63,6 +63,10 @@ TEST_F(LivePageTest, AFrameThatNeverLoadsIsNamedAndThePageScannedAsItStands) {
                                        " did not finish loading in 2 s and was scanned as it "
                                        "stood; frames not loaded: " +
                                        server.Address("/slow.html"));
+    ASSERT_TRUE(Browser().Unfinished().has_value());
+    EXPECT_EQ(Browser().Unfinished()->strReason, "the page did not finish loading in 2 s");
+    EXPECT_EQ(Browser().Unfinished()->vecFrameAddresses,
+              std::vector<std::string>{server.Address("/slow.html")});
 }
 
 TEST_F(LivePageTest, StatusTextsAreShownAsTheWindowsStatus) {

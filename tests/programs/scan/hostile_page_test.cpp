@@ -26,18 +26,27 @@ TEST_P(TerminalTextTest, ControlCharactersAreEscapes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TerminalTextTest,
-    testing::Values(EscapeCase{"Plain", "Caf\xc3\xa9 talks", false, "Caf\xc3\xa9 talks"},
-                    EscapeCase{"LineBreaks", "a\r\nb\tc", false, "a\\r\\nb\\tc"},
-                    EscapeCase{"ColourSequence", "\x1b[31mRED", false, "\\u001b[31mRED"},
-                    EscapeCase{"BellBackspaceFormFeed", "\a\b\f", false, "\\u0007\\b\\f"},
-                    EscapeCase{"NulAndDelete", std::string("a\0b\x7f", 4), false,
-                               "a\\u0000b\\u007f"},
-                    EscapeCase{"C1ControlInUtf8",
-                               "\xc2\x9b"
-                               "31m\xc2\xa0",
-                               false, "\\u009b31m\xc2\xa0"},
-                    EscapeCase{"BackslashKept", "a\\b", false, "a\\b"},
-                    EscapeCase{"BackslashEscaped", "a\\b", true, "a\\\\b"}),
+    testing::Values(
+        EscapeCase{"Plain", "Caf\xc3\xa9 talks", false, "Caf\xc3\xa9 talks"},
+        EscapeCase{"LineBreaks", "a\r\nb\tc", false, "a\\r\\nb\\tc"},
+        EscapeCase{"ColourSequence", "\x1b[31mRED", false, "\\u001b[31mRED"},
+        EscapeCase{"BellBackspaceFormFeed", "\a\b\f", false, "\\u0007\\b\\f"},
+        EscapeCase{"NulAndDelete", std::string("a\0b\x7f", 4), false, "a\\u0000b\\u007f"},
+        EscapeCase{"C1ControlInUtf8",
+                   "\xc2\x9b"
+                   "31m\xc2\xa0",
+                   false, "\\u009b31m\xc2\xa0"},
+        EscapeCase{"BidiOverrideAndIsolates", "a\u202eb\u2066c\u2067d\u2068e\u2069f", false,
+                   "a\\u202eb\\u2066c\\u2067d\\u2068e\\u2069f"},
+        EscapeCase{"BidiEmbeddingsAndMarks", "\u202a\u202b\u202c\u202d\u200e\u200f\u061c", false,
+                   "\\u202a\\u202b\\u202c\\u202d\\u200e\\u200f\\u061c"},
+        EscapeCase{"LineAndParagraphSeparators", "a\u2028b\u2029", false, "a\\u2028b\\u2029"},
+        // Neighbours of the escaped characters stand for themselves.
+        EscapeCase{"PunctuationKept", "\u2014\u201c\u2026\u2027\u202f\u2065\u206a\u061b\u00e9",
+                   false, "\u2014\u201c\u2026\u2027\u202f\u2065\u206a\u061b\u00e9"},
+        EscapeCase{"CutOffLead", "a\xe2\x80", false, "a\xe2\x80"},
+        EscapeCase{"BackslashKept", "a\\b", false, "a\\b"},
+        EscapeCase{"BackslashEscaped", "a\\b", true, "a\\\\b"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.pszName); });
 
 bool HasControlCharacter(const std::string& str) {
@@ -56,7 +65,8 @@ TEST(HostilePageTest, ControlCharactersNeverReachTheTerminal) {
         "page.html", "<a href=x>A&#27;[31mRED&#7;&#8;&#8;</a>"
                      "<form><input value=\"v&#27;]0;title&#7;\"></form>"
                      "<embed name=\"e&#27;[2J\"><iframe src=\"f&#27;]0;t&#7;.html\"></iframe>"
-                     "<iframe src=\"http://x&#27;[5m/\"></iframe>");
+                     "<iframe src=\"http://x&#27;[5m/\"></iframe>"
+                     "<a href=y>photo&#x202E;gnp.exe&#x2028;</a>");
     for (const char* pszFormat : {"--tsv", "--status", "--json"}) {
         const auto run = RunNavmarkScan({pszFormat, pathPage.string()});
         EXPECT_EQ(run.nExitStatus, 0) << pszFormat;
@@ -65,6 +75,14 @@ TEST(HostilePageTest, ControlCharactersNeverReachTheTerminal) {
     }
     const auto run = RunNavmarkScan({pathPage.string()});
     EXPECT_NE(run.strOut.find("A\\u001b[31mRED\\u0007\\b\\b"), std::string::npos) << run.strOut;
+    // A right-to-left override cannot make the text look like another, nor a line separator
+    // break the row.
+    for (const char* pszFormat : {"--tsv", "--status"}) {
+        const auto textRun = RunNavmarkScan({pszFormat, pathPage.string()});
+        EXPECT_NE(textRun.strOut.find("photo\\u202egnp.exe\\u2028"), std::string::npos)
+            << pszFormat << ":\n"
+            << textRun.strOut;
+    }
 }
 
 TEST(HostilePageTest, FrameFanOutStopsAtTheDocumentLimit) {
@@ -76,7 +94,7 @@ TEST(HostilePageTest, FrameFanOutStopsAtTheDocumentLimit) {
     }
     const auto run =
         RunNavmarkScan({"--max-documents", "300", (scratch.Path() / "f0.html").string()});
-    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_EQ(run.nExitStatus, 3); // the frames beyond the limit are not loaded
     EXPECT_NE(run.strOut.find("in 300 documents"), std::string::npos);
     EXPECT_NE(run.strErr.find("warning: the page reached the limit of 300 documents"),
               std::string::npos)
@@ -92,7 +110,7 @@ TEST(HostilePageTest, PageTheParserFailsOnEndsWithAWarning) {
     const auto pathPage =
         scratch.Write("page.html", "<iframe src=bad.html></iframe><a href=x>after</a>");
     const auto run = RunNavmarkScan({"--max-nesting", "4", "--tsv", pathPage.string()});
-    EXPECT_EQ(run.nExitStatus, 0) << run.strErr;
+    EXPECT_EQ(run.nExitStatus, 3) << run.strErr; // the list is that of the rest of the site
     EXPECT_NE(run.strOut.find("Link\t0\t0\t0\tafter"), std::string::npos) << run.strOut;
     EXPECT_NE(run.strErr.find("bad.html: the HTML parser fails on its markup; the document is "
                               "not parsed and shows empty"),

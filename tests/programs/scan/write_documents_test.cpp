@@ -1,6 +1,7 @@
 // --write: a copy of every scanned document with the labels in its text boxes, only inside
 // the folder given, never over an input, never half written.
 #include "cli_test_support.h"
+#include "programs/common/safe_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -81,6 +82,51 @@ TEST(WriteDocumentsTest, RefusesAFolderInsideThatLeadsOutside) {
     EXPECT_EQ(run.strOut, "");
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Path() / "elsewhere"));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "out" / "page.html"));
+}
+
+// A write that fails leaves no folder it made: not the output folder, nor one inside it.
+TEST(WriteDocumentsTest, AFailedWriteLeavesNoFolderItMade) {
+    const ScratchFolder scratch;
+    const auto pathPage = scratch.Write(
+        "site/page.html", "<iframe src=a/b/one.html></iframe><iframe src=sub/x.html></iframe>");
+    scratch.Write("site/a/b/one.html", "<form><input></form>");
+    scratch.Write("site/sub/x.html", "<form><input></form>");
+    // The output folder itself, made and then found to take a copy over the page.
+    const auto overwrite = RunNavmarkScan(
+        {"--write", (scratch.Path() / "site/new/deeper/../..").string(), pathPage.string()});
+    EXPECT_EQ(overwrite.nExitStatus, 2) << overwrite.strErr;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "site/new"));
+    // Folders inside it, made before a later one is refused.
+    std::filesystem::create_directories(scratch.Path() / "out");
+    std::filesystem::create_directories(scratch.Path() / "elsewhere");
+    std::filesystem::create_directory_symlink(scratch.Path() / "elsewhere",
+                                              scratch.Path() / "out" / "sub");
+    const auto run =
+        RunNavmarkScan({"--write", (scratch.Path() / "out").string(), pathPage.string()});
+    EXPECT_EQ(run.nExitStatus, 1) << run.strErr;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "out/a")) << "made for a/b/one.html";
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path() / "out/sub"));
+}
+
+// A file replaced keeps its permissions; a new one is 0644.
+TEST(WriteDocumentsTest, AReplacedFileKeepsItsMode) {
+    namespace fs = std::filesystem;
+    const ScratchFolder scratch;
+    const auto pathPage = scratch.Write("site/page.html", "<form><input></form>");
+    const fs::path pathOut = scratch.Path() / "out";
+    ASSERT_EQ(RunNavmarkScan({"--write", pathOut.string(), pathPage.string()}).nExitStatus, 0);
+    EXPECT_EQ(fs::status(pathOut / "page.html").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read}) {
+        fs::permissions(pathOut / "page.html", mode);
+        ASSERT_EQ(RunNavmarkScan({"--write", pathOut.string(), pathPage.string()}).nExitStatus, 0);
+        EXPECT_EQ(fs::status(pathOut / "page.html").permissions(), mode);
+        // The same for a single file written safely (--marks).
+        NavmarkCli::WriteFileSafely(pathOut / "page.html", "again");
+        EXPECT_EQ(fs::status(pathOut / "page.html").permissions(), mode);
+    }
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 // error an object with a code and a message, a clean end at the end of the input.
 #include "programs/shell/navmark_shell.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,49 @@ TEST(JsonProtocol, QuitEndsTheSessionAndABadCommandLineIsAUsageError) {
     const char* const argv[] = {"navmark-shell", "--browser", "netscape"};
     EXPECT_EQ(NavmarkShell::RunNavmarkShell(3, argv, in, out, err, false, false), 2);
     EXPECT_NE(err.str().find("--help"), std::string::npos) << err.str();
+}
+
+// A page whose frame is not loaded whole is shown as it stands, and says so: in the JSON
+// answer at the top and on the document, and in a person's table beside the document.
+TEST(JsonProtocol, APageNotLoadedWholeSaysSo) {
+    const std::filesystem::path pathDir =
+        std::filesystem::temp_directory_path() / ("navmark-shell-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(pathDir);
+    std::ofstream(pathDir / "page.html") << "<a href=x>link</a><iframe src=big.html></iframe>";
+    std::ofstream(pathDir / "big.html") << "<a href=y>big</a>" << std::string(600, ' ');
+    const std::string strOpen =
+        nlohmann::json{{"command", "open"}, {"address", (pathDir / "page.html").string()}}.dump();
+    for (const bool bJson : {true, false}) {
+        std::istringstream in(bJson ? strOpen + "\n" : "list\n");
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::string strPage = (pathDir / "page.html").string();
+        std::vector<const char*> vecArgv{"navmark-shell", "--max-file-bytes", "500"};
+        vecArgv.push_back(bJson ? "--json" : strPage.c_str());
+        ASSERT_EQ(NavmarkShell::RunNavmarkShell(static_cast<int>(vecArgv.size()), vecArgv.data(),
+                                                in, out, err, false, false),
+                  0)
+            << err.str();
+        if (bJson) {
+            const auto answer = nlohmann::json::parse(out.str());
+            EXPECT_EQ(answer.at("complete"), false);
+            EXPECT_EQ(answer.at("documents").at(0).at("complete"), true);
+            EXPECT_EQ(answer.at("documents").at(1).at("complete"), false);
+            EXPECT_NE(answer.at("documents")
+                          .at(1)
+                          .at("incomplete_reason")
+                          .get<std::string>()
+                          .find("file not read: larger than the limit of 500 bytes"),
+                      std::string::npos)
+                << answer.dump();
+        } else {
+            EXPECT_NE(out.str().find("big.html (empty: file missing or unreadable) (not loaded "
+                                     "whole: file not read: larger than the limit of 500 bytes"),
+                      std::string::npos)
+                << out.str();
+        }
+    }
+    std::filesystem::remove_all(pathDir);
 }
 
 } // namespace

@@ -114,7 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{R"({"command": "marks"})", "bad_request"},
                     BadLine{R"({"command": "marks", "file": ""})", "bad_request"},
                     BadLine{R"({"command": "list", "kinds": "Link"})", "bad_request"},
-                    BadLine{R"({"command": "list", "kinds": ["Nothing"]})", "bad_request"}));
+                    BadLine{R"({"command": "list", "kinds": ["Nothing"]})", "bad_request"},
+                    BadLine{R"({"command": "list", "kinds": ["Link", null]})", "bad_request"},
+                    BadLine{R"({"command": "list", "kinds": [["Link"]]})", "bad_request"},
+                    BadLine{R"({"command": "follow", "item": {"n": 3}})", "bad_request"},
+                    BadLine{R"({"command": "follow", "item": 18446744073709551615})",
+                            "bad_request"},
+                    BadLine{R"({"command": "follow", "item": 3} x)", "bad_json"},
+                    BadLine{R"("follow")", "bad_request"}));
 
 TEST(JsonRequest, CarriesTextAndOptionsAsGiven) {
     const auto type =
@@ -129,6 +136,14 @@ TEST(JsonRequest, CarriesTextAndOptionsAsGiven) {
         NavmarkShell::ParseJsonRequest(R"({"command":"select","item":8,"option":"1"})");
     EXPECT_FALSE(byText.action.optOption);
     EXPECT_EQ(byText.action.strText, "1");
+    // Members of other names and deeper values are passed over; a name given twice counts by
+    // its last value.
+    const auto listed = NavmarkShell::ParseJsonRequest(
+        R"({"command":"follow","extra":{"kinds":[1,{"item":2}]},"item":4,"item":5})");
+    EXPECT_EQ(listed.nItem, 5);
+    const auto kinds = NavmarkShell::ParseJsonRequest(
+        R"({"command":"list","kinds":["Link","TextBox"],"note":[null,true,1.5]})");
+    EXPECT_EQ(kinds.vecKinds.size(), 2u);
 }
 
 } // namespace
