@@ -62,12 +62,12 @@ if ((${#windows_presets[@]} == 0)); then
 else
     summary="windows:"
     if ((${#runs[@]} > 0)); then
-        summary+=" ${runs[*]} Windows programs run here under Wine: their suites run;"
+        summary+=" $(IFS=/; echo "${runs[*]}") Windows programs run here under Wine: their suites run;"
     else
         summary+=" no Windows program runs here: the suites that run programs are skipped;"
     fi
     if ((${#checked[@]} > 0)); then
-        summary+=" the ${checked[*]} build is checked without running it (imports, exports, header version, SSE2)"
+        summary+=" the $(IFS=/; echo "${checked[*]}") build is checked without running it (imports, exports, header version, SSE2)"
     fi
     echo "${summary%;}"
     for preset in "${windows_presets[@]}"; do
