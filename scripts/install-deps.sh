@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in debian-packages.txt (or in the list given as argument)
 # that are missing. As root it installs them with apt-get; as any other user it names what is
-# missing. Packages of another architecture (name:i386) have it added to dpkg first.
+# missing. Packages of another architecture (name:i386) have it added to dpkg first and are
+# installed after the others, so that a machine without that architecture still gets the rest;
+# the exit status says whether everything was installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list=${1:-$here/debian-packages.txt}
@@ -26,7 +28,19 @@ for pkg in "${missing[@]}"; do
         dpkg --add-architecture "${pkg##*:}"
     fi
 done
+native=()
+foreign=()
+for pkg in "${missing[@]}"; do
+    if [[ "$pkg" == *:* ]]; then foreign+=("$pkg"); else native+=("$pkg"); fi
+done
 # Waits for another installer that holds dpkg's lock instead of failing at once.
 apt_get=(apt-get -o DPkg::Lock::Timeout=600)
 "${apt_get[@]}" update -qq
-"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((${#native[@]} > 0)); then
+    "${apt_get[@]}" install -y -qq --no-install-recommends "${native[@]}" >/dev/null
+fi
+if ((${#foreign[@]} > 0)) &&
+    ! "${apt_get[@]}" install -y -qq --no-install-recommends "${foreign[@]}" >/dev/null; then
+    echo "install-deps: could not install ${foreign[*]}" >&2
+    exit 1
+fi

@@ -31,25 +31,55 @@ if ! (cd "$elsewhere" && bash "$repo/scripts/run.sh" page.html --write out | gre
 fi
 echo "run.sh from another folder: passed"
 
-# The Windows build (hostgate.dll, NavmarkManagedCpp.dll) and its tests under Wine, in a Wine
-# prefix of the build's own. Where the cross compiler or Wine cannot be installed, their tests
-# are counted as skipped, and one line says why.
+# The Windows build (hostgate.dll, NavmarkManagedCpp.dll) for 32-bit and for 64-bit Windows,
+# each with its tests under Wine in a Wine prefix of the build's own. Configuring a build runs a
+# small program of its kind under Wine; where that kind does not run, the tests that run
+# programs count as skipped and the images are still checked without running them (imports,
+# exports and their argument bytes, the header's Windows version, SSE2 code alone). Where a
+# cross compiler or Wine cannot be installed, what needs it is skipped, and one line says so.
 echo "== windows build"
 scripts/install-deps.sh scripts/debian-packages-windows.txt ||
-    echo "windows: the cross compiler and Wine could not be installed; what is missing is skipped"
-if command -v i686-w64-mingw32-g++-posix >/dev/null; then
-    if ! command -v wine >/dev/null || [[ ! -x /usr/lib/wine/wine ]]; then
-        echo "windows: Wine for 32-bit programs is not installed: the Wine tests are skipped"
+    echo "windows: some cross compilers or Wine could not be installed; what needs them is skipped"
+declare -A windows_compiler=([windows]=i686-w64-mingw32-g++-posix
+                             [windows-x64]=x86_64-w64-mingw32-g++-posix)
+declare -A windows_kind=([windows]=32-bit [windows-x64]=64-bit)
+windows_presets=()
+runs=()
+checked=()
+for preset in windows windows-x64; do
+    if ! command -v "${windows_compiler[$preset]}" >/dev/null; then
+        echo "windows: ${windows_compiler[$preset]} is not installed: the ${windows_kind[$preset]} Windows build and its tests are skipped"
+        continue
     fi
-    cmake --preset windows >/dev/null
-    cmake --build --preset windows
-    # A test that fails is run once more before it counts: Wine itself now and then dies of a
-    # segmentation fault as a program ends. The failed attempt stays in the log.
-    ctest --preset windows --repeat until-pass:2
-else
-    echo "windows: the i686 mingw-w64 compiler is not installed: the Windows build and its tests are skipped"
+    # The configure finds whether this machine runs the build's programs, by running one.
+    cmake --preset "$preset" >/dev/null
+    windows_presets+=("$preset")
+    if grep -qx 'NAVMARK_WINE_AVAILABLE:INTERNAL=ON' "build/$preset/CMakeCache.txt"; then
+        runs+=("${windows_kind[$preset]}")
+    else
+        checked+=("${windows_kind[$preset]}")
+    fi
+done
+if ((${#windows_presets[@]} == 0)); then
     cmake -S cmake/windows-unavailable -B build/windows-unavailable >/dev/null
     ctest --test-dir build/windows-unavailable
+else
+    summary="windows:"
+    if ((${#runs[@]} > 0)); then
+        summary+=" $(IFS=/; echo "${runs[*]}") Windows programs run here under Wine: their suites run;"
+    else
+        summary+=" no Windows program runs here: the suites that run programs are skipped;"
+    fi
+    if ((${#checked[@]} > 0)); then
+        summary+=" the $(IFS=/; echo "${checked[*]}") build is checked without running it (imports, exports, header version, SSE2)"
+    fi
+    echo "${summary%;}"
+    for preset in "${windows_presets[@]}"; do
+        cmake --build --preset "$preset"
+        # A test that fails is run once more before it counts: Wine itself now and then dies of
+        # a segmentation fault as a program ends. The failed attempt stays in the log.
+        ctest --preset "$preset" --repeat until-pass:2
+    done
 fi
 
 # The threaded suites (label threads) once more, under ThreadSanitizer.

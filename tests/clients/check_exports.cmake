@@ -1,18 +1,41 @@
 # The shipped library exports exactly the functions its C interface declares: no C++ symbol, no
-# test-only code, nothing of the standard library. A Windows DLL exports each under its plain
-# name and, for the import library, as name@<bytes>; both are required there.
-#   cmake (-DNM=... | -DOBJDUMP=...) -DLIBRARY=... -DHEADER=<facade/navmark_facade.h> -P <this file>
+# test-only code, nothing of the standard library. A 32-bit Windows DLL (-DSTDCALL=ON) exports
+# each under its plain name and, for the import library, as name@<bytes>, the bytes of its
+# __stdcall arguments; both are required there. A 64-bit Windows DLL has no decorated names.
+#   cmake (-DNM=... | -DOBJDUMP=... [-DSTDCALL=ON]) -DLIBRARY=... -DHEADER=<facade/navmark_facade.h>
+#         -P <this file>
 cmake_minimum_required(VERSION 3.25)
 
 file(READ ${HEADER} header)
-string(REGEX MATCHALL "NAVMARK_API[^;]*NAVMARK_CALL[ \n]+[A-Za-z0-9_]+\\(" declarations
+string(REGEX MATCHALL "NAVMARK_API[^;]*NAVMARK_CALL[ \n]+[A-Za-z0-9_]+\\([^)]*\\)" declarations
     "${header}")
 set(expected "")
+set(expectedDecorated "")
 foreach(declaration IN LISTS declarations)
-    string(REGEX REPLACE ".*NAVMARK_CALL[ \n]+([A-Za-z0-9_]+)\\($" "\\1" name "${declaration}")
+    string(REGEX REPLACE ".*NAVMARK_CALL[ \n]+([A-Za-z0-9_]+)\\(([^)]*)\\)$" "\\1" name
+        "${declaration}")
+    string(REGEX REPLACE ".*NAVMARK_CALL[ \n]+([A-Za-z0-9_]+)\\(([^)]*)\\)$" "\\2" parameters
+        "${declaration}")
     list(APPEND expected ${name})
+    # Each parameter of the interface is a pointer or a 32-bit value: one 4-byte slot of the
+    # 32-bit stack. A parameter of another type fails the check rather than being guessed.
+    string(STRIP "${parameters}" parameters)
+    set(bytes 0)
+    if(NOT parameters STREQUAL "" AND NOT parameters STREQUAL "void")
+        string(REPLACE "," ";" parameterList "${parameters}")
+        foreach(parameter IN LISTS parameterList)
+            string(STRIP "${parameter}" parameter)
+            if(NOT parameter MATCHES "\\*"
+               AND NOT parameter MATCHES "^(const )?(u?int32_t|NavmarkStatus|Navmark[A-Za-z]*Callback) ")
+                message(FATAL_ERROR "${name}: no 32-bit stack size known for '${parameter}'")
+            endif()
+            math(EXPR bytes "${bytes} + 4")
+        endforeach()
+    endif()
+    list(APPEND expectedDecorated ${name}@${bytes})
 endforeach()
 list(SORT expected)
+list(SORT expectedDecorated)
 if(expected STREQUAL "")
     message(FATAL_ERROR "no function declared in ${HEADER}")
 endif()
@@ -42,8 +65,8 @@ else()
     foreach(line IN LISTS lines)
         if(line MATCHES "^[ \t]*\\[[ 0-9]+\\] ([^ \t]+)")
             set(name ${CMAKE_MATCH_1})
-            if(name MATCHES "^([A-Za-z0-9_]+)@[0-9]+$")
-                list(APPEND decorated ${CMAKE_MATCH_1})
+            if(name MATCHES "^[A-Za-z0-9_]+@[0-9]+$")
+                list(APPEND decorated ${name})
             else()
                 list(APPEND exported ${name})
             endif()
@@ -55,9 +78,12 @@ endif()
 list(SORT exported)
 if(DEFINED OBJDUMP)
     list(SORT decorated)
-    if(NOT decorated STREQUAL expected)
+    if(NOT STDCALL)
+        set(expectedDecorated "")
+    endif()
+    if(NOT decorated STREQUAL expectedDecorated)
         message(FATAL_ERROR "${LIBRARY}: the decorated exports (${decorated}) are not the "
-            "functions of the C interface (${expected})")
+            "functions of the C interface with their argument bytes (${expectedDecorated})")
     endif()
 endif()
 
