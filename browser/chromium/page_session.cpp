@@ -41,6 +41,8 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
     m_strTopAddress.clear();
     m_nTopWorld = 0;
     m_vecLoadFailures.clear();
+    // A new page may answer where the last one did not.
+    m_optNotAnswering.reset();
     const nlohmann::json result = Call("Page.navigate", {{"url", strAddress}});
     if (const auto it = result.find("errorText");
         it != result.end() && !it->get<std::string>().empty()) {
@@ -51,26 +53,29 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
     const auto deadline = std::chrono::steady_clock::now() + loadTimeout;
     bool bLoaded = true;
     try {
-        Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_bTargetGone; }, loadTimeout,
-                               "the page " + strAddress + " to load");
+        Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_optEnd.has_value(); },
+                               loadTimeout, "the page " + strAddress + " to load");
     } catch (const ChromiumError&) {
         // Only the load's own time running out is survived; a browser that ended, a closed
         // connection or a signal still end the scan.
-        if (m_bTargetGone || !m_pConnection->IsOpen() || TerminationSignal() != 0 ||
+        if (m_optEnd || !m_pConnection->IsOpen() || TerminationSignal() != 0 ||
             std::chrono::steady_clock::now() < deadline) {
             throw;
         }
         bLoaded = false;
     }
-    if (m_bTargetGone) {
-        throw ChromiumError("the browser tab closed or crashed while loading " + strAddress);
+    if (m_optEnd) {
+        throw ChromiumError(*m_optEnd + " while loading " + strAddress);
     }
+    std::string strFrames;
     if (!bLoaded) {
+        strFrames = UnfinishedFrames(strFrame);
         Call("Page.stopLoading", nlohmann::json::object());
     }
+    // Made after the load has stopped: the top document is the one that stays.
     m_nTopWorld = MakeWorld(strFrame);
     if (!bLoaded) {
-        RecordUnfinishedLoad(strAddress, loadTimeout);
+        RecordUnfinishedLoad(strAddress, loadTimeout, strFrames);
     }
     m_strTopAddress = strAddress;
     m_optNavigatedTop.reset();
@@ -93,8 +98,7 @@ nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpressio
     return parsed;
 }
 
-std::optional<std::string> PageSession::EvaluateText(int nWorld,
-                                                     const std::string& strExpression) {
+std::optional<std::string> PageSession::EvaluateText(int nWorld, const std::string& strExpression) {
     nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
     if (nWorld != 0) {
         params["contextId"] = nWorld;
@@ -143,8 +147,9 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
         return false;
     }
     try {
-        Connection().PumpUntil([this] { return m_vecLoadingFrames.empty() || m_bTargetGone; },
-                               loadTimeout, "the page to load");
+        Connection().PumpUntil(
+            [this] { return m_vecLoadingFrames.empty() || m_optEnd.has_value(); }, loadTimeout,
+            "the page to load");
     } catch (const ChromiumError&) {
         if (!IsOpen() || TerminationSignal() != 0) {
             throw;
@@ -152,8 +157,8 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
         Call("Page.stopLoading", nlohmann::json::object());
         m_vecLoadingFrames.clear();
     }
-    if (m_bTargetGone) {
-        throw ChromiumError("the browser tab closed or crashed while loading");
+    if (m_optEnd) {
+        throw ChromiumError(*m_optEnd + " while loading");
     }
     if (m_optNavigatedTop) {
         m_strTopAddress = *m_optNavigatedTop;
@@ -281,9 +286,9 @@ void PageSession::ClearWalkRecord() {
     m_vecFailures.clear();
 }
 
-// Names the frames of the top document that had not shown their own document yet.
-void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
-                                       std::chrono::milliseconds loadTimeout) {
+std::string PageSession::UnfinishedFrames(const std::string& strFrame) {
+    // A frame still streaming its document has one, still loading; a frame whose document has
+    // not arrived at all still shows its first, blank one.
     static constexpr std::string_view kUnfinishedFrames = R"js(JSON.stringify(
   Array.from(document.querySelectorAll('frame, iframe'), (f) => {
     let d = null;
@@ -292,7 +297,7 @@ void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
     return d.URL === 'about:blank' || d.readyState !== 'complete' ? String(f.src) : null;
   }).filter((s) => s !== null)))js";
     std::string strWhat;
-    const nlohmann::json frames = Evaluate(m_nTopWorld, std::string(kUnfinishedFrames));
+    const nlohmann::json frames = Evaluate(MakeWorld(strFrame), std::string(kUnfinishedFrames));
     if (frames.is_array()) {
         for (const nlohmann::json& frame : frames) {
             if (frame.is_string()) {
@@ -301,10 +306,25 @@ void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
             }
         }
     }
+    return strWhat;
+}
+
+void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
+                                       std::chrono::milliseconds loadTimeout,
+                                       const std::string& strFrames) {
     const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count();
     m_vecLoadFailures.push_back("the page " + strAddress + " did not finish loading in " +
                                 std::to_string(nSeconds) + " s and was scanned as it stood" +
-                                strWhat);
+                                strFrames);
+}
+
+void PageSession::End(const std::string& strWhy) {
+    if (!m_optEnd) {
+        m_optEnd = strWhy;
+    }
+    if (m_pConnection != nullptr) {
+        m_pConnection->EndSession(m_strSession, *m_optEnd);
+    }
 }
 
 std::vector<std::string> PageSession::Failures() const {
@@ -319,7 +339,20 @@ std::vector<std::string> PageSession::Failures() const {
 }
 
 bool PageSession::IsOpen() const noexcept {
-    return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_bTargetGone;
+    return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_optEnd && !m_optNotAnswering;
+}
+
+std::string PageSession::EndReason() const {
+    if (m_pConnection == nullptr) {
+        return "the browser has been closed";
+    }
+    if (!m_pConnection->IsOpen()) {
+        return m_pConnection->ClosedReason();
+    }
+    if (m_optEnd) {
+        return *m_optEnd;
+    }
+    return m_optNotAnswering.value_or(std::string());
 }
 
 std::uint64_t PageSession::RoundTrips() const noexcept {
@@ -330,8 +363,11 @@ DevToolsConnection& PageSession::Connection() {
     if (m_pConnection == nullptr) {
         throw ChromiumError("the browser has been closed");
     }
-    if (m_bTargetGone) {
-        throw ChromiumError("the browser tab closed or crashed");
+    if (!m_pConnection->IsOpen()) {
+        throw ChromiumError(m_pConnection->ClosedReason());
+    }
+    if (m_optEnd) {
+        throw ChromiumError(*m_optEnd);
     }
     return *m_pConnection;
 }
@@ -342,9 +378,18 @@ nlohmann::json PageSession::Call(const std::string& strMethod, nlohmann::json pa
     DevToolsConnection& connection = Connection();
     // The target's own calls go through its session; creating and attaching it do not.
     const bool bBrowserLevel = strMethod.rfind("Target.", 0) == 0;
+    if (m_optNotAnswering && !bBrowserLevel) {
+        throw ChromiumTimeout(*m_optNotAnswering);
+    }
     try {
         return connection.Call(strMethod, std::move(params), bBrowserLevel ? "" : m_strSession,
                                m_timeout);
+    } catch (const ChromiumTimeout& error) {
+        // A page busy beyond the wait is not waited for again for each of the scan's calls.
+        if (!bBrowserLevel) {
+            m_optNotAnswering = error.what();
+        }
+        throw;
     } catch (const nlohmann::json::exception& error) {
         throw ChromiumError(strMethod + " gave an answer of the wrong shape: " + error.what());
     }
@@ -356,7 +401,7 @@ void PageSession::OnEvent(const nlohmann::json& message) {
     const nlohmann::json params = message.value("params", nlohmann::json::object());
     if (strMethod == "Target.detachedFromTarget" &&
         params.value("sessionId", std::string()) == m_strSession) {
-        m_bTargetGone = true;
+        End("the browser tab closed");
         return;
     }
     if (strSession != m_strSession) {
@@ -374,8 +419,12 @@ void PageSession::OnEvent(const nlohmann::json& message) {
         if (!frame.contains("parentId") && frame.value("id", std::string()) == m_strMainFrame) {
             m_optNavigatedTop = frame.value("url", std::string());
         }
-    } else if (strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") {
-        m_bTargetGone = true;
+    } else if (strMethod == "Inspector.targetCrashed") {
+        End("the page's renderer crashed");
+    } else if (strMethod == "Inspector.detached") {
+        const std::string strReason = params.value("reason", std::string());
+        End("the browser detached from the tab" +
+            (strReason.empty() ? std::string() : " (" + strReason + ")"));
     } else if (strMethod == "Page.javascriptDialogOpening") {
         // A dialog would stop the page's scripts, ours too: dismiss it.
         if (m_pConnection != nullptr) {

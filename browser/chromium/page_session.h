@@ -135,7 +135,10 @@ public:
     // that failed in the page.
     std::vector<std::string> Failures() const;
 
+    // False once the tab crashed or closed, its page stopped answering, or the connection is
+    // gone; EndReason() then says which, in one line.
     bool IsOpen() const noexcept;
+    std::string EndReason() const;
     // Detaches from the connection: every later call throws.
     void Close() noexcept { m_pConnection = nullptr; }
     std::uint64_t RoundTrips() const noexcept;
@@ -146,7 +149,14 @@ private:
     // Counts what a write added; the writes go out once they are many.
     void AddPendingBytes(std::size_t nBytes);
     nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
-    void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout);
+    // The frames of the top document that have not shown their own document yet, as the text
+    // that the warning adds ("; frames not loaded: ..."); read before the load is stopped,
+    // which ends every frame's loading.
+    std::string UnfinishedFrames(const std::string& strFrame);
+    void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout,
+                              const std::string& strFrames);
+    // The tab is of no further use: every later call fails with strWhy (the first reason stays).
+    void End(const std::string& strWhy);
     void Send(int nWorld, const std::string& strExpression);
     void OnEvent(const nlohmann::json& message);
 
@@ -162,7 +172,10 @@ private:
     std::uint64_t m_nLoadStarts = 0;
     std::string m_strMainFrame;
     std::optional<std::string> m_optNavigatedTop; // the top frame's new address, once navigated
-    bool m_bTargetGone = false;
+    std::optional<std::string> m_optEnd;          // why the tab is of no further use
+    // Why the page did not answer a call, until the next page is opened: every call fails
+    // with it at once instead of waiting again.
+    std::optional<std::string> m_optNotAnswering;
     std::int64_t m_nNextKey = 1;
 
     // The writes not sent yet, a batch for each change of world, in order; and the latest of

@@ -44,7 +44,8 @@ int WholeNumber(const char* pszOption, const std::string& strValue, int nLeast, 
     return static_cast<int>(nValue);
 }
 
-// A day: long enough for any page, and far from overflowing the milliseconds of a wait.
+// A day: long enough for any page or answer, and far from overflowing the milliseconds of a
+// wait.
 constexpr int kMostLoadSeconds = 86400;
 
 // The words of the command line that name no option and no page, as one message.
@@ -84,6 +85,7 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     std::string strBrowser = "embedded";
     std::string strChromium;
     std::string strLoadTimeout;
+    std::string strBrowserTimeout;
     std::string strMarks;
 
     app.add_option("PAGE", strPage,
@@ -126,6 +128,11 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                    "with --browser chromium: the seconds to wait for the page and its frames to "
                    "load (default: 30); a page still loading then is scanned as it stands, "
                    "with a warning")
+        ->type_name("SECONDS");
+    app.add_option("--browser-timeout", strBrowserTimeout,
+                   "with --browser chromium: the seconds to wait for the browser to start and "
+                   "for each of its answers (default: 30); a page that does not answer in them "
+                   "(a script that runs without end) ends the scan with an error")
         ->type_name("SECONDS");
     app.add_option("--marks", strMarks,
                    "with --browser chromium: save a PNG picture of the whole page with every "
@@ -179,10 +186,16 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
             options.optLoadTimeout =
                 WholeNumber("--load-timeout", strLoadTimeout, 1, kMostLoadSeconds);
         }
+        if (app.count("--browser-timeout") > 0) {
+            options.optBrowserTimeout =
+                WholeNumber("--browser-timeout", strBrowserTimeout, 1, kMostLoadSeconds);
+        }
     } else if (app.count("--chromium") > 0) {
         throw UsageError("--chromium: only with --browser chromium");
     } else if (app.count("--load-timeout") > 0) {
         throw UsageError("--load-timeout: only with --browser chromium");
+    } else if (app.count("--browser-timeout") > 0) {
+        throw UsageError("--browser-timeout: only with --browser chromium");
     } else if (app.count("--marks") > 0) {
         throw UsageError("--marks: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {

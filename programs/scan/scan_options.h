@@ -26,6 +26,7 @@ struct ScanOptions {
     BrowserKind browser = BrowserKind::Embedded;
     std::string strChromium;           // --chromium: the browser's program; empty: found on PATH
     std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
+    std::optional<int> optBrowserTimeout; // --browser-timeout, in seconds; empty: the default
     NavmarkBrowser::LoadLimits limits;
 };
 

@@ -43,6 +43,7 @@ struct ShellOptions {
     std::string strChromium;
     std::filesystem::path pathRoot;
     std::optional<int> optLoadTimeout;
+    std::optional<int> optBrowserTimeout;
     NavmarkBrowser::LoadLimits limits;
 };
 
@@ -60,6 +61,7 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
     std::string strBrowser = "embedded";
     std::string strRoot;
     int nLoadTimeout = 0;
+    int nBrowserTimeout = 0;
     app.add_option("PAGE", options.strPage, "a page to open at the start");
     app.add_flag("--json", options.bJson,
                  "read one JSON request a line and answer each with one JSON line");
@@ -79,6 +81,11 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
     app.add_option("--load-timeout", nLoadTimeout,
                    "with --browser chromium: the seconds to wait for a page to load (default: "
                    "30)")
+        ->check(CLI::Range(1, 86400))
+        ->type_name("SECONDS");
+    app.add_option("--browser-timeout", nBrowserTimeout,
+                   "with --browser chromium: the seconds to wait for the browser to start and "
+                   "for each of its answers (default: 30)")
         ->check(CLI::Range(1, 86400))
         ->type_name("SECONDS");
     NavmarkCli::AddLimitOptions(app, options.limits);
@@ -101,11 +108,17 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
     if (!options.bChromium && app.count("--load-timeout") > 0) {
         throw UsageError("--load-timeout: only with --browser chromium");
     }
+    if (!options.bChromium && app.count("--browser-timeout") > 0) {
+        throw UsageError("--browser-timeout: only with --browser chromium");
+    }
     if (app.count("--root") > 0 && strRoot.empty()) {
         throw UsageError("--root: the folder name is empty");
     }
     if (app.count("--load-timeout") > 0) {
         options.optLoadTimeout = nLoadTimeout;
+    }
+    if (app.count("--browser-timeout") > 0) {
+        options.optBrowserTimeout = nBrowserTimeout;
     }
     options.pathRoot = strRoot;
     return options;
@@ -128,6 +141,10 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         if (options.optLoadTimeout) {
             chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
         }
+        if (options.optBrowserTimeout) {
+            chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
+        }
+        chromiumOptions.strTimeoutSetting = "--browser-timeout";
         return std::make_unique<ChromiumBackend>(chromiumOptions, options.pathRoot);
     }
     return std::make_unique<EmbeddedBackend>(
