@@ -1,7 +1,7 @@
 // Pages built to harm the one who scans them: control characters never reach the terminal on
 // any output format, and pages beyond the limits end in bounded time with a warning.
-#include "cli_test_support.h"
 #include "programs/common/terminal_text.h"
+#include "cli_test_support.h"
 
 #include <gtest/gtest.h>
 
