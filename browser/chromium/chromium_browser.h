@@ -56,7 +56,8 @@ public:
 
     // Shows a page: an http: or https: address, a file: address, or the path of a file. The
     // frames of a file page may show files in pathRoot (empty: the page's own folder) as of
-    // one origin with it. Throws ChromiumError when the page cannot be opened.
+    // one origin with it. A tab whose renderer crashed or whose page stopped answering is
+    // replaced by a new one. Throws ChromiumError when the page cannot be opened.
     void Open(const std::string& strPage, const std::filesystem::path& pathRoot = {});
 
     // A new reference to the browser object, and to a new object for the top document (each
@@ -101,9 +102,10 @@ public:
     const std::string& Product() const { return m_strProduct; }
     pid_t ProcessId() const { return m_pProcess->Pid(); }
     const std::filesystem::path& ProfileFolder() const { return m_pProcess->Folder(); }
-    // False once the browser has ended, the page's renderer has crashed or the page has stopped
-    // answering; then why, in one line ("the browser ended (signal 9)", "the page's renderer
-    // crashed", "the page did not answer in 30 s (...)").
+    // False once the browser has ended, or the page's renderer has crashed or the page has
+    // stopped answering (until Open shows a page, in a new tab); then why, in one line ("the
+    // browser ended (signal 9)", "the page's renderer crashed", "the page did not answer in 30 s
+    // (...)").
     bool IsConnected() const { return m_pSession->IsOpen(); }
     std::string WhyDisconnected() const { return m_pSession->EndReason(); }
     // DevTools calls answered so far.

@@ -27,6 +27,10 @@ constexpr std::size_t kMaxPendingBytes = std::size_t{1} << 20;
 PageSession::PageSession(DevToolsConnection& connection, std::chrono::milliseconds timeout)
     : m_pConnection(&connection), m_timeout(timeout) {
     m_pConnection->SetEventHandler([this](const nlohmann::json& message) { OnEvent(message); });
+    OpenTab();
+}
+
+void PageSession::OpenTab() {
     m_strTarget =
         Call("Target.createTarget", {{"url", "about:blank"}}).at("targetId").get<std::string>();
     m_strSession = Call("Target.attachToTarget", {{"targetId", m_strTarget}, {"flatten", true}})
@@ -41,8 +45,10 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
     m_strTopAddress.clear();
     m_nTopWorld = 0;
     m_vecLoadFailures.clear();
-    // A new page may answer where the last one did not.
-    m_optNotAnswering.reset();
+    // A new page shows in a new tab where the last one crashed or stopped answering.
+    if ((m_optEnd || m_optNotAnswering) && m_pConnection != nullptr && m_pConnection->IsOpen()) {
+        ReplaceTab();
+    }
     const nlohmann::json result = Call("Page.navigate", {{"url", strAddress}});
     if (const auto it = result.find("errorText");
         it != result.end() && !it->get<std::string>().empty()) {
@@ -316,6 +322,27 @@ void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
     m_vecLoadFailures.push_back("the page " + strAddress + " did not finish loading in " +
                                 std::to_string(nSeconds) + " s and was scanned as it stood" +
                                 strFrames);
+}
+
+void PageSession::ReplaceTab() {
+    // Closing the tab ends its renderer too, also one that runs a script without end. The
+    // browser answers it itself; a tab that is gone already fails to close, and is gone.
+    try {
+        m_pConnection->Call("Target.closeTarget", {{"targetId", m_strTarget}}, "", m_timeout);
+    } catch (const ChromiumError&) {
+        if (!m_pConnection->IsOpen() || TerminationSignal() != 0) {
+            throw;
+        }
+    }
+    m_optEnd.reset();
+    m_optNotAnswering.reset();
+    // What was meant for the old tab's worlds has no place in the new one.
+    m_vecPending.clear();
+    m_nPendingBytes = 0;
+    m_optPendingLatest.reset();
+    m_vecLoadingFrames.clear();
+    m_optNavigatedTop.reset();
+    OpenTab();
 }
 
 void PageSession::End(const std::string& strWhy) {

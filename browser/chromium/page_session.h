@@ -58,7 +58,8 @@ public:
     // Shows the page at the address and waits until it and its frames have loaded, at most
     // loadTimeout: then it stops the load and keeps the page as it stands, and Failures() names
     // what had not finished. File pages inside pathRoot count as one origin (empty: none do).
-    // Throws ChromiumError.
+    // Where the tab's renderer crashed or its page stopped answering, the page is shown in a
+    // new tab that replaces it. Throws ChromiumError.
     void Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot,
                   std::chrono::milliseconds loadTimeout);
 
@@ -135,8 +136,8 @@ public:
     // that failed in the page.
     std::vector<std::string> Failures() const;
 
-    // False once the tab crashed or closed, its page stopped answering, or the connection is
-    // gone; EndReason() then says which, in one line.
+    // False once the tab crashed or closed, its page stopped answering (until a page opens in
+    // a new tab), or the connection is gone; EndReason() then says which, in one line.
     bool IsOpen() const noexcept;
     std::string EndReason() const;
     // Detaches from the connection: every later call throws.
@@ -155,8 +156,13 @@ private:
     std::string UnfinishedFrames(const std::string& strFrame);
     void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout,
                               const std::string& strFrames);
-    // The tab is of no further use: every later call fails with strWhy (the first reason stays).
+    // The tab is of no further use: every later call fails with strWhy (the first reason stays)
+    // until a page is opened in a new tab.
     void End(const std::string& strWhy);
+    // Creates the tab, attaches to it and enables its page events.
+    void OpenTab();
+    // Closes the tab and opens a new one in its place.
+    void ReplaceTab();
     void Send(int nWorld, const std::string& strExpression);
     void OnEvent(const nlohmann::json& message);
 

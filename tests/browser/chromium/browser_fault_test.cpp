@@ -24,6 +24,8 @@ enum class Blow {
     EndlessLoop,  // starts a script that never ends
 };
 
+const char* const kPage = "<!DOCTYPE html><title>Fault</title><a href='/a'>A link</a>";
+
 struct FaultCase {
     const char* pszName;
     std::string strPage;
@@ -35,6 +37,8 @@ struct FaultCase {
     // The start of the error, and of the reason the browser gives afterwards (empty: the same).
     std::string strMessage;
     std::string strReason;
+    // Whether the next page opens, in a new tab (not when the browser itself has ended).
+    bool bOpensAgain = true;
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* pStream) {
@@ -74,7 +78,7 @@ void Inflict(ChromiumBrowser& browser, Blow blow) {
 
 TEST_P(BrowserFaultTest, IsNamedForWhatItIs) {
     const FaultCase& fault = GetParam();
-    LoopbackServer server(PageMap{{"/index.html", fault.strPage}});
+    LoopbackServer server(PageMap{{"/index.html", fault.strPage}, {"/next.html", kPage}});
     NavmarkChromium::ChromiumOptions options = TestOptions();
     options.timeout = fault.timeout;
     options.loadTimeout = std::chrono::seconds(2);
@@ -107,9 +111,14 @@ TEST_P(BrowserFaultTest, IsNamedForWhatItIs) {
     const auto again = std::chrono::steady_clock::now();
     EXPECT_THROW(browser.Evaluate("1"), ChromiumError);
     EXPECT_LT(std::chrono::steady_clock::now() - again, fault.timeout / 2);
+    if (fault.bOpensAgain) {
+        browser.Open(server.Address("/next.html"));
+        EXPECT_TRUE(browser.IsConnected());
+        EXPECT_EQ(browser.Evaluate("document.title"), "Fault");
+    } else {
+        EXPECT_THROW(browser.Open(server.Address("/next.html")), ChromiumError);
+    }
 }
-
-const char* const kPage = "<!DOCTYPE html><title>Fault</title><a href='/a'>A link</a>";
 
 INSTANTIATE_TEST_SUITE_P(
     Live, BrowserFaultTest,
@@ -139,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                   std::chrono::seconds(kTestBrowserTimeout),
                   true,
                   "the browser ended (signal 9)",
-                  ""},
+                  "",
+                  false},
         FaultCase{"ScriptThatNeverEnds",
                   kPage,
                   Blow::EndlessLoop,
