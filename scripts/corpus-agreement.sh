@@ -14,7 +14,8 @@
 # (scripts/debian-packages-corpus.txt) where they are missing. The pages are copied from where
 # the packages put them to a temporary folder, without their style sheets and scripts.
 # NAVMARK_SCAN names another navmark-scan; JOBS sets how many pages are scanned at once (default:
-# the number of cores).
+# the number of cores); BROWSER_TIMEOUT, the seconds a live scan waits for each of the browser's
+# answers (navmark-scan's --browser-timeout; default: its own).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -67,7 +68,8 @@ compare_page() {
     local scan=$1 work=$2 number=$3 page=$4
     local loaded=$work/$number.loader live=$work/$number.live failed=0
     "$scan" --tsv "$page" >"$loaded" 2>/dev/null || { : >"$loaded"; failed=$((failed + 1)); }
-    "$scan" --browser chromium --tsv "$page" >"$live" 2>/dev/null ||
+    "$scan" --browser chromium ${BROWSER_TIMEOUT:+--browser-timeout "$BROWSER_TIMEOUT"} --tsv \
+        "$page" >"$live" 2>/dev/null ||
         { : >"$live"; failed=$((failed + 1)); }
     local total agree
     total=$(($(wc -l <"$live") > 0 ? $(wc -l <"$live") - 1 : 0))

@@ -144,7 +144,11 @@ private:
             m_pathFolder = strTemplate;
         }
         try {
-            m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>();
+            // The largest pages take a while to read, the more so on a loaded machine: a wait
+            // for one answer that no run of these reaches.
+            NavmarkChromium::ChromiumOptions options;
+            options.timeout = std::chrono::seconds(120);
+            m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>(options);
         } catch (const NavmarkChromium::ChromiumError& error) {
             m_strError = error.what();
         }

@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <linux/close_range.h>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,13 +67,46 @@ UniqueFd AboveReserved(UniqueFd fd, const char* pszWhat) {
     return UniqueFd(nMoved);
 }
 
+// The folder's name, and the longest path the browser makes in it: the socket that its
+// profile's lock names, in the temporary folder it is given ("tmp" in ours), in a folder of its
+// own there. A socket's path must fit in sun_path with its terminating NUL.
+constexpr std::string_view kFolderName = "navmark-chromium-XXXXXX";
+constexpr std::string_view kSocketInFolder = "/tmp/org.chromium.Chromium.XXXXXX/SingletonSocket";
+constexpr std::size_t kMostSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// Where the browser's folder goes: TMPDIR when it names a folder with room for the browser's
+// socket path, else /tmp (a per-job TMPDIR is often long, and may be gone).
+std::filesystem::path TemporaryBase() {
+    std::vector<std::filesystem::path> vecCandidates;
+    if (const char* pszTemp = std::getenv("TMPDIR"); pszTemp != nullptr && *pszTemp != '\0') {
+        vecCandidates.emplace_back(pszTemp);
+    }
+    vecCandidates.emplace_back("/tmp");
+    std::string strTried;
+    for (const std::filesystem::path& pathCandidate : vecCandidates) {
+        std::error_code error;
+        const std::filesystem::path pathBase = std::filesystem::absolute(pathCandidate, error);
+        const std::size_t nSocketPath =
+            (pathBase / kFolderName).string().size() + kSocketInFolder.size();
+        if (!error && nSocketPath <= kMostSocketPath &&
+            std::filesystem::is_directory(pathBase, error)) {
+            return pathBase;
+        }
+        strTried += (strTried.empty() ? "" : ", ") + pathCandidate.string();
+    }
+    throw ChromiumError(
+        "no temporary folder for the browser: " + strTried +
+        " is missing or too long a path for the browser's socket (at most " +
+        std::to_string(kMostSocketPath - kFolderName.size() - kSocketInFolder.size() - 1) +
+        " characters)");
+}
+
 std::filesystem::path MakeFolder() {
-    std::string strTemplate =
-        (std::filesystem::temp_directory_path() / "navmark-chromium-XXXXXX").string();
+    const std::filesystem::path pathBase = TemporaryBase();
+    std::string strTemplate = (pathBase / kFolderName).string();
     if (::mkdtemp(strTemplate.data()) == nullptr) {
-        throw ChromiumError("cannot make a profile folder for the browser in " +
-                            std::filesystem::temp_directory_path().string() + ": " +
-                            ErrnoText(errno));
+        throw ChromiumError("cannot make a profile folder for the browser in " + pathBase.string() +
+                            ": " + ErrnoText(errno));
     }
     return strTemplate;
 }

@@ -1,7 +1,8 @@
 // One running browser process: Chromium, headless, with a new and empty profile folder of its
-// own, and the DevTools protocol on a socket at its file descriptors 3 and 4 (the browser's
-// "pipe" mode; no network port is opened). The process dies with the thread that started it,
-// leads its own process group, and is killed with all of its children, and its folder removed,
+// own (in TMPDIR, or in /tmp where TMPDIR is missing or too long a path for the socket that the
+// browser makes in it), and the DevTools protocol on a socket at its file descriptors 3 and 4 (the
+// browser's "pipe" mode; no network port is opened). The process dies with the thread that started
+// it, leads its own process group, and is killed with all of its children, and its folder removed,
 // when the owner lets go of it.
 #pragma once
 

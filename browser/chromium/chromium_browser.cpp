@@ -15,6 +15,7 @@ namespace NavmarkChromium {
 namespace {
 
 constexpr std::chrono::milliseconds kCloseGrace{2'000};
+constexpr std::chrono::milliseconds kEndGrace{1'000};
 
 bool HasScheme(const std::string& strPage, std::string_view strScheme) {
     if (strPage.size() <= strScheme.size() || strPage[strScheme.size()] != ':') {
@@ -50,17 +51,27 @@ ChromiumBrowser::ChromiumBrowser(const ChromiumOptions& options)
     : m_options(options), m_pProcess(std::make_unique<BrowserProcess>(
                               BrowserLaunch{options.strExecutable, options.vecExtraArguments})),
       m_pConnection(std::make_unique<DevToolsConnection>(m_pProcess->ConnectionFd())) {
+    m_pConnection->SetTimeoutSetting(m_options.strTimeoutSetting);
+    m_pConnection->SetEndDescription([pProcess = m_pProcess.get()] {
+        // The connection closes as the process ends; its status follows a moment later.
+        pProcess->WaitForExit(kEndGrace);
+        const std::string strExit = pProcess->DescribeExit();
+        return strExit == "running" ? std::string("the browser closed its DevTools connection")
+                                    : "the browser ended (" + strExit + ")";
+    });
     try {
         m_strProduct =
             m_pConnection
                 ->Call("Browser.getVersion", nlohmann::json::object(), "", m_options.timeout)
                 .value("product", std::string("unknown"));
     } catch (const ChromiumError& error) {
-        m_pProcess->WaitForExit(std::chrono::milliseconds(500));
+        // A browser that ended says how; one that runs on, why it was given up.
+        const bool bEnded = m_pProcess->WaitForExit(std::chrono::milliseconds(500));
         const std::string strOutput = m_pProcess->ErrorOutputTail(3);
         throw ChromiumError("the browser " + m_pProcess->Executable().string() +
-                            " failed to start (" + m_pProcess->DescribeExit() + "): " +
-                            error.what() + (strOutput.empty() ? "" : "; it said: " + strOutput));
+                            " failed to start (" + m_pProcess->DescribeExit() + ")" +
+                            (bEnded ? std::string() : std::string(": ") + error.what()) +
+                            (strOutput.empty() ? "" : "; it said: " + strOutput));
     }
     m_pSession = std::make_shared<PageSession>(*m_pConnection, m_options.timeout);
 }

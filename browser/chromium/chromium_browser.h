@@ -34,8 +34,11 @@ struct ChromiumOptions {
     // The browser's program: a name looked up on PATH, or a path; empty: "chromium", then
     // "chromium-browser".
     std::string strExecutable;
-    // The longest wait for the browser to start or one call to be answered.
+    // The longest wait for the browser to start or one call to be answered; a page that does
+    // not answer in it (a script that runs without end) fails with ChromiumTimeout.
     std::chrono::milliseconds timeout{30'000};
+    // How the messages of such a failure name the setting of timeout (a program: its option).
+    std::string strTimeoutSetting = "the browser timeout";
     // The longest wait for a page and its frames to load; a page that has not finished by then
     // is stopped and scanned as it stands, and Failures() says so.
     std::chrono::milliseconds loadTimeout{30'000};
@@ -53,7 +56,8 @@ public:
 
     // Shows a page: an http: or https: address, a file: address, or the path of a file. The
     // frames of a file page may show files in pathRoot (empty: the page's own folder) as of
-    // one origin with it. Throws ChromiumError when the page cannot be opened.
+    // one origin with it. A tab whose renderer crashed or whose page stopped answering is
+    // replaced by a new one. Throws ChromiumError when the page cannot be opened.
     void Open(const std::string& strPage, const std::filesystem::path& pathRoot = {});
 
     // A new reference to the browser object, and to a new object for the top document (each
@@ -100,8 +104,12 @@ public:
     const std::string& Product() const { return m_strProduct; }
     pid_t ProcessId() const { return m_pProcess->Pid(); }
     const std::filesystem::path& ProfileFolder() const { return m_pProcess->Folder(); }
-    // False once the browser has ended or stopped answering.
+    // False once the browser has ended, or the page's renderer has crashed or the page has
+    // stopped answering (until Open shows a page, in a new tab); then why, in one line ("the
+    // browser ended (signal 9)", "the page's renderer crashed", "the page did not answer in 30 s
+    // (...)").
     bool IsConnected() const { return m_pSession->IsOpen(); }
+    std::string WhyDisconnected() const { return m_pSession->EndReason(); }
     // DevTools calls answered so far.
     std::uint64_t RoundTrips() const { return m_pSession->RoundTrips(); }
 

@@ -11,4 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The browser or the page gave no answer within the wait for one answer; the message names
+// what was awaited and the setting that decides the wait.
+class ChromiumTimeout : public ChromiumError {
+public:
+    using ChromiumError::ChromiumError;
+};
+
 } // namespace NavmarkChromium

@@ -23,6 +23,14 @@ int RemainingMilliseconds(std::chrono::steady_clock::time_point deadline) {
     return static_cast<int>(std::clamp<std::int64_t>(remaining.count(), 0, 60'000));
 }
 
+// "30 s", or "1500 ms" for a wait of no whole number of seconds.
+std::string DurationText(std::chrono::milliseconds duration) {
+    if (duration.count() % 1000 == 0) {
+        return std::to_string(duration.count() / 1000) + " s";
+    }
+    return std::to_string(duration.count()) + " ms";
+}
+
 std::string ErrorText(const nlohmann::json& error) {
     std::string strText = error.value("message", std::string("unknown error"));
     if (const auto it = error.find("data"); it != error.end() && it->is_string()) {
@@ -44,6 +52,9 @@ DevToolsConnection::DevToolsConnection(int fd) : m_fd(fd) {
 nlohmann::json DevToolsConnection::Call(const std::string& strMethod, nlohmann::json params,
                                         const std::string& strSession,
                                         std::chrono::milliseconds timeout) {
+    if (const std::string* pEnd = EndOf(strSession)) {
+        throw ChromiumError(*pEnd);
+    }
     const Deadline deadline = std::chrono::steady_clock::now() + timeout;
     const std::int64_t nId = Send(strMethod, std::move(params), strSession, deadline);
     m_optAwaited = nId;
@@ -53,9 +64,15 @@ nlohmann::json DevToolsConnection::Call(const std::string& strMethod, nlohmann::
         DevToolsConnection& self;
         ~Forget() { self.m_optAwaited.reset(); }
     } forget{*this};
+    const std::string strTimeout = TimeoutMessage(strSession.empty() ? "the browser" : "the page",
+                                                  "the answer to " + strMethod, timeout);
     Dispatch();
     while (!m_optAnswer) {
-        Wait(false, deadline, "the answer to " + strMethod);
+        // A tab that crashed or closed never answers: no need to wait for the time to run out.
+        if (const std::string* pEnd = EndOf(strSession)) {
+            throw ChromiumError(*pEnd + " (while waiting for the answer to " + strMethod + ")");
+        }
+        Wait(false, deadline, strTimeout);
         Dispatch();
     }
     nlohmann::json answer = std::move(*m_optAnswer);
@@ -79,17 +96,56 @@ void DevToolsConnection::Post(const std::string& strMethod, nlohmann::json param
 void DevToolsConnection::PumpUntil(const std::function<bool()>& fnDone,
                                    std::chrono::milliseconds timeout, const std::string& strWhat) {
     const Deadline deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string strTimeout =
+        "the wait of " + DurationText(timeout) + " for " + strWhat + " ran out";
     Dispatch();
     while (!fnDone()) {
-        Wait(false, deadline, strWhat);
+        Wait(false, deadline, strTimeout);
         Dispatch();
     }
 }
 
+void DevToolsConnection::EndSession(const std::string& strSession, const std::string& strWhy) {
+    if (!strSession.empty()) {
+        m_mapEndedSessions.try_emplace(strSession, strWhy);
+    }
+}
+
+const std::string* DevToolsConnection::EndOf(const std::string& strSession) const {
+    if (strSession.empty()) {
+        return nullptr;
+    }
+    const auto it = m_mapEndedSessions.find(strSession);
+    return it != m_mapEndedSessions.end() ? &it->second : nullptr;
+}
+
+std::string DevToolsConnection::ClosedReason() const {
+    if (!m_strBrokenReason.empty()) {
+        return m_strBrokenReason;
+    }
+    if (m_bPeerGone) {
+        return "the browser closed its DevTools connection (it has ended)";
+    }
+    return m_bOpen ? std::string()
+                   : std::string("the DevTools connection to the browser is closed");
+}
+
+std::string DevToolsConnection::TimeoutMessage(const std::string& strWho,
+                                               const std::string& strWhat,
+                                               std::chrono::milliseconds timeout) const {
+    // A page that does not answer has a script that runs without end or has exhausted its
+    // memory, or its machine is too busy for the wait.
+    const std::string strCause =
+        strWho == "the page" ? "; a script of the page may run without end, or the machine is busy"
+                             : "";
+    return strWho + " did not answer in " + DurationText(timeout) + " (waiting for " + strWhat +
+           strCause + "; " + m_strTimeoutSetting + " sets the wait)";
+}
+
 std::int64_t DevToolsConnection::Send(const std::string& strMethod, nlohmann::json params,
                                       const std::string& strSession, Deadline deadline) {
-    if (!m_bOpen) {
-        Fail("the DevTools connection to the browser is closed");
+    if (!m_bOpen || m_bPeerGone) {
+        Fail(ClosedReason());
     }
     const std::int64_t nId = m_nNextId++;
     nlohmann::json message{{"id", nId}, {"method", strMethod}, {"params", std::move(params)}};
@@ -99,14 +155,19 @@ std::int64_t DevToolsConnection::Send(const std::string& strMethod, nlohmann::js
     std::string strBytes = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     strBytes.push_back('\0');
     std::size_t nSent = 0;
+    const std::string strTimeout = "the browser did not take the command " + strMethod +
+                                   " within the wait (" + m_strTimeoutSetting + " sets it)";
     while (nSent < strBytes.size()) {
-        if (!Wait(true, deadline, "sending " + strMethod)) {
+        if (!Wait(true, deadline, strTimeout)) {
             continue;
         }
         const ssize_t n = ::send(m_fd, strBytes.data() + nSent, strBytes.size() - nSent,
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             nSent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) {
+            NotePeerGone();
+            Fail(ClosedReason(), true);
         } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             Fail(std::string("the browser's DevTools connection broke: ") + std::strerror(errno),
                  true);
@@ -115,13 +176,13 @@ std::int64_t DevToolsConnection::Send(const std::string& strMethod, nlohmann::js
     return nId;
 }
 
-bool DevToolsConnection::Wait(bool bWrite, Deadline deadline, const std::string& strWhat) {
+bool DevToolsConnection::Wait(bool bWrite, Deadline deadline, const std::string& strTimeout) {
     for (;;) {
-        if (!m_bOpen) {
-            Fail("the DevTools connection to the browser is closed");
-        }
         if (m_bPeerGone) {
-            Fail("the browser closed its DevTools connection (it has ended)", true);
+            Fail(ClosedReason(), true);
+        }
+        if (!m_bOpen) {
+            Fail(ClosedReason());
         }
         if (const int nSignal = TerminationSignal(); nSignal != 0) {
             Fail("interrupted by signal " + std::to_string(nSignal));
@@ -137,7 +198,7 @@ bool DevToolsConnection::Wait(bool bWrite, Deadline deadline, const std::string&
         }
         if (nReady == 0) {
             if (std::chrono::steady_clock::now() >= deadline) {
-                Fail("the browser did not answer in time (waiting for " + strWhat + ")");
+                throw ChromiumTimeout(strTimeout);
             }
             continue;
         }
@@ -164,9 +225,9 @@ void DevToolsConnection::ReadAvailable() {
             m_strInbox.append(buffer, static_cast<std::size_t>(n));
             continue;
         }
-        if (n == 0) {
+        if (n == 0 || (n < 0 && errno == ECONNRESET)) {
             // Messages read before the end are still handled; the next wait fails.
-            m_bPeerGone = true;
+            NotePeerGone();
             return;
         }
         if (errno == EINTR) {
@@ -176,6 +237,13 @@ void DevToolsConnection::ReadAvailable() {
             return;
         }
         Fail(std::string("the browser's DevTools connection broke: ") + std::strerror(errno), true);
+    }
+}
+
+void DevToolsConnection::NotePeerGone() {
+    m_bPeerGone = true;
+    if (m_strBrokenReason.empty() && m_fnDescribeEnd) {
+        m_strBrokenReason = m_fnDescribeEnd();
     }
 }
 
@@ -244,6 +312,9 @@ void DevToolsConnection::Handle(const char* pBegin, const char* pEnd) {
 void DevToolsConnection::Fail(const std::string& strWhy, bool bBroken) {
     if (bBroken) {
         m_bOpen = false;
+        if (m_strBrokenReason.empty()) {
+            m_strBrokenReason = strWhy;
+        }
     }
     throw ChromiumError(strWhy);
 }

@@ -27,6 +27,10 @@ constexpr std::size_t kMaxPendingBytes = std::size_t{1} << 20;
 PageSession::PageSession(DevToolsConnection& connection, std::chrono::milliseconds timeout)
     : m_pConnection(&connection), m_timeout(timeout) {
     m_pConnection->SetEventHandler([this](const nlohmann::json& message) { OnEvent(message); });
+    OpenTab();
+}
+
+void PageSession::OpenTab() {
     m_strTarget =
         Call("Target.createTarget", {{"url", "about:blank"}}).at("targetId").get<std::string>();
     m_strSession = Call("Target.attachToTarget", {{"targetId", m_strTarget}, {"flatten", true}})
@@ -42,6 +46,10 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
     m_nTopWorld = 0;
     m_vecLoadFailures.clear();
     m_optUnfinished.reset();
+    // A new page shows in a new tab where the last one crashed or stopped answering.
+    if ((m_optEnd || m_optNotAnswering) && m_pConnection != nullptr && m_pConnection->IsOpen()) {
+        ReplaceTab();
+    }
     const nlohmann::json result = Call("Page.navigate", {{"url", strAddress}});
     if (const auto it = result.find("errorText");
         it != result.end() && !it->get<std::string>().empty()) {
@@ -52,26 +60,29 @@ void PageSession::Navigate(const std::string& strAddress, const std::filesystem:
     const auto deadline = std::chrono::steady_clock::now() + loadTimeout;
     bool bLoaded = true;
     try {
-        Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_bTargetGone; }, loadTimeout,
-                               "the page " + strAddress + " to load");
+        Connection().PumpUntil([this] { return m_nLoadEvents > 0 || m_optEnd.has_value(); },
+                               loadTimeout, "the page " + strAddress + " to load");
     } catch (const ChromiumError&) {
         // Only the load's own time running out is survived; a browser that ended, a closed
         // connection or a signal still end the scan.
-        if (m_bTargetGone || !m_pConnection->IsOpen() || TerminationSignal() != 0 ||
+        if (m_optEnd || !m_pConnection->IsOpen() || TerminationSignal() != 0 ||
             std::chrono::steady_clock::now() < deadline) {
             throw;
         }
         bLoaded = false;
     }
-    if (m_bTargetGone) {
-        throw ChromiumError("the browser tab closed or crashed while loading " + strAddress);
+    if (m_optEnd) {
+        throw ChromiumError(*m_optEnd + " while loading " + strAddress);
     }
+    std::vector<std::string> vecFrames;
     if (!bLoaded) {
+        vecFrames = UnfinishedFrames(strFrame);
         Call("Page.stopLoading", nlohmann::json::object());
     }
+    // Made after the load has stopped: the top document is the one that stays.
     m_nTopWorld = MakeWorld(strFrame);
     if (!bLoaded) {
-        RecordUnfinishedLoad(strAddress, loadTimeout);
+        RecordUnfinishedLoad(strAddress, loadTimeout, vecFrames);
     }
     m_strTopAddress = strAddress;
     m_optNavigatedTop.reset();
@@ -144,8 +155,9 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
     }
     bool bCutShort = false;
     try {
-        Connection().PumpUntil([this] { return m_vecLoadingFrames.empty() || m_bTargetGone; },
-                               loadTimeout, "the page to load");
+        Connection().PumpUntil(
+            [this] { return m_vecLoadingFrames.empty() || m_optEnd.has_value(); }, loadTimeout,
+            "the page to load");
     } catch (const ChromiumError&) {
         if (!IsOpen() || TerminationSignal() != 0) {
             throw;
@@ -166,8 +178,8 @@ bool PageSession::Settle(std::chrono::milliseconds startWait,
         m_optUnfinished.reset();
         m_vecLoadFailures.clear();
     }
-    if (m_bTargetGone) {
-        throw ChromiumError("the browser tab closed or crashed while loading");
+    if (m_optEnd) {
+        throw ChromiumError(*m_optEnd + " while loading");
     }
     if (m_optNavigatedTop) {
         m_strTopAddress = *m_optNavigatedTop;
@@ -295,9 +307,9 @@ void PageSession::ClearWalkRecord() {
     m_vecFailures.clear();
 }
 
-// Names the frames of the top document that had not shown their own document yet.
-void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
-                                       std::chrono::milliseconds loadTimeout) {
+std::vector<std::string> PageSession::UnfinishedFrames(const std::string& strFrame) {
+    // A frame still streaming its document has one, still loading; a frame whose document has
+    // not arrived at all still shows its first, blank one.
     static constexpr std::string_view kUnfinishedFrames = R"js(JSON.stringify(
   Array.from(document.querySelectorAll('frame, iframe'), (f) => {
     let d = null;
@@ -305,23 +317,61 @@ void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
     if (!d || !f.src || f.src === 'about:blank') return null;
     return d.URL === 'about:blank' || d.readyState !== 'complete' ? String(f.src) : null;
   }).filter((s) => s !== null)))js";
-    std::string strWhat;
-    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count();
-    m_optUnfinished =
-        UnfinishedLoad{"the page did not finish loading in " + std::to_string(nSeconds) + " s", {}};
-    const nlohmann::json frames = Evaluate(m_nTopWorld, std::string(kUnfinishedFrames));
+    std::vector<std::string> vecFrames;
+    const nlohmann::json frames = Evaluate(MakeWorld(strFrame), std::string(kUnfinishedFrames));
     if (frames.is_array()) {
         for (const nlohmann::json& frame : frames) {
             if (frame.is_string()) {
-                strWhat +=
-                    (strWhat.empty() ? "; frames not loaded: " : ", ") + frame.get<std::string>();
-                m_optUnfinished->vecFrameAddresses.push_back(frame.get<std::string>());
+                vecFrames.push_back(frame.get<std::string>());
             }
         }
     }
+    return vecFrames;
+}
+
+void PageSession::RecordUnfinishedLoad(const std::string& strAddress,
+                                       std::chrono::milliseconds loadTimeout,
+                                       const std::vector<std::string>& vecFrames) {
+    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(loadTimeout).count();
+    m_optUnfinished = UnfinishedLoad{
+        "the page did not finish loading in " + std::to_string(nSeconds) + " s", vecFrames};
+    std::string strFrames;
+    for (const std::string& strFrame : vecFrames) {
+        strFrames += (strFrames.empty() ? "; frames not loaded: " : ", ") + strFrame;
+    }
     m_vecLoadFailures.push_back("the page " + strAddress + " did not finish loading in " +
                                 std::to_string(nSeconds) + " s and was scanned as it stood" +
-                                strWhat);
+                                strFrames);
+}
+
+void PageSession::ReplaceTab() {
+    // Closing the tab ends its renderer too, also one that runs a script without end. The
+    // browser answers it itself; a tab that is gone already fails to close, and is gone.
+    try {
+        m_pConnection->Call("Target.closeTarget", {{"targetId", m_strTarget}}, "", m_timeout);
+    } catch (const ChromiumError&) {
+        if (!m_pConnection->IsOpen() || TerminationSignal() != 0) {
+            throw;
+        }
+    }
+    m_optEnd.reset();
+    m_optNotAnswering.reset();
+    // What was meant for the old tab's worlds has no place in the new one.
+    m_vecPending.clear();
+    m_nPendingBytes = 0;
+    m_optPendingLatest.reset();
+    m_vecLoadingFrames.clear();
+    m_optNavigatedTop.reset();
+    OpenTab();
+}
+
+void PageSession::End(const std::string& strWhy) {
+    if (!m_optEnd) {
+        m_optEnd = strWhy;
+    }
+    if (m_pConnection != nullptr) {
+        m_pConnection->EndSession(m_strSession, *m_optEnd);
+    }
 }
 
 std::vector<std::string> PageSession::Failures() const {
@@ -336,7 +386,20 @@ std::vector<std::string> PageSession::Failures() const {
 }
 
 bool PageSession::IsOpen() const noexcept {
-    return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_bTargetGone;
+    return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_optEnd && !m_optNotAnswering;
+}
+
+std::string PageSession::EndReason() const {
+    if (m_pConnection == nullptr) {
+        return "the browser has been closed";
+    }
+    if (!m_pConnection->IsOpen()) {
+        return m_pConnection->ClosedReason();
+    }
+    if (m_optEnd) {
+        return *m_optEnd;
+    }
+    return m_optNotAnswering.value_or(std::string());
 }
 
 std::uint64_t PageSession::RoundTrips() const noexcept {
@@ -347,8 +410,11 @@ DevToolsConnection& PageSession::Connection() {
     if (m_pConnection == nullptr) {
         throw ChromiumError("the browser has been closed");
     }
-    if (m_bTargetGone) {
-        throw ChromiumError("the browser tab closed or crashed");
+    if (!m_pConnection->IsOpen()) {
+        throw ChromiumError(m_pConnection->ClosedReason());
+    }
+    if (m_optEnd) {
+        throw ChromiumError(*m_optEnd);
     }
     return *m_pConnection;
 }
@@ -359,9 +425,18 @@ nlohmann::json PageSession::Call(const std::string& strMethod, nlohmann::json pa
     DevToolsConnection& connection = Connection();
     // The target's own calls go through its session; creating and attaching it do not.
     const bool bBrowserLevel = strMethod.rfind("Target.", 0) == 0;
+    if (m_optNotAnswering && !bBrowserLevel) {
+        throw ChromiumTimeout(*m_optNotAnswering);
+    }
     try {
         return connection.Call(strMethod, std::move(params), bBrowserLevel ? "" : m_strSession,
                                m_timeout);
+    } catch (const ChromiumTimeout& error) {
+        // A page busy beyond the wait is not waited for again for each of the scan's calls.
+        if (!bBrowserLevel) {
+            m_optNotAnswering = error.what();
+        }
+        throw;
     } catch (const nlohmann::json::exception& error) {
         throw ChromiumError(strMethod + " gave an answer of the wrong shape: " + error.what());
     }
@@ -373,7 +448,7 @@ void PageSession::OnEvent(const nlohmann::json& message) {
     const nlohmann::json params = message.value("params", nlohmann::json::object());
     if (strMethod == "Target.detachedFromTarget" &&
         params.value("sessionId", std::string()) == m_strSession) {
-        m_bTargetGone = true;
+        End("the browser tab closed");
         return;
     }
     if (strSession != m_strSession) {
@@ -391,8 +466,12 @@ void PageSession::OnEvent(const nlohmann::json& message) {
         if (!frame.contains("parentId") && frame.value("id", std::string()) == m_strMainFrame) {
             m_optNavigatedTop = frame.value("url", std::string());
         }
-    } else if (strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") {
-        m_bTargetGone = true;
+    } else if (strMethod == "Inspector.targetCrashed") {
+        End("the page's renderer crashed");
+    } else if (strMethod == "Inspector.detached") {
+        const std::string strReason = params.value("reason", std::string());
+        End("the browser detached from the tab" +
+            (strReason.empty() ? std::string() : " (" + strReason + ")"));
     } else if (strMethod == "Page.javascriptDialogOpening") {
         // A dialog would stop the page's scripts, ours too: dismiss it.
         if (m_pConnection != nullptr) {

@@ -65,7 +65,8 @@ public:
     // Shows the page at the address and waits until it and its frames have loaded, at most
     // loadTimeout: then it stops the load and keeps the page as it stands, and Failures() names
     // what had not finished. File pages inside pathRoot count as one origin (empty: none do).
-    // Throws ChromiumError.
+    // Where the tab's renderer crashed or its page stopped answering, the page is shown in a
+    // new tab that replaces it. Throws ChromiumError.
     void Navigate(const std::string& strAddress, const std::filesystem::path& pathRoot,
                   std::chrono::milliseconds loadTimeout);
 
@@ -145,7 +146,10 @@ public:
     // Settle that waited for a new page); none when it loaded whole.
     const std::optional<UnfinishedLoad>& Unfinished() const noexcept { return m_optUnfinished; }
 
+    // False once the tab crashed or closed, its page stopped answering (until a page opens in
+    // a new tab), or the connection is gone; EndReason() then says which, in one line.
     bool IsOpen() const noexcept;
+    std::string EndReason() const;
     // Detaches from the connection: every later call throws.
     void Close() noexcept { m_pConnection = nullptr; }
     std::uint64_t RoundTrips() const noexcept;
@@ -156,7 +160,19 @@ private:
     // Counts what a write added; the writes go out once they are many.
     void AddPendingBytes(std::size_t nBytes);
     nlohmann::json Call(const std::string& strMethod, nlohmann::json params);
-    void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout);
+    // The addresses of the top document's frames that have not shown their own document yet;
+    // read before the load is stopped, which ends every frame's loading.
+    std::vector<std::string> UnfinishedFrames(const std::string& strFrame);
+    // Marks the load unfinished, with those frames, and warns of it.
+    void RecordUnfinishedLoad(const std::string& strAddress, std::chrono::milliseconds loadTimeout,
+                              const std::vector<std::string>& vecFrames);
+    // The tab is of no further use: every later call fails with strWhy (the first reason stays)
+    // until a page is opened in a new tab.
+    void End(const std::string& strWhy);
+    // Creates the tab, attaches to it and enables its page events.
+    void OpenTab();
+    // Closes the tab and opens a new one in its place.
+    void ReplaceTab();
     void Send(int nWorld, const std::string& strExpression);
     void OnEvent(const nlohmann::json& message);
 
@@ -172,7 +188,10 @@ private:
     std::uint64_t m_nLoadStarts = 0;
     std::string m_strMainFrame;
     std::optional<std::string> m_optNavigatedTop; // the top frame's new address, once navigated
-    bool m_bTargetGone = false;
+    std::optional<std::string> m_optEnd;          // why the tab is of no further use
+    // Why the page did not answer a call, until the next page is opened: every call fails
+    // with it at once instead of waiting again.
+    std::optional<std::string> m_optNotAnswering;
     std::int64_t m_nNextKey = 1;
 
     // The writes not sent yet, a batch for each change of world, in order; and the latest of

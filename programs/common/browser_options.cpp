@@ -17,6 +17,9 @@ BrowserOptionParser::BrowserOptionParser(CLI::App& app, const BrowserOptionHelp&
         app.add_option("--chromium", m_strChromium, help.strChromium)->type_name("PROGRAM");
     m_pLoadTimeout = app.add_option("--load-timeout", m_strLoadTimeout, help.strLoadTimeout)
                          ->type_name("SECONDS");
+    m_pBrowserTimeout =
+        app.add_option("--browser-timeout", m_strBrowserTimeout, help.strBrowserTimeout)
+            ->type_name("SECONDS");
 }
 
 void BrowserOptionParser::AddLimits() {
@@ -33,6 +36,10 @@ void BrowserOptionParser::Finish(BrowserOptions& options) const {
             options.optLoadTimeout =
                 WholeNumber("--load-timeout", m_strLoadTimeout, 1, kMostLoadSeconds);
         }
+        if (m_pBrowserTimeout->count() > 0) {
+            options.optBrowserTimeout =
+                WholeNumber("--browser-timeout", m_strBrowserTimeout, 1, kMostLoadSeconds);
+        }
     } else {
         options.browser = BrowserKind::Embedded;
         if (m_pChromium->count() > 0) {
@@ -40,6 +47,9 @@ void BrowserOptionParser::Finish(BrowserOptions& options) const {
         }
         if (m_pLoadTimeout->count() > 0) {
             throw UsageError("--load-timeout: only with --browser chromium");
+        }
+        if (m_pBrowserTimeout->count() > 0) {
+            throw UsageError("--browser-timeout: only with --browser chromium");
         }
     }
     options.strChromium = m_strChromium;

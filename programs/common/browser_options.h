@@ -20,9 +20,10 @@ constexpr int kMostLoadSeconds = 86400;
 
 struct BrowserOptions {
     BrowserKind browser = BrowserKind::Embedded;
-    std::string strChromium;           // --chromium: the browser's program; empty: found on PATH
-    std::filesystem::path pathRoot;    // --root; empty: the page's own folder
-    std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own
+    std::string strChromium;              // --chromium: the browser's program; empty: found on PATH
+    std::filesystem::path pathRoot;       // --root; empty: the page's own folder
+    std::optional<int> optLoadTimeout;    // --load-timeout, in seconds; empty: the browser's own
+    std::optional<int> optBrowserTimeout; // --browser-timeout, in seconds; empty: the default
     NavmarkBrowser::LoadLimits limits;
 };
 
@@ -31,13 +32,15 @@ struct BrowserOptionHelp {
     std::string strRoot;
     std::string strChromium;
     std::string strLoadTimeout;
+    std::string strBrowserTimeout;
 };
 
 // Declares the shared options on a program's command line and, once it is parsed, checks and
 // converts what was given. The parser must outlive the parse: the command line writes into it.
 class BrowserOptionParser {
 public:
-    // Declares --root, --browser, --chromium and --load-timeout, in that order.
+    // Declares --root, --browser, --chromium, --load-timeout and --browser-timeout, in that
+    // order.
     BrowserOptionParser(CLI::App& app, const BrowserOptionHelp& help);
     BrowserOptionParser(const BrowserOptionParser&) = delete;
     BrowserOptionParser& operator=(const BrowserOptionParser&) = delete;
@@ -49,8 +52,8 @@ public:
     bool IsChromium() const { return m_strBrowser == "chromium"; }
 
     // After the parse: writes the options into options, or throws UsageError for an empty
-    // --root, --chromium or --load-timeout without --browser chromium, or a load timeout that
-    // is no whole number of seconds from 1 to kMostLoadSeconds.
+    // --root, --chromium, --load-timeout or --browser-timeout without --browser chromium, or a
+    // timeout that is no whole number of seconds from 1 to kMostLoadSeconds.
     void Finish(BrowserOptions& options) const;
 
 private:
@@ -60,10 +63,12 @@ private:
     CLI::Option* m_pRoot = nullptr;
     CLI::Option* m_pChromium = nullptr;
     CLI::Option* m_pLoadTimeout = nullptr;
+    CLI::Option* m_pBrowserTimeout = nullptr;
     std::string m_strRoot;
     std::string m_strBrowser = "embedded";
     std::string m_strChromium;
     std::string m_strLoadTimeout;
+    std::string m_strBrowserTimeout;
     NavmarkBrowser::LoadLimits m_limits;
 };
 

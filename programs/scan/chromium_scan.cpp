@@ -36,6 +36,10 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
         if (options.optLoadTimeout) {
             chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
         }
+        if (options.optBrowserTimeout) {
+            chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
+        }
+        chromiumOptions.strTimeoutSetting = "--browser-timeout";
         std::optional<NavmarkChromium::ChromiumBrowser> optBrowser;
         {
             LoadingProgress loading(err, bErrTerminal);
@@ -55,7 +59,7 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
                                       [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); });
         }
         if (!browser.IsConnected()) {
-            throw NavmarkChromium::ChromiumError("the browser ended during the scan");
+            throw NavmarkChromium::ChromiumError(browser.WhyDisconnected());
         }
         if (!options.pathMarks.empty()) {
             LoadingProgress loading(err, bErrTerminal);

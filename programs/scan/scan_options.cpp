@@ -85,7 +85,10 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
               "(default: chromium, then chromium-browser)",
               "with --browser chromium: the seconds to wait for the page and its frames to "
               "load (default: 30); a page still loading then is scanned as it stands, "
-              "with a warning"});
+              "with a warning",
+              "with --browser chromium: the seconds to wait for the browser to start and "
+              "for each of its answers (default: 30); a page that does not answer in them "
+              "(a script that runs without end) ends the scan with an error"});
     CLI::Option* pMarks =
         app.add_option("--marks", strMarks,
                        "with --browser chromium: save a PNG picture of the whole page with every "

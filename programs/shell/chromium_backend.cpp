@@ -132,7 +132,7 @@ PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
             NavmarkCli::ScanObjects(pBrowser.Get(), pDocument.Get(), nMaxItems, fnProgress);
     }
     if (!m_browser.IsConnected()) {
-        throw NavmarkChromium::ChromiumError("the browser ended during the scan");
+        throw NavmarkChromium::ChromiumError(m_browser.WhyDisconnected());
     }
     NavmarkCli::AddBrowserRecords(m_browser, scan.result);
     return scan;

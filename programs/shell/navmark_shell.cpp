@@ -67,7 +67,9 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
               "with --browser chromium: the browser's program (default: chromium, then "
               "chromium-browser)",
               "with --browser chromium: the seconds to wait for a page to load (default: "
-              "30)"});
+              "30)",
+              "with --browser chromium: the seconds to wait for the browser to start and "
+              "for each of its answers (default: 30)"});
     browserOptions.AddLimits();
     app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
     try {
@@ -102,6 +104,10 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         if (options.optLoadTimeout) {
             chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
         }
+        if (options.optBrowserTimeout) {
+            chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
+        }
+        chromiumOptions.strTimeoutSetting = "--browser-timeout";
         return std::make_unique<ChromiumBackend>(chromiumOptions, options.pathRoot);
     }
     return std::make_unique<EmbeddedBackend>(

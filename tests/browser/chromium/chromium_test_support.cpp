@@ -7,6 +7,7 @@
 #include "engine/navmark_cpp.h"
 #include "facade/link_kind_name.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -69,6 +70,7 @@ std::string Describe(const ScannedItem& item) {
 NavmarkChromium::ChromiumOptions TestOptions() {
     NavmarkChromium::ChromiumOptions options;
     options.vecExtraArguments.push_back(kLoopbackOnly);
+    options.timeout = std::chrono::seconds(kTestBrowserTimeout);
     return options;
 }
 
@@ -87,6 +89,18 @@ ScratchFolder::ScratchFolder() {
         throw std::runtime_error("cannot make a scratch folder");
     }
     m_path = strTemplate;
+    m_pathInner = m_path;
+}
+
+ScratchFolder::ScratchFolder(std::size_t nLength) : ScratchFolder() {
+    std::string strInner = m_path.string();
+    while (strInner.size() < nLength) {
+        // Parts of at most 50 characters, far below any file name limit.
+        const std::size_t nPart = std::min<std::size_t>(50, nLength - strInner.size() - 1);
+        strInner += "/" + std::string(std::max<std::size_t>(nPart, 1), 'd');
+    }
+    m_pathInner = strInner;
+    std::filesystem::create_directories(m_pathInner);
 }
 
 ScratchFolder::~ScratchFolder() {

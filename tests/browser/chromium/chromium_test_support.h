@@ -35,8 +35,14 @@ std::string Describe(const ScannedItem& item);
 // Why no browser can be started here, or null when one is installed.
 std::optional<std::string> MissingBrowser();
 
+// The wait for each of the browser's answers in these suites, in seconds: generous, so that a
+// machine loaded several times over its cores still answers within it.
+inline constexpr int kTestBrowserTimeout = 120;
+inline constexpr const char* kTestBrowserTimeoutText = "120";
+
 // Options for the browsers of the tests: host names other than the loopback address resolve
-// to nothing, so that no page of a test reaches beyond this machine.
+// to nothing, so that no page of a test reaches beyond this machine; the wait for an answer is
+// kTestBrowserTimeout.
 NavmarkChromium::ChromiumOptions TestOptions();
 
 // The folder of the pages of these suites, and of the example site.
@@ -47,14 +53,19 @@ std::filesystem::path ExamplesFolder();
 class ScratchFolder {
 public:
     ScratchFolder();
+    // With a folder inside it whose path is nLength characters long, made with its parents.
+    explicit ScratchFolder(std::size_t nLength);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+    // The folder of the given length, or Path().
+    const std::filesystem::path& Inner() const { return m_pathInner; }
 
 private:
     std::filesystem::path m_path;
+    std::filesystem::path m_pathInner;
 };
 
 // A test with a running browser; skipped when no browser is installed. After the test every

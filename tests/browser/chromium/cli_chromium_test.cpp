@@ -7,6 +7,7 @@
 #include "process_group.h"
 #include "tests/support/program_run.h"
 
+#include <algorithm>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -18,8 +19,18 @@ using NavmarkTest::ProgramResult;
 using NavmarkTest::ProgramRun;
 namespace {
 
-ProgramResult RunScan(const std::vector<std::string>& vecArguments) {
-    return ProgramRun(NAVMARK_SCAN_PROGRAM, vecArguments).Wait();
+// Runs navmark-scan; a live scan waits for the browser's answers as long as the suites do.
+ProgramResult RunScan(std::vector<std::string> vecArguments,
+                      const std::vector<std::string>& vecEnvironment = {}) {
+    const auto itBrowser = std::find(vecArguments.begin(), vecArguments.end(), "--browser");
+    if (itBrowser != vecArguments.end() && itBrowser + 1 != vecArguments.end() &&
+        itBrowser[1] == "chromium" &&
+        std::find(vecArguments.begin(), vecArguments.end(), "--browser-timeout") ==
+            vecArguments.end()) {
+        vecArguments.insert(itBrowser + 2, {"--browser-timeout", kTestBrowserTimeoutText});
+    }
+    return ProgramRun(NAVMARK_SCAN_PROGRAM, vecArguments, vecEnvironment)
+        .Wait(std::chrono::seconds(4 * kTestBrowserTimeout));
 }
 
 class CliChromiumTest : public testing::Test {
@@ -234,13 +245,44 @@ TEST_F(CliChromiumTest, LoadTimeoutScansWhatLoadedAndWarns) {
         << result.strErr;
 }
 
+// A per-job TMPDIR is often long: the browser's folder then goes where its socket path fits.
+TEST_F(CliChromiumTest, ScansTheExampleSiteWithAHundredCharacterTemporaryFolder) {
+    const ScratchFolder temp(100);
+    ASSERT_EQ(temp.Inner().string().size(), 100u);
+    const ProgramResult result =
+        RunScan({"--browser", "chromium", (ExamplesFolder() / "index.html").string()},
+                {"TMPDIR=" + temp.Inner().string()});
+    ASSERT_TRUE(result.bExited && result.nStatus == 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("\n29 items in 3 documents"), std::string::npos) << result.strOut;
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Inner()));
+}
+
+// A page whose script never ends fails the scan when the wait for one answer runs out, with
+// one line that says what was awaited and which option sets the wait.
+TEST_F(CliChromiumTest, APageThatDoesNotAnswerEndsTheScanWithAnError) {
+    LoopbackServer server(PageMap{
+        {"/index.html", "<a href='/a'>First</a><script>for (;;) {}</script>"},
+    });
+    const ProgramResult result = RunScan({"--browser", "chromium", "--load-timeout", "1",
+                                          "--browser-timeout", "5", server.Address("/index.html")});
+    ASSERT_TRUE(result.bExited);
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_EQ(result.strOut, "");
+    EXPECT_TRUE(result.strErr.starts_with(
+        "navmark-scan: error: the page did not answer in 5 s (waiting for the answer to "))
+        << result.strErr;
+    EXPECT_NE(result.strErr.find("; --browser-timeout sets the wait)"), std::string::npos)
+        << result.strErr;
+}
+
 TEST_F(CliChromiumTest, InterruptEndsTheBrowserAndTheProgram) {
     for (const int nSignal : {SIGINT, SIGTERM}) {
         LoopbackServer server(PageMap{{"/slow.html", "<a href='x'>Slow</a>"}});
         server.Hold("/slow.html");
         const ScratchFolder temp;
         ProgramRun run(NAVMARK_SCAN_PROGRAM,
-                       {"--browser", "chromium", server.Address("/slow.html")},
+                       {"--browser", "chromium", "--browser-timeout", kTestBrowserTimeoutText,
+                        server.Address("/slow.html")},
                        {"TMPDIR=" + temp.Path().string()});
         // Waits until the page is being loaded: the browser runs and has asked for it.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -87,6 +88,72 @@ TEST(LaunchTest, FailedStartLeavesNoProfileFolder) {
     EXPECT_THAT(strError, testing::HasSubstr("failed to start"));
     EXPECT_TRUE(std::filesystem::is_empty(pathTemp));
 }
+
+// TMPDIR for the browser's start only; the test's own is set back at once.
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const std::filesystem::path& pathTemp) {
+        if (const char* pszOld = std::getenv("TMPDIR")) {
+            m_optOld = pszOld;
+        }
+        ::setenv("TMPDIR", pathTemp.c_str(), 1);
+    }
+    ~TemporaryFolderSetting() {
+        if (m_optOld) {
+            ::setenv("TMPDIR", m_optOld->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
+    TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
+
+private:
+    std::optional<std::string> m_optOld;
+};
+
+// A TMPDIR too long for the socket path that the browser makes in it, or one that does not
+// exist: the browser's folder goes to /tmp, and is gone when the browser ends.
+enum class AwkwardTemp { HundredCharacters, Missing };
+
+void PrintTo(AwkwardTemp temp, std::ostream* pStream) {
+    *pStream << (temp == AwkwardTemp::Missing ? "missing" : "100 characters");
+}
+
+class AwkwardTemporaryFolderTest : public ChromiumTest,
+                                   public testing::WithParamInterface<AwkwardTemp> {
+protected:
+    void SetUp() override {
+        if (const auto optWhy = MissingBrowser()) {
+            GTEST_SKIP() << *optWhy;
+        }
+    }
+};
+
+TEST_P(AwkwardTemporaryFolderTest, BrowserStartsAndLeavesNoFolder) {
+    const ScratchFolder temp(100);
+    const std::filesystem::path pathTemp =
+        GetParam() == AwkwardTemp::Missing ? temp.Path() / "missing" : temp.Inner();
+    ASSERT_EQ(pathTemp.string().size() >= 100, GetParam() == AwkwardTemp::HundredCharacters);
+    {
+        const TemporaryFolderSetting setting(pathTemp);
+        m_pBrowser = std::make_unique<ChromiumBrowser>(TestOptions());
+    }
+    const std::filesystem::path pathFolder = Browser().ProfileFolder();
+    EXPECT_EQ(pathFolder.parent_path(), "/tmp");
+    const auto vecItems = OpenAndScan((ExamplesFolder() / "index.html").string());
+    EXPECT_EQ(vecItems.size(), 29u);
+    m_pBrowser.reset();
+    EXPECT_FALSE(std::filesystem::exists(pathFolder));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Inner()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, AwkwardTemporaryFolderTest,
+                         testing::Values(AwkwardTemp::HundredCharacters, AwkwardTemp::Missing),
+                         [](const testing::TestParamInfo<AwkwardTemp>& param) {
+                             return param.param == AwkwardTemp::Missing ? "Missing"
+                                                                        : "HundredCharacters";
+                         });
 
 class BrowserLifetimeTest : public testing::Test {
 protected:

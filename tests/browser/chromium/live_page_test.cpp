@@ -43,13 +43,27 @@ TEST_F(LivePageTest, ValuesOfTypesTheModelDoesNotKnowAreTheAttributeAsWritten) {
     EXPECT_EQ(vecItems[4].strText, u"  kept as written ");
 }
 
-TEST_F(LivePageTest, AFrameThatNeverLoadsIsNamedAndThePageScannedAsItStands) {
+// A frame whose document never arrives, and one whose document is still streaming when the
+// load is given up, are both named in the warning.
+enum class SlowFrame { Held, Streaming };
+
+void PrintTo(SlowFrame frame, std::ostream* pStream) {
+    *pStream << (frame == SlowFrame::Held ? "held" : "streaming");
+}
+
+class UnfinishedFrameTest : public ChromiumTest, public testing::WithParamInterface<SlowFrame> {};
+
+TEST_P(UnfinishedFrameTest, IsNamedAndThePageScannedAsItStands) {
     LoopbackServer server(PageMap{
         {"/index.html", "<a href='/a'>First</a><form><input></form>"
                         "<iframe src='/slow.html'></iframe>"},
-        {"/slow.html", "<a href='/b'>Never</a>"},
+        {"/slow.html", "<a href='/b'>Never</a>" + std::string(4096, ' ') + "<p>The end</p>"},
     });
-    server.Hold("/slow.html");
+    if (GetParam() == SlowFrame::Held) {
+        server.Hold("/slow.html");
+    } else {
+        server.Stream("/slow.html");
+    }
     NavmarkChromium::ChromiumOptions options = TestOptions();
     options.loadTimeout = std::chrono::seconds(2);
     m_pBrowser = std::make_unique<NavmarkChromium::ChromiumBrowser>(options);
@@ -68,6 +82,13 @@ TEST_F(LivePageTest, AFrameThatNeverLoadsIsNamedAndThePageScannedAsItStands) {
     EXPECT_EQ(Browser().Unfinished()->vecFrameAddresses,
               std::vector<std::string>{server.Address("/slow.html")});
 }
+
+INSTANTIATE_TEST_SUITE_P(LivePage, UnfinishedFrameTest,
+                         testing::Values(SlowFrame::Held, SlowFrame::Streaming),
+                         [](const testing::TestParamInfo<SlowFrame>& param) {
+                             return param.param == SlowFrame::Held ? "NeverAnswered"
+                                                                   : "StillStreaming";
+                         });
 
 TEST_F(LivePageTest, StatusTextsAreShownAsTheWindowsStatus) {
     Browser().Open((PagesFolder() / "rules.html").string());

@@ -9,6 +9,7 @@ namespace NavmarkChromiumTest {
 LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages)) {
     m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         bool bHeld = false;
+        bool bStreamed = false;
         {
             std::lock_guard lock(m_mutex);
             ++m_mapRequests[request.path];
@@ -17,10 +18,10 @@ LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages
                                      {request.params.begin(), request.params.end()},
                                      request.body});
             bHeld = m_setHeld.count(request.path) > 0;
+            bStreamed = m_setStreamed.count(request.path) > 0;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (bHeld && !m_bStopping && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (bHeld) {
+            WaitForStop();
         }
         std::optional<std::string> optPage;
         {
@@ -32,6 +33,20 @@ LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages
         if (!optPage) {
             response.status = 404;
             response.set_content("not found", "text/plain");
+            return;
+        }
+        if (bStreamed) {
+            response.set_chunked_content_provider(
+                "text/html; charset=utf-8",
+                [this, strPage = *optPage](std::size_t nOffset, httplib::DataSink& sink) {
+                    if (nOffset == 0) {
+                        return sink.write(strPage.data(), strPage.size() / 2);
+                    }
+                    WaitForStop();
+                    sink.write(strPage.data() + nOffset, strPage.size() - nOffset);
+                    sink.done();
+                    return true;
+                });
             return;
         }
         response.set_content(*optPage, "text/html; charset=utf-8");
@@ -78,6 +93,18 @@ void LoopbackServer::SetPage(const std::string& strPath, std::string strPage) {
 void LoopbackServer::Hold(const std::string& strPath) {
     std::lock_guard lock(m_mutex);
     m_setHeld.insert(strPath);
+}
+
+void LoopbackServer::Stream(const std::string& strPath) {
+    std::lock_guard lock(m_mutex);
+    m_setStreamed.insert(strPath);
+}
+
+void LoopbackServer::WaitForStop() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!m_bStopping && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::map<std::string, int> LoopbackServer::Requests() {

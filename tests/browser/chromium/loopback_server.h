@@ -38,18 +38,25 @@ public:
     void SetPage(const std::string& strPath, std::string strPage);
     // Requests for the path are held unanswered until the server stops (at most 20 seconds).
     void Hold(const std::string& strPath);
+    // Requests for the path get the first half of the page at once and the rest when the server
+    // stops (at most 20 seconds later): a document that streams slowly.
+    void Stream(const std::string& strPath);
     // Requests answered so far, by path.
     std::map<std::string, int> Requests();
     // Every request received so far, in order; a POST is answered with a short page.
     std::vector<ReceivedRequest> Received();
 
 private:
+    // Returns once the server stops, or after 20 seconds.
+    void WaitForStop() const;
+
     PageMap m_mapPages;
     httplib::Server m_server;
     std::mutex m_mutex;
     std::map<std::string, int> m_mapRequests;
     std::vector<ReceivedRequest> m_vecReceived;
     std::set<std::string> m_setHeld;
+    std::set<std::string> m_setStreamed;
     std::atomic<bool> m_bStopping{false};
     int m_nPort = -1;
     std::thread m_thread;

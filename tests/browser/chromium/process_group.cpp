@@ -8,8 +8,11 @@
 
 namespace NavmarkChromiumTest {
 
-int LivingMembers(pid_t nGroup) {
-    int nLiving = 0;
+namespace {
+
+// The living members of the group.
+std::vector<pid_t> Members(pid_t nGroup) {
+    std::vector<pid_t> vecMembers;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stream(entry.path() / "stat");
         std::string strStat;
@@ -27,10 +30,32 @@ int LivingMembers(pid_t nGroup) {
         if (std::sscanf(strStat.c_str() + nClose + 1, " %c %ld %ld", &cState, &nParent,
                         &nGroupOf) == 3 &&
             nGroupOf == nGroup && cState != 'Z' && cState != 'X') {
-            ++nLiving;
+            vecMembers.push_back(static_cast<pid_t>(std::stol(strStat)));
         }
     }
-    return nLiving;
+    return vecMembers;
+}
+
+} // namespace
+
+int LivingMembers(pid_t nGroup) {
+    return static_cast<int>(Members(nGroup).size());
+}
+
+std::vector<pid_t> MembersWithArgument(pid_t nGroup, const std::string& strArgument) {
+    std::vector<pid_t> vecFound;
+    for (const pid_t nMember : Members(nGroup)) {
+        // A program may rewrite its arguments as one text, blanks between them.
+        std::ifstream stream("/proc/" + std::to_string(nMember) + "/cmdline");
+        std::string strArgumentOf;
+        while (std::getline(stream, strArgumentOf, '\0')) {
+            if ((" " + strArgumentOf + " ").find(" " + strArgument + " ") != std::string::npos) {
+                vecFound.push_back(nMember);
+                break;
+            }
+        }
+    }
+    return vecFound;
 }
 
 bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout) {

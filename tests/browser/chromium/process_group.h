@@ -16,6 +16,10 @@ int LivingMembers(pid_t nGroup);
 // SIGKILL take a moment to end.
 bool GroupEndsWithin(pid_t nGroup, std::chrono::milliseconds timeout);
 
+// The living processes of the group that have strArgument among their arguments (for a
+// browser's renderers: "--type=renderer").
+std::vector<pid_t> MembersWithArgument(pid_t nGroup, const std::string& strArgument);
+
 // The processes whose parent is nParent and whose command name is strName.
 std::vector<pid_t> ChildrenNamed(pid_t nParent, const std::string& strName);
 

@@ -12,7 +12,7 @@ namespace {
 // A command line of the shared options alone, parsed and finished as the programs do.
 BrowserOptions Parse(std::vector<std::string> vecArguments) {
     CLI::App app("test", "program");
-    BrowserOptionParser parser(app, {"root", "chromium", "load timeout"});
+    BrowserOptionParser parser(app, {"root", "chromium", "load timeout", "browser timeout"});
     parser.AddLimits();
     std::vector<const char*> vecArgv{"program"};
     for (const std::string& strArgument : vecArguments) {
@@ -40,6 +40,7 @@ TEST(BrowserOptions, ChromiumTakesItsProgramAndLoadTimeout) {
     EXPECT_EQ(options.browser, BrowserKind::Chromium);
     EXPECT_EQ(options.strChromium, "/bin/browser");
     EXPECT_EQ(options.optLoadTimeout, kMostLoadSeconds);
+    EXPECT_FALSE(options.optBrowserTimeout);
     EXPECT_EQ(options.pathRoot, "site");
     EXPECT_EQ(options.limits.nMaxNesting, 7U);
 }
@@ -78,7 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "--load-timeout: \"+5\" is not a whole number of 1 or more"},
                     UsageCase{"LoadTimeoutOverADay",
                               {"--browser", "chromium", "--load-timeout", "86401"},
-                              "--load-timeout: \"86401\" is larger than 86400"}),
+                              "--load-timeout: \"86401\" is larger than 86400"},
+                    UsageCase{"BrowserTimeoutWithoutChromium",
+                              {"--browser-timeout", "5"},
+                              "--browser-timeout: only with --browser chromium"},
+                    UsageCase{"BrowserTimeoutOverADay",
+                              {"--browser", "chromium", "--browser-timeout", "86401"},
+                              "--browser-timeout: \"86401\" is larger than 86400"}),
     [](const testing::TestParamInfo<UsageCase>& caseInfo) { return caseInfo.param.pszName; });
 
 TEST(WholeNumber, TakesPlainDigitsUpToItsBound) {

@@ -112,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "navmark-scan: --load-timeout: \"86401\" is larger than 86400 (see "
                      "navmark-scan --help)"},
+        BadInputCase{"BrowserTimeoutWithoutChromium",
+                     {"--browser-timeout", "5", "@/page.html"},
+                     2,
+                     "navmark-scan: --browser-timeout: only with --browser chromium (see "
+                     "navmark-scan --help)"},
+        BadInputCase{"BrowserTimeoutZero",
+                     {"--browser", "chromium", "--browser-timeout", "0", "@/page.html"},
+                     2,
+                     "navmark-scan: --browser-timeout: \"0\" is not a whole number of 1 or more "
+                     "(see navmark-scan --help)"},
+        BadInputCase{"BrowserTimeoutTooLong",
+                     {"--browser", "chromium", "--browser-timeout", "86401", "@/page.html"},
+                     2,
+                     "navmark-scan: --browser-timeout: \"86401\" is larger than 86400 (see "
+                     "navmark-scan --help)"},
         BadInputCase{"JsonAndTsv",
                      {"--json", "--tsv", "@/page.html"},
                      2,

@@ -246,6 +246,7 @@ TEST(ExampleSiteTest, HelpAndVersion) {
     const auto help = RunNavmarkScan({"--help"});
     EXPECT_EQ(help.nExitStatus, 0);
     EXPECT_NE(help.strOut.find("Usage: navmark-scan [OPTIONS] PAGE"), std::string::npos);
+    EXPECT_NE(help.strOut.find("--browser-timeout SECONDS"), std::string::npos) << help.strOut;
     EXPECT_EQ(help.strErr, "");
     const auto version = RunNavmarkScan({"--version"});
     EXPECT_EQ(version.nExitStatus, 0);

@@ -147,4 +147,32 @@ TEST(JsonProtocol, APageNotLoadedWholeSaysSo) {
     std::filesystem::remove_all(pathDir);
 }
 
+// The browser's waits are options of the live browser only, each a whole number of seconds
+// from 1 to a day; --help names them.
+TEST(JsonProtocol, BrowserWaitsAreOptionsOfTheLiveBrowser) {
+    const std::vector<std::vector<const char*>> vecBadLines = {
+        {"navmark-shell", "--browser-timeout", "5"},
+        {"navmark-shell", "--browser", "chromium", "--browser-timeout", "0"},
+        {"navmark-shell", "--browser", "chromium", "--browser-timeout", "86401"},
+        {"navmark-shell", "--browser", "chromium", "--browser-timeout", "many"},
+    };
+    for (const auto& vecArguments : vecBadLines) {
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(NavmarkShell::RunNavmarkShell(static_cast<int>(vecArguments.size()),
+                                                vecArguments.data(), in, out, err, false, false),
+                  2)
+            << vecArguments.back();
+        EXPECT_NE(err.str().find("--browser-timeout"), std::string::npos) << err.str();
+    }
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const char* const argv[] = {"navmark-shell", "--help"};
+    EXPECT_EQ(NavmarkShell::RunNavmarkShell(2, argv, in, out, err, false, false), 0);
+    EXPECT_NE(out.str().find("--browser-timeout SECONDS"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("--load-timeout SECONDS"), std::string::npos) << out.str();
+}
+
 } // namespace

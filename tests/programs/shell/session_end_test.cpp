@@ -36,8 +36,11 @@ public:
             ::dup2(arrIn[0], STDIN_FILENO);
             ::dup2(arrOut[1], STDOUT_FILENO);
             ::putenv(const_cast<char*>(strTemp.c_str()));
-            const char* const argv[] = {NAVMARK_SHELL_PROGRAM, "--json", "--browser", "chromium",
-                                        strPage.c_str(),       nullptr};
+            const char* const argv[] = {
+                NAVMARK_SHELL_PROGRAM, "--json",
+                "--browser",           "chromium",
+                "--browser-timeout",   NavmarkChromiumTest::kTestBrowserTimeoutText,
+                strPage.c_str(),       nullptr};
             ::execv(argv[0], const_cast<char* const*>(argv));
             ::_exit(127);
         }
