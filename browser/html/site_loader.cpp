@@ -100,7 +100,7 @@ private:
         std::string strBaseAddress;
         std::vector<FrameElement> vecFrames;
         std::size_t nNext = 0;
-        std::filesystem::path pathFile;
+        std::string strAddressWithoutFragment;
     };
 
     // Reads a file, unless it holds more bytes than a file may.
@@ -264,9 +264,11 @@ private:
         document.vecInputs = std::move(built.vecInputs);
         document.bProbed = limited.bModelUnsure;
         document.pSource = std::make_shared<const std::string>(std::move(html).TakeSource());
+        std::string strAddressWithoutFragment = WithoutFragment(document.strAddress);
         const int nDoc = Record(std::move(document));
         m_vecPending.push_back({built.pDocument, nDoc, std::move(built.strBaseAddress),
-                                std::move(built.vecFrames), 0, pathFile});
+                                std::move(built.vecFrames), 0,
+                                std::move(strAddressWithoutFragment)});
         return built.pDocument;
     }
 
@@ -327,9 +329,19 @@ private:
         }
     }
 
-    bool IsAncestor(const std::filesystem::path& pathFile) const {
-        return std::any_of(m_vecPending.begin(), m_vecPending.end(),
-                           [&](const Pending& pending) { return pending.pathFile == pathFile; });
+    // Whether a frame at strAddress shows its ancestors' page once too often. The pending
+    // documents are the frame's ancestors, its parent on top. As in the browser, a page may
+    // show once more inside itself: the frame stops at the second ancestor with its address
+    // (fragments aside), and keeps its initial empty document.
+    bool ShowsAncestorsPageAgain(const std::string& strAddress) const {
+        const std::string strWanted = WithoutFragment(strAddress);
+        return std::count_if(m_vecPending.begin(), m_vecPending.end(), [&](const Pending& pending) {
+                   return pending.strAddressWithoutFragment == strWanted;
+               }) >= 2;
+    }
+
+    static std::string WithoutFragment(const std::string& strAddress) {
+        return strAddress.substr(0, strAddress.find('#'));
     }
 
     void LoadFrame(DocumentNode& parent, int nParentDoc, const std::string& strBaseAddress,
@@ -353,9 +365,9 @@ private:
                    "another domain: a symbolic link leads outside the root folder");
             return;
         }
-        if (optReal && IsAncestor(*optReal)) {
+        if (ShowsAncestorsPageAgain(target.strAddress)) {
             parent.AddFrameNode(
-                EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::Ancestor));
+                EmptyDocument(nParentDoc, "about:blank", LoadedDocument::Content::Ancestor));
             return;
         }
         FileRead read;

@@ -88,8 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
                     AgreementCase{"FileTypes", PagesFolder() / "types" / "index.html", {}},
                     AgreementCase{"Encodings", PagesFolder() / "encodings" / "index.html", {}},
                     AgreementCase{"Controls", PagesFolder() / "controls.html", {}},
-                    AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}}),
+                    AgreementCase{"ExampleSite", ExamplesFolder() / "index.html", {}},
+                    AgreementCase{
+                        "MissingAndSelfFrames", PagesFolder() / "selfframes" / "index.html", {}}),
     [](const testing::TestParamInfo<AgreementCase>& param) { return param.param.pszName; });
+
+// A frame whose file is missing is an empty document in both; a page shows once more inside
+// itself, and a frame that would show it a third time keeps its about:blank. The documents,
+// their parents and their addresses (the loader keeps no fragment) are the same.
+TEST_F(ChromiumTest, MissingAndSelfShowingFramesGiveTheLoadersDocuments) {
+    const auto pathPage = PagesFolder() / "selfframes" / "index.html";
+    const NavmarkBrowser::LoadedSite site = NavmarkBrowser::LoadSite(pathPage);
+    std::vector<std::string> vecLoaded;
+    for (const auto& document : site.vecDocuments) {
+        vecLoaded.push_back(std::to_string(document.nParentDoc) + " " + document.strAddress);
+    }
+    (void)OpenAndScan(pathPage.string());
+    std::vector<std::string> vecLive;
+    for (const auto& record : Browser().Documents()) {
+        vecLive.push_back(std::to_string(record.nParent) + " " +
+                          record.strAddress.substr(0, record.strAddress.find('#')));
+    }
+    EXPECT_EQ(vecLive, vecLoaded);
+    EXPECT_EQ(vecLoaded.size(), 25u);
+    EXPECT_TRUE(Browser().RefusedFrames().empty());
+    EXPECT_EQ(Browser().Failures(), std::vector<std::string>{});
+}
 
 } // namespace
 } // namespace NavmarkChromiumTest
