@@ -51,10 +51,22 @@ public:
         if (!read.optBytes) {
             throw LoadError("cannot read " + pathPage.string() + ": " + read.strError);
         }
-        if (TypeOfFile(*optPage, *read.optBytes) != FileType::Html) {
+        m_nPageBytes = read.optBytes->size();
+        switch (TypeOfFile(*optPage, *read.optBytes)) {
+        case FileType::Html:
+            break;
+        case FileType::Text:
+            // A file without an extension, sniffed as text, is what a browser shows as text
+            // (a server's error page templates, a README); one named as text is no page.
+            if (optPage->extension().empty()) {
+                m_site.page.SetTop(
+                    EmptyDocument(-1, FileAddressOf(*optPage), LoadedDocument::Content::Text));
+                return;
+            }
+            throw LoadError(pathPage.string() + " is not an HTML file");
+        case FileType::Other:
             throw LoadError(pathPage.string() + " is not an HTML file");
         }
-        m_nPageBytes = read.optBytes->size();
         m_site.page.SetTop(
             LoadHtml(*optPage, FileAddressOf(*optPage), -1, std::move(*read.optBytes)));
         // Frames load depth first in document order, from a stack of the documents whose
