@@ -25,14 +25,17 @@ void EmptyIfFolder(DocumentModel& model) {
     model.vecFrames.clear();
 }
 
-// Whether the file behind a frame's address can be shown: a folder, or a file that opens for
-// reading. Any other gives the browser's error page.
+// Whether the file behind a frame's address can be shown: a folder, or a regular file that
+// opens for reading (never opened otherwise: opening a pipe would wait for its writer). Any
+// other gives the browser's error page.
 bool IsReadable(const std::filesystem::path& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
         return true;
     }
-    return std::ifstream(path, std::ios::binary).is_open();
+    return std::filesystem::is_regular_file(status) &&
+           std::ifstream(path, std::ios::binary).is_open();
 }
 
 } // namespace

@@ -56,9 +56,9 @@ public:
         case FileType::Html:
             break;
         case FileType::Text:
-            // A file without an extension, sniffed as text, is what a browser shows as text
-            // (a server's error page templates, a README); one named as text is no page.
-            if (optPage->extension().empty()) {
+            // A file whose name gives no type, sniffed as text, is what a browser shows as
+            // text (a server's error page templates, a README); one named as text is no page.
+            if (!IsTypeKnownByName(*optPage)) {
                 m_site.page.SetTop(
                     EmptyDocument(-1, FileAddressOf(*optPage), LoadedDocument::Content::Text));
                 return;

@@ -96,8 +96,9 @@ struct LoadOptions {
 // (they are left out of their document's frames), and each document's markup is kept within the
 // limits on nesting and attributes (see LoadLimits); every limit reached gives a warning. Throws
 // LoadError when the page itself cannot be read, holds nothing a page shows (binary data, an
-// image, a download, a text file by its name), or lies outside the root folder; a page without
-// an extension and without binary data is shown as text, a document without items.
+// image, a download, a text file by its name), or lies outside the root folder; a page whose
+// name gives no type (no extension, or one no type is known by) and that holds no binary data
+// is shown as text, a document without items.
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});
 
 } // namespace NavmarkBrowser

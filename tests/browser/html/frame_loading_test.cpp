@@ -298,15 +298,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "the root folder /nowhere is not a folder"}),
     NavmarkLoaderTest::CaseName());
 
-// A browser shows a file without an extension, sniffed as text, as text, markup and all.
-TEST(SiteLoadingTest, PageWithoutExtensionShowsAsText) {
+// A browser shows a file whose name gives no type, sniffed as text, as text, markup and all.
+TEST(SiteLoadingTest, PageOfNoKnownTypeShowsAsText) {
     MemoryFiles files;
     files.Add("/site/error", "<html><body><a href=x>Not found</a><form><input></form>");
+    files.Add("/site/README.dict", "words");
     files.Add("/site/data", std::string("\x89PNG\r\n\x1A\n\0", 9));
     const auto site = LoadPage(files, "/site/error");
     EXPECT_EQ(Documents(site), "0<-1 text file:///site/error\n");
     EXPECT_EQ(site.ProgressSteps(), 0);
     EXPECT_TRUE(site.vecWarnings.empty());
+    EXPECT_EQ(Documents(LoadPage(files, "/site/README.dict")),
+              "0<-1 text file:///site/README.dict\n");
     EXPECT_THROW(LoadPage(files, "/site/data"), LoadError);
 }
 
