@@ -51,7 +51,11 @@ bool IsUtf8Text(std::string_view start, bool bCut) {
         return false;
     }
     const auto nLead = static_cast<unsigned char>(start[nEnd]);
-    const std::size_t nLength = nLead >= 0xF0 ? 4 : nLead >= 0xE0 ? 3 : nLead >= 0xC2 ? 2 : 0;
+    const std::size_t nLength = nLead >= 0xF5   ? 0
+                                : nLead >= 0xF0 ? 4
+                                : nLead >= 0xE0 ? 3
+                                : nLead >= 0xC2 ? 2
+                                                : 0;
     if (nLength <= start.size() - nEnd) {
         return false;
     }
