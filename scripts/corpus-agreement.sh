@@ -9,10 +9,14 @@
 #
 # The corpus is every page of the Apache HTTP Server manual in apache2-doc, in each of its
 # languages (UTF-8, EUC-KR and ISO-8859-1 by their <meta> declarations; a page not translated is
-# a link to the English one and counts once), and the documentation of w3m (Japanese and German
-# UTF-8 that declares no encoding); the script installs the packages
-# (scripts/debian-packages-corpus.txt) where they are missing. The pages are copied from where
-# the packages put them to a temporary folder, without their style sheets and scripts.
+# a link to the English one and counts once), the documentation of w3m (Japanese and German
+# UTF-8 that declares no encoding, and its README files, which have no name extension) and the
+# API reference of libxslt (libxslt1-dev: ISO-8859-1 pages, each with a search form); the script
+# installs the packages (scripts/debian-packages-corpus.txt) where they are missing. The pages
+# are copied from where the packages put them to a temporary folder, without their style sheets
+# and scripts, and each folder gets a frameset of its own (frameset.navmark.html) that shows its
+# first three pages, a frame file that is missing and itself. A page given by name counts
+# whatever its name; in a folder, every *.html file does.
 # NAVMARK_SCAN names another navmark-scan; JOBS sets how many pages are scanned at once (default:
 # the number of cores); BROWSER_TIMEOUT, the seconds a live scan waits for each of the browser's
 # answers (navmark-scan's --browser-timeout; default: its own).
@@ -30,7 +34,9 @@ if [[ -z "$scan" ]]; then
 fi
 
 if (($# == 0)); then
-    set -- /usr/share/doc/apache2-doc/manual /usr/share/doc/w3m
+    set -- /usr/share/doc/apache2-doc/manual /usr/share/doc/w3m \
+        /usr/share/doc/libxslt1-dev/html /usr/share/doc/w3m/README /usr/share/doc/w3m/README.dict \
+        /usr/share/doc/w3m/README.func /usr/share/doc/w3m/README.cookie
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,10 +61,24 @@ for i in $(seq 1 $#); do
     fi
     find "$copy" -name '*.css' -delete
     find "$copy" -type f -name '*.html' -exec perl -0pi -e 's/<script\b.*?<\/script\s*>//gis' {} +
+    if [[ ! -d "$where" ]]; then
+        pages+=("$copy/$(basename "$where")")
+        continue
+    fi
     # Regular files only: the manual's untranslated pages are links to the English ones.
+    folder_pages=()
     while IFS= read -r -d '' page; do
-        pages+=("$page")
+        folder_pages+=("$page")
     done < <(find "$copy" -type f -name '*.html' -print0 | sort -z)
+    # A frameset of real pages, with a frame whose file is missing and one of the frameset.
+    {
+        echo '<!DOCTYPE html><html><frameset cols="20%,20%,20%,20%,20%">'
+        for page in "${folder_pages[@]:0:3}"; do
+            echo "<frame src=\"${page#"$copy"/}\">"
+        done
+        echo '<frame src="missing.navmark.html"><frame src="frameset.navmark.html"></frameset></html>'
+    } >"$copy/frameset.navmark.html"
+    pages+=("${folder_pages[@]}" "$copy/frameset.navmark.html")
 done
 ((${#pages[@]} > 0)) || { echo "corpus-agreement: no pages found" >&2; exit 1; }
 

@@ -6,6 +6,7 @@
 #include "browser/text/utf_text.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace NavmarkChromium {
 
@@ -24,7 +25,30 @@ void EmptyIfFolder(DocumentModel& model) {
     model.vecFrames.clear();
 }
 
+// Whether the file behind a frame's address can be shown: a folder, or a regular file that
+// opens for reading (never opened otherwise: opening a pipe would wait for its writer). Any
+// other gives the browser's error page.
+bool IsReadable(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        return true;
+    }
+    return std::filesystem::is_regular_file(status) &&
+           std::ifstream(path, std::ios::binary).is_open();
+}
+
 } // namespace
+
+std::shared_ptr<DocumentState> DocumentState::MissingFile(std::shared_ptr<PageSession> pSession,
+                                                          std::string strAddress, int nParentRecord,
+                                                          int nFrame) {
+    auto pDocument =
+        std::make_shared<DocumentState>(std::move(pSession), 0, DocumentLocator::Own(),
+                                        nParentRecord, std::vector<std::size_t>{}, nFrame);
+    pDocument->m_optMissingFile = std::move(strAddress);
+    return pDocument;
+}
 
 DocumentState::DocumentState(std::shared_ptr<PageSession> pSession, int nWorld,
                              DocumentLocator locator, int nParentRecord,
@@ -38,7 +62,7 @@ DocumentState::~DocumentState() {
         return;
     }
     try {
-        if (m_bRead) {
+        if (m_bRead && !m_optMissingFile) {
             m_pSession->Post(m_nWorld, PageScript::Forget(m_nKey));
         }
         // The document's collectors are done: its writes go out now.
@@ -49,6 +73,17 @@ DocumentState::~DocumentState() {
 }
 
 const DocumentModel* DocumentState::Model() {
+    if (!m_bRead && m_optMissingFile) {
+        m_bRead = true;
+        DocumentModel model;
+        model.strAddress = *m_optMissingFile;
+        const auto pNone = std::make_shared<const ElementList>();
+        model.pLinks = model.pForms = model.pEmbeds = model.pApplets = pNone;
+        m_optModel = std::move(model);
+        DocumentRecord record{*m_optMissingFile, m_nParentRecord, std::string(), 0, {}, m_nFrame};
+        record.bMissingFile = true;
+        m_nRecord = m_pSession->RecordDocument(std::move(record));
+    }
     if (!m_bRead) {
         m_bRead = true;
         try {
@@ -110,6 +145,12 @@ DocumentState::FrameOutcome DocumentState::ResolveFrame(std::size_t nFrame) {
     }
     if (!optRoot) {
         return Refuse(frame, "another origin: no root folder for file pages");
+    }
+    // A frame whose file inside the root cannot be read shows the browser's error page, of an
+    // origin of its own; the loader shows an empty document there, and so does the scan.
+    if (const auto optSource = FilePathOf(frame.strAddress);
+        optSource && IsInsideFolder(*optSource, *optRoot) && !IsReadable(*optSource)) {
+        return {S_OK, MissingFile(m_pSession, frame.strAddress, m_nRecord, nFrameIndex)};
     }
     try {
         const PageSession::FrameIdentity identity =

@@ -22,6 +22,11 @@ public:
     // leads to it from the world's own document; nFrame is its frame's position in the parent.
     DocumentState(std::shared_ptr<PageSession> pSession, int nWorld, DocumentLocator locator,
                   int nParentRecord, std::vector<std::size_t> vecFramePath = {}, int nFrame = -1);
+    // The document of a frame whose file cannot be read: the browser shows its error page,
+    // which the scan takes as an empty document (no body, no items, no frames) at strAddress.
+    static std::shared_ptr<DocumentState> MissingFile(std::shared_ptr<PageSession> pSession,
+                                                      std::string strAddress, int nParentRecord,
+                                                      int nFrame);
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
@@ -59,6 +64,8 @@ private:
     int m_nFrame;
     int m_nRecord = -1; // this document's record, once read
     bool m_bRead = false;
+    // Set for a missing file's document: its model is made here, not read from the page.
+    std::optional<std::string> m_optMissingFile;
     std::optional<DocumentModel> m_optModel;
     std::vector<std::optional<FrameOutcome>> m_vecFrames;
 };

@@ -21,15 +21,10 @@ const text = (el) => {
   return well(s).replace(/\r\n|\r|\n/g, '\r\n');
 };
 const attribute = (el, name) => well(el.getAttribute(name));
-// The input types that the modelled browser knows; it takes every other type for a text box
-// whose value is the value attribute as the page holds it (no range, colour or e-mail rules).
-const known = new Set(['text', 'password', 'checkbox', 'radio', 'submit', 'reset', 'file',
-  'hidden', 'image', 'button']);
-// An input's value: null while it has neither a value attribute nor a value of its own.
-const value = (el) => {
-  if (!known.has(String(el.type).toLowerCase())) return attribute(el, 'value');
-  return el.hasAttribute('value') || el.value !== '' ? well(el.value) : null;
-};
+// An input's value as the browser cleans it by its type (the modelled browser reads the types
+// it does not know as text): null while it has neither a value attribute nor a value of its
+// own.
+const value = (el) => (el.hasAttribute('value') || el.value !== '' ? well(el.value) : null);
 // An element as an array: [number, tag, foreign (1) or not (0), then by tag: A and AREA the
 // address; INPUT the type, value and alt text; SELECT its options; OPTION the text and whether
 // it is selected; EMBED, OBJECT and APPLET the name]; nulls at the end are left out. Arrays

@@ -31,6 +31,9 @@ struct DocumentRecord {
     int nWorld = 0;
     std::vector<std::size_t> vecFramePath;
     int nFrame = -1;
+    // The frame's file could not be read: the browser showed its error page, the scan an empty
+    // document (nWorld is 0, as the document is not in the page).
+    bool bMissingFile = false;
 };
 
 struct RefusedFrame {

@@ -1,5 +1,6 @@
 #include "browser/html/document_builder.h"
 
+#include "browser/html/input_value.h"
 #include "browser/html/option_state.h"
 #include "browser/html/rendered_text.h"
 #include "browser/text/utf_text.h"
@@ -208,7 +209,19 @@ private:
         case ElementKind::Input: {
             const std::string strType = InputType(element);
             node.optType = NavmarkText::WideFromUtf8(strType);
-            node.optValue = OptionalAttribute(element, "value");
+            // The value as the browser cleans it by the type the page wrote, which the
+            // modelled browser may read as text.
+            InputValueAttributes attributes;
+            attributes.optValue = AttributeValue(element, "value");
+            attributes.optMin = AttributeValue(element, "min");
+            attributes.optMax = AttributeValue(element, "max");
+            attributes.optStep = AttributeValue(element, "step");
+            attributes.bMultiple = HasAttribute(element, "multiple");
+            const std::optional<std::string> optValue =
+                SanitizedInputValue(AttributeValue(element, "type").value_or("text"), attributes);
+            if (optValue) {
+                node.optValue = NavmarkText::WideFromUtf8(*optValue);
+            }
             if (!node.optValue && (strType == "checkbox" || strType == "radio")) {
                 node.optValue = u"on";
             }

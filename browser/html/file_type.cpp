@@ -68,6 +68,10 @@ FileType SniffUnknownType(std::string_view bytes) {
     return FileType::Text;
 }
 
+bool IsTypeKnownByName(const std::filesystem::path& path) {
+    return TypeOfExtension(path).has_value();
+}
+
 FileType TypeOfFile(const std::filesystem::path& path, std::string_view bytes) {
     return TypeOfExtension(path).value_or(SniffUnknownType(bytes));
 }

@@ -19,6 +19,9 @@ enum class FileType {
 // page.
 FileType TypeOfFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Whether the extension of the file's name gives its type (else TypeOfFile sniffs).
+bool IsTypeKnownByName(const std::filesystem::path& path);
+
 // The sniffing alone, without the file name.
 FileType SniffUnknownType(std::string_view bytes);
 

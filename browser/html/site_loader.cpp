@@ -52,10 +52,22 @@ public:
         if (!read.optBytes) {
             throw LoadError("cannot read " + pathPage.string() + ": " + read.strError);
         }
-        if (TypeOfFile(*optPage, *read.optBytes) != FileType::Html) {
+        m_nPageBytes = read.optBytes->size();
+        switch (TypeOfFile(*optPage, *read.optBytes)) {
+        case FileType::Html:
+            break;
+        case FileType::Text:
+            // A file whose name gives no type, sniffed as text, is what a browser shows as
+            // text (a server's error page templates, a README); one named as text is no page.
+            if (!IsTypeKnownByName(*optPage)) {
+                m_site.page.SetTop(
+                    EmptyDocument(-1, FileAddressOf(*optPage), LoadedDocument::Content::Text));
+                return;
+            }
+            throw LoadError(pathPage.string() + " is not an HTML file");
+        case FileType::Other:
             throw LoadError(pathPage.string() + " is not an HTML file");
         }
-        m_nPageBytes = read.optBytes->size();
         m_site.page.SetTop(
             LoadHtml(*optPage, FileAddressOf(*optPage), -1, std::move(*read.optBytes)));
         // Frames load depth first in document order, from a stack of the documents whose
@@ -101,7 +113,7 @@ private:
         std::string strBaseAddress;
         std::vector<FrameElement> vecFrames;
         std::size_t nNext = 0;
-        std::filesystem::path pathFile;
+        std::string strAddressWithoutFragment;
     };
 
     // Reads a file, unless it holds more bytes than a file may.
@@ -321,9 +333,11 @@ private:
                                      std::to_string(m_options.limits.nMaxAttributes) +
                                      " per element";
         }
+        std::string strAddressWithoutFragment = WithoutFragment(document.strAddress);
         const int nDoc = Record(std::move(document));
         m_vecPending.push_back({built.pDocument, nDoc, std::move(built.strBaseAddress),
-                                std::move(built.vecFrames), 0, pathFile});
+                                std::move(built.vecFrames), 0,
+                                std::move(strAddressWithoutFragment)});
         return built.pDocument;
     }
 
@@ -409,9 +423,19 @@ private:
         }
     }
 
-    bool IsAncestor(const std::filesystem::path& pathFile) const {
-        return std::any_of(m_vecPending.begin(), m_vecPending.end(),
-                           [&](const Pending& pending) { return pending.pathFile == pathFile; });
+    // Whether a frame at strAddress shows its ancestors' page once too often. The pending
+    // documents are the frame's ancestors, its parent on top. As in the browser, a page may
+    // show once more inside itself: the frame stops at the second ancestor with its address
+    // (fragments aside), and keeps its initial empty document.
+    bool ShowsAncestorsPageAgain(const std::string& strAddress) const {
+        const std::string strWanted = WithoutFragment(strAddress);
+        return std::count_if(m_vecPending.begin(), m_vecPending.end(), [&](const Pending& pending) {
+                   return pending.strAddressWithoutFragment == strWanted;
+               }) >= 2;
+    }
+
+    static std::string WithoutFragment(const std::string& strAddress) {
+        return strAddress.substr(0, strAddress.find('#'));
     }
 
     void LoadFrame(DocumentNode& parent, int nParentDoc, const std::string& strBaseAddress,
@@ -435,9 +459,9 @@ private:
                    "another domain: a symbolic link leads outside the root folder");
             return;
         }
-        if (optReal && IsAncestor(*optReal)) {
+        if (ShowsAncestorsPageAgain(target.strAddress)) {
             parent.AddFrameNode(
-                EmptyDocument(nParentDoc, target.strAddress, LoadedDocument::Content::Ancestor));
+                EmptyDocument(nParentDoc, "about:blank", LoadedDocument::Content::Ancestor));
             return;
         }
         FileRead read;

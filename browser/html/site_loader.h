@@ -28,7 +28,7 @@ struct LoadedDocument {
         Blank,       // no src, or about:blank
         MissingFile, // the frame's file could not be read (see the warnings)
         NotHtml,     // the frame's file holds nothing a page shows (an image, a download)
-        Ancestor,    // the frame's address is one of its ancestors': an empty document
+        Ancestor,    // two of the frame's ancestors show its page: its initial about:blank
         Text,        // the frame's file is plain text: a document without items
     };
 
@@ -97,12 +97,16 @@ struct LoadOptions {
 // another domain: its window refuses its document, and nothing outside the root is opened.
 // A frame whose file cannot be read, or holds nothing a page shows, shows an empty document and
 // gives one warning per file; a frame whose file is plain text shows a document without items. A
-// frame whose file is that of one of its ancestors shows an empty document, so that a page that
+// page may show once more inside itself, as in a browser: a frame whose address (fragments
+// aside) is that of two of its ancestors keeps its initial about:blank, so that a page that
 // frames itself ends. Frames beyond the limits on documents, frame depth, bytes and memory show
 // nothing (they are left out of their document's frames), a document whose parse would pass the
 // memory limit shows empty, and each document's markup is kept within the
 // limits on nesting and attributes (see LoadLimits); every limit reached gives a warning. Throws
-// LoadError when the page itself cannot be read, holds no HTML, or lies outside the root folder.
+// LoadError when the page itself cannot be read, holds nothing a page shows (binary data, an
+// image, a download, a text file by its name), or lies outside the root folder; a page whose
+// name gives no type (no extension, or one no type is known by) and that holds no binary data
+// is shown as text, a document without items.
 LoadedSite LoadSite(const std::filesystem::path& pathPage, const LoadOptions& options = {});
 
 } // namespace NavmarkBrowser

@@ -15,7 +15,9 @@ ScannedDocument Document(int nIndex, const NavmarkChromium::DocumentRecord& reco
     document.nParentDoc = record.nParent;
     document.strAddress = record.strAddress;
     document.strEncoding = record.strCharacterSet;
-    if (record.strAddress.empty()) {
+    if (record.bMissingFile) {
+        document.content = DocumentContent::MissingFile;
+    } else if (record.strAddress.empty()) {
         document.strAddress = "(not readable)";
         document.content = DocumentContent::MissingFile;
     } else if (record.strAddress.rfind("about:", 0) == 0) {

@@ -26,7 +26,7 @@ std::string_view ContentName(DocumentContent content) {
     case DocumentContent::Text:
         return "text: a document without items";
     case DocumentContent::Ancestor:
-        return "empty: frames one of its ancestors";
+        return "empty: its page shows in two of its ancestors already";
     }
     return "unknown";
 }

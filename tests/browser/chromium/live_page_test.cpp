@@ -32,14 +32,15 @@ TEST_F(LivePageTest, LabelWrittenByAScanIsInTheLiveTextBox) {
     EXPECT_EQ(Browser().WrittenValues()[2].strDocumentAddress, server.Address("/frame.html"));
 }
 
-TEST_F(LivePageTest, ValuesOfTypesTheModelDoesNotKnowAreTheAttributeAsWritten) {
+TEST_F(LivePageTest, ValuesOfTypesTheModelDoesNotKnowAreCleanedByTheirTypes) {
     const auto vecItems = OpenAndScan((PagesFolder() / "values.html").string());
     ASSERT_GE(vecItems.size(), 5u);
-    // range and colour have no value attribute, so they get labels, as text boxes do.
-    EXPECT_EQ(vecItems[0].strText, u"str_a");
-    EXPECT_EQ(vecItems[1].strText, u"str_b");
-    EXPECT_EQ(vecItems[2].strText, u" a@b.c ");
-    EXPECT_EQ(vecItems[3].strText, u"abc");
+    // A range and a colour always have a value; the e-mail address loses its blanks, and a
+    // number that is none becomes empty. The search field keeps its blanks.
+    EXPECT_EQ(vecItems[0].strText, u"50");
+    EXPECT_EQ(vecItems[1].strText, u"#000000");
+    EXPECT_EQ(vecItems[2].strText, u"a@b.c");
+    EXPECT_EQ(vecItems[3].strText, u"");
     EXPECT_EQ(vecItems[4].strText, u"  kept as written ");
 }
 

@@ -1,6 +1,6 @@
 // Where the item lists through Chromium and through the HTML loader differ by design, each
 // difference is shown with what each side gives: the browser applies style sheets and runs
-// scripts, frames its own way, and refuses the error page of a missing frame file.
+// scripts, and shows srcdoc frames.
 #include "browser/html/site_loader.h"
 #include "chromium_test_support.h"
 
@@ -48,20 +48,20 @@ TEST_F(NamedDifferencesTest, ScriptsRunOnlyInTheBrowser) {
 
 TEST_F(NamedDifferencesTest, FramesFollowEachBrowsersOwnRules) {
     const auto pathPage = m_pathFolder / "self.html";
-    // The loader: a frame of the page itself shows an empty document, a missing file an empty
-    // document, srcdoc is not read. The browser: it shows the page once more one level down
-    // (and blocks the next level), a missing file's error page is of another origin, srcdoc is
-    // shown.
-    EXPECT_EQ(Loaded(pathPage), (std::vector<std::string>{"Link 0 0 0 |Self|"}));
+    // Both show the page once more inside itself, keep about:blank in the frame that would show
+    // it a third time, and show a missing file as an empty document. The loader does not read
+    // srcdoc (an empty document); the browser shows it. A data: frame is of another origin to
+    // the browser and of another domain to the loader.
+    EXPECT_EQ(Loaded(pathPage),
+              (std::vector<std::string>{"Link 0 0 0 |Self|", "Link 1 0 0 |Self|"}));
     EXPECT_EQ(Live(pathPage),
               (std::vector<std::string>{"Link 0 0 0 |Self|", "Link 1 0 0 |Self|",
-                                        "Link 3 0 0 |Srcdoc|", "Link 4 0 0 |Srcdoc|"}));
+                                        "Link 4 0 0 |Srcdoc|", "Link 6 0 0 |Srcdoc|"}));
     std::vector<std::string> vecReasons;
     for (const auto& refused : Browser().RefusedFrames()) {
         vecReasons.push_back(refused.strReason);
     }
-    EXPECT_EQ(vecReasons, (std::vector<std::string>{"another origin", "another origin",
-                                                    "another origin", "another origin"}));
+    EXPECT_EQ(vecReasons, (std::vector<std::string>{"another origin", "another origin"}));
 }
 
 } // namespace

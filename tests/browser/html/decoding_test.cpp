@@ -159,6 +159,27 @@ INSTANTIATE_TEST_SUITE_P(
             "UndeclaredUtf8Detected",
             "<p>Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65 <a href=x>\xC3\xA9t\xC3\xA9</a>",
             "UTF-8", "detected", "\xC3\xA9t\xC3\xA9"},
+        // Well-formed UTF-8 is UTF-8 on a single letter outside ASCII, where the detector's
+        // guess would be a single-byte encoding from too little text.
+        EncodingCase{"UndeclaredShortUtf8", "<a href=x>Klasse \xC3\xA4ndern</a>", "UTF-8",
+                     "detected", "Klasse \xC3\xA4ndern"},
+        // One windows-1252 letter: too little for the detector's guess.
+        EncodingCase{"UndeclaredSingleWindows1252Letter", "<a href=x>Klasse \xE4ndern</a>",
+                     "windows-1252", "default", "Klasse \xC3\xA4ndern"},
+        // 15 bytes of KOI8-R and 13 of ISO-8859-2 that decode to letters only count.
+        EncodingCase{"UndeclaredShortKoi8r",
+                     "<a href=x>\xE7\xCC\xC1\xD7\xCE\xC1\xD1 "
+                     "\xD3\xD4\xD2\xC1\xCE\xC9\xC3\xC1</a>",
+                     "KOI8-R", "detected",
+                     "\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xBD\xD0\xB0\xD1\x8F "
+                     "\xD1\x81\xD1\x82\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x86\xD0\xB0"},
+        EncodingCase{"UndeclaredShortIso88592",
+                     "<a href=x>Za\xBF\xF3\xB3\xE6 g\xEA\xB6l\xB1 ja\xBC\xF1. Strona "
+                     "g\xB3\xF3wna, kontakt i pomoc dla u\xBFytkownik\xF3w.</a>",
+                     "ISO-8859-2", "detected",
+                     "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 "
+                     "ja\xC5\xBA\xC5\x84. Strona g\xC5\x82\xC3\xB3wna, kontakt i pomoc dla "
+                     "u\xC5\xBCytkownik\xC3\xB3w."},
         // Browsers do not detect UTF-16 without a byte-order mark: the page shows no link.
         EncodingCase{
             "UndeclaredUtf16NotDetected",

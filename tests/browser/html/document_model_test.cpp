@@ -230,7 +230,8 @@ TEST(FormCollectionTest, OneNodePerFormElementOfEveryKind) {
 }
 
 // Inputs: type in lower case with "text" for a missing or unknown one; value and alt null
-// when absent, except the "on" of check boxes and radio buttons.
+// when absent, except the "on" of check boxes and radio buttons (the values as each type
+// cleans them: input_value_test.cpp).
 struct InputCase {
     const char* pszName;
     const char* pszInput;

@@ -195,19 +195,39 @@ TEST(SiteLoadingTest, FrameFileThatIsNoHtmlShowsEmptyDocumentAndTextShowsNoItems
     EXPECT_EQ(site.vecWarnings.size(), 1u);
 }
 
-TEST(SiteLoadingTest, FrameOfAnAncestorShowsEmptyDocument) {
+TEST(SiteLoadingTest, PageShowsOnceMoreInsideItselfAndNoFurther) {
     MemoryFiles files;
     files.Add("/site/page.html",
               "<iframe src=page.html#again></iframe><iframe src=a.html></iframe>");
     files.Add("/site/a.html", "<iframe src=b.html></iframe>");
     files.Add("/site/b.html", "<iframe src=a.html></iframe><iframe src=./page.html></iframe>");
     const auto site = LoadPage(files);
+    // A frame stops at the second ancestor with its address: page, page once more; then a, b,
+    // a and b once more, and about:blank where a or page would show a third time.
     EXPECT_EQ(Documents(site), "0<-1 file file:///site/page.html\n"
-                               "1<0 ancestor file:///site/page.html\n"
-                               "2<0 file file:///site/a.html\n"
-                               "3<2 file file:///site/b.html\n"
-                               "4<3 ancestor file:///site/a.html\n"
-                               "5<3 ancestor file:///site/page.html\n");
+                               "1<0 file file:///site/page.html\n"
+                               "2<1 ancestor about:blank\n"
+                               "3<1 file file:///site/a.html\n"
+                               "4<3 file file:///site/b.html\n"
+                               "5<4 file file:///site/a.html\n"
+                               "6<5 file file:///site/b.html\n"
+                               "7<6 ancestor about:blank\n"
+                               "8<6 ancestor about:blank\n"
+                               "9<4 ancestor about:blank\n"
+                               "10<0 file file:///site/a.html\n"
+                               "11<10 file file:///site/b.html\n"
+                               "12<11 file file:///site/a.html\n"
+                               "13<12 file file:///site/b.html\n"
+                               "14<13 ancestor about:blank\n"
+                               "15<13 file file:///site/page.html\n"
+                               "16<15 ancestor about:blank\n"
+                               "17<15 ancestor about:blank\n"
+                               "18<11 file file:///site/page.html\n"
+                               "19<18 ancestor about:blank\n"
+                               "20<18 file file:///site/a.html\n"
+                               "21<20 file file:///site/b.html\n"
+                               "22<21 ancestor about:blank\n"
+                               "23<21 ancestor about:blank\n");
     EXPECT_TRUE(site.vecWarnings.empty());
 }
 
@@ -277,6 +297,21 @@ INSTANTIATE_TEST_SUITE_P(
         PageErrorCase{"RootMissing", "/site/page.html", "/nowhere",
                       "the root folder /nowhere is not a folder"}),
     NavmarkLoaderTest::CaseName());
+
+// A browser shows a file whose name gives no type, sniffed as text, as text, markup and all.
+TEST(SiteLoadingTest, PageOfNoKnownTypeShowsAsText) {
+    MemoryFiles files;
+    files.Add("/site/error", "<html><body><a href=x>Not found</a><form><input></form>");
+    files.Add("/site/README.dict", "words");
+    files.Add("/site/data", std::string("\x89PNG\r\n\x1A\n\0", 9));
+    const auto site = LoadPage(files, "/site/error");
+    EXPECT_EQ(Documents(site), "0<-1 text file:///site/error\n");
+    EXPECT_EQ(site.ProgressSteps(), 0);
+    EXPECT_TRUE(site.vecWarnings.empty());
+    EXPECT_EQ(Documents(LoadPage(files, "/site/README.dict")),
+              "0<-1 text file:///site/README.dict\n");
+    EXPECT_THROW(LoadPage(files, "/site/data"), LoadError);
+}
 
 TEST(SiteLoadingTest, TextFileIsNoHtmlPageEvenWhenItBeginsWithMarkup) {
     MemoryFiles files;
