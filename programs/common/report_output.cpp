@@ -1,6 +1,7 @@
 #include "programs/common/report_output.h"
 
 #include "facade/link_kind_name.h"
+#include "programs/common/item_state_output.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/terminal_text.h"
 
@@ -51,7 +52,7 @@ std::string Counted(std::size_t nCount, std::string_view strNoun) {
 
 } // namespace
 
-std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
+std::string FormatItemRows(const std::vector<ScannedItem>& vecItems, bool bStates) {
     const std::vector<std::string> vecHeader{"#", "kind", "doc", "main", "sub", "text"};
     std::vector<std::vector<std::string>> vecRows;
     for (const ScannedItem& item : vecItems) {
@@ -59,6 +60,11 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
                            std::string(NavmarkIEHelper::LinkKindName(item.kind)),
                            std::to_string(item.nDocIndex), std::to_string(item.nMainIndex),
                            std::to_string(item.nSubIndex), Escaped(item.strText, false)});
+        if (bStates) {
+            if (std::string strState = StateSummary(item.state); !strState.empty()) {
+                vecRows.back().back() += "  [" + strState + "]";
+            }
+        }
     }
     std::vector<std::size_t> vecWidths;
     for (const std::string& strTitle : vecHeader) {
@@ -85,8 +91,8 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
     return strOut;
 }
 
-std::string FormatTable(const ScanResult& result, bool bStatus) {
-    std::string strOut = FormatItemRows(result.report.vecItems);
+std::string FormatTable(const ScanResult& result, bool bStatus, bool bStates) {
+    std::string strOut = FormatItemRows(result.report.vecItems, bStates);
     strOut += "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
               Counted(result.vecDocuments.size(), "document") + " (" +
               Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),
@@ -123,11 +129,14 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
 }
 
 std::string FormatTsv(const ScanResult& result, bool bStatus) {
-    std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext\n";
+    std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext";
+    strOut += kStateTsvHeader;
+    strOut += '\n';
     // Each row is written in place (about 24 bytes besides the text).
     std::size_t nBytes = strOut.size();
     for (const ScannedItem& item : result.report.vecItems) {
-        nBytes += item.strText.size() + 48;
+        nBytes +=
+            item.strText.size() + (item.state.optAddress ? item.state.optAddress->size() : 0) + 64;
     }
     strOut.reserve(nBytes);
     // The numbers of a row, each followed by a tab, go through a buffer: one append for each
@@ -152,6 +161,7 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
         places.Add(item.nSubIndex);
         strOut.append(places.arrChars.data(), places.pEnd);
         AppendEscapedText(strOut, item.strText, true);
+        AppendStateTsv(strOut, item.state);
         strOut += '\n';
     }
     // Status texts are rows of the same columns, of the kind "Status", with the text alone.
@@ -163,17 +173,19 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
     return strOut;
 }
 
-std::string FormatJson(const ScanResult& result) {
+std::string FormatJson(const ScanResult& result, bool bShowPasswords) {
     using json = nlohmann::ordered_json;
     json items = json::array();
     for (const ScannedItem& item : result.report.vecItems) {
-        items.push_back({{"index", item.nIndex},
-                         {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
-                         {"kind_value", static_cast<int>(item.kind)},
-                         {"document", item.nDocIndex},
-                         {"main_index", item.nMainIndex},
-                         {"sub_index", item.nSubIndex},
-                         {"text", item.strText}});
+        json entry = {{"index", item.nIndex},
+                      {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
+                      {"kind_value", static_cast<int>(item.kind)},
+                      {"document", item.nDocIndex},
+                      {"main_index", item.nMainIndex},
+                      {"sub_index", item.nSubIndex},
+                      {"text", item.strText}};
+        AddStateJson(entry, item.state, bShowPasswords);
+        items.push_back(std::move(entry));
     }
     json documents = json::array();
     for (const ScannedDocument& document : result.vecDocuments) {

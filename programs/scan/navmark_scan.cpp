@@ -21,7 +21,7 @@ constexpr const char* kProgram = "navmark-scan";
 std::string Format(const ScanResult& result, const ScanOptions& options) {
     switch (options.format) {
     case OutputFormat::Json:
-        return FormatJson(result);
+        return FormatJson(result, options.bShowPasswords);
     case OutputFormat::Tsv:
         return FormatTsv(result, options.bStatus);
     case OutputFormat::Table:
@@ -53,7 +53,7 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
         // Only the JSON output shows where the labels went.
         result.report = ScanPage(
             site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); },
-            options.format == OutputFormat::Json);
+            options.format == OutputFormat::Json, options.itemSet);
     }
 
     if (!options.pathWriteDir.empty()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browser/html/load_limits.h"
+#include "com/item_rules.h"
 
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,8 @@ struct ScanOptions {
     std::optional<int> optMaxItems;     // empty: the progress steps the scan will take
     OutputFormat format = OutputFormat::Table;
     bool bStatus = false;
+    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic; // --items
+    bool bShowPasswords = false; // --show-passwords: --json gives password boxes' values
     BrowserKind browser = BrowserKind::Embedded;
     std::string strChromium;           // --chromium: the browser's program; empty: found on PATH
     std::optional<int> optLoadTimeout; // --load-timeout, in seconds; empty: the browser's own

@@ -58,7 +58,7 @@ public:
 };
 
 ScannedItem Item(int nIndex, LinkKind kind, int nMain, int nSub, std::string strText) {
-    return ScannedItem{nIndex, kind, 0, nMain, nSub, std::move(strText)};
+    return ScannedItem{nIndex, kind, 0, nMain, nSub, std::move(strText), {}};
 }
 
 Command Open() {
