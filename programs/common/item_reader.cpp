@@ -307,12 +307,14 @@ private:
             if (!controlClass.bTypable) {
                 strText = "file: " +
                           ReadString(pControl.Get(), &INavmarkFormControl::get_name).value_or("");
-            } else if (!strValue.empty()) {
-                strText = state.IsPassword() ? MaskedPassword(strValue) : strValue;
             } else {
-                // The label is the item's text only: the page is not written to.
-                strText = std::string(NavmarkItems::kTextBoxLabels[m_nLabel]);
+                // Every text box has its label, so that typing into one leaves the others' as
+                // they were; an empty one shows it as its text, and the page is not written to.
+                const std::string_view strLabel = NavmarkItems::kTextBoxLabels[m_nLabel];
                 m_nLabel = (m_nLabel + 1) % NavmarkItems::kTextBoxLabels.size();
+                strText = !strValue.empty()
+                              ? (state.IsPassword() ? MaskedPassword(strValue) : strValue)
+                              : std::string(strLabel);
             }
             break;
         case FieldKind::Button:

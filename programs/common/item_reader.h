@@ -21,8 +21,10 @@ int CountSteps(IUnknown* pDocument);
 
 // The all item set: every control a user can act on, each form's in document order, with the
 // same indices and, like the library's scan, links first, then form fields, embeds, applets
-// of each document in turn. Text boxes without a value show the labels as their texts; none
-// is written into the page. Fills the items (with their states) and the progress steps.
+// of each document in turn. The text boxes that take typed text have the labels in turn (the
+// n-th the n-th label, whether it holds a value or not); one without a value shows its label
+// as its text, and none is written into the page. Fills the items (with their states) and the
+// progress steps.
 ScanReport CollectAllItems(IUnknown* pDocument, int nMaxItems, const ProgressObserver& fnProgress);
 
 // A scan of the page with the item set: the library's scan (classic) or CollectAllItems (all),

@@ -1,6 +1,7 @@
 #include "programs/shell/answer_output.h"
 
 #include "facade/link_kind_name.h"
+#include "programs/common/item_state_output.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/report_output.h"
 #include "programs/common/terminal_text.h"
@@ -26,10 +27,18 @@ std::string_view ChangeName(ItemChange::What what) {
     return "changed";
 }
 
-json ItemJson(const ScannedItem& item) {
-    return {{"index", item.nIndex},        {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
-            {"document", item.nDocIndex},  {"main_index", item.nMainIndex},
-            {"sub_index", item.nSubIndex}, {"text", item.strText}};
+json ItemJson(const ScannedItem& item, bool bShowPasswords) {
+    json entry = {{"index", item.nIndex},        {"kind", NavmarkIEHelper::LinkKindName(item.kind)},
+                  {"document", item.nDocIndex},  {"main_index", item.nMainIndex},
+                  {"sub_index", item.nSubIndex}, {"text", item.strText}};
+    NavmarkCli::AddStateJson(entry, item.state, bShowPasswords);
+    return entry;
+}
+
+// The state in brackets after an item's text, where it has one.
+std::string Bracketed(const NavmarkCli::ItemState& state) {
+    const std::string strState = NavmarkCli::StateSummary(state);
+    return strState.empty() ? std::string() : " [" + strState + "]";
 }
 
 } // namespace
@@ -46,17 +55,18 @@ std::string FormatAnswerText(const Answer& answer) {
                       : NavmarkCli::EscapedText(answer.strMessage, false) + "\n";
     }
     if (answer.optScan && answer.bWholeList) {
-        strOut += NavmarkCli::FormatTable(answer.optScan->result, false);
+        strOut += NavmarkCli::FormatTable(answer.optScan->result, false, true);
     } else if (!answer.vecItems.empty()) {
-        strOut += NavmarkCli::FormatItemRows(answer.vecItems);
+        strOut += NavmarkCli::FormatItemRows(answer.vecItems, true);
     }
     for (const ItemChange& change : answer.vecChanges) {
         const ScannedItem& item = change.item;
         strOut += "  " + std::string(ChangeName(change.what)) + " " + std::to_string(item.nIndex) +
                   " " + std::string(NavmarkIEHelper::LinkKindName(item.kind)) + " " +
-                  NavmarkCli::EscapedText(item.strText, false);
+                  NavmarkCli::EscapedText(item.strText, false) + Bracketed(item.state);
         if (change.what == ItemChange::What::Changed) {
-            strOut += " (was " + NavmarkCli::EscapedText(change.strWas, false) + ")";
+            strOut += " (was " + NavmarkCli::EscapedText(change.strWas, false) +
+                      Bracketed(change.stateWas) + ")";
         }
         strOut += "\n";
     }
@@ -67,7 +77,7 @@ std::string FormatAnswerText(const Answer& answer) {
     return strOut;
 }
 
-std::string FormatAnswerJson(const Answer& answer) {
+std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords) {
     json output = json::object();
     output["ok"] = !answer.optError;
     if (answer.optError) {
@@ -83,11 +93,11 @@ std::string FormatAnswerJson(const Answer& answer) {
         json items = json::array();
         if (answer.bWholeList) {
             for (const ScannedItem& item : answer.optScan->result.report.vecItems) {
-                items.push_back(ItemJson(item));
+                items.push_back(ItemJson(item, bShowPasswords));
             }
         } else {
             for (const ScannedItem& item : answer.vecItems) {
-                items.push_back(ItemJson(item));
+                items.push_back(ItemJson(item, bShowPasswords));
             }
         }
         if (answer.bWholeList || answer.bChosenItems) {
@@ -115,7 +125,7 @@ std::string FormatAnswerJson(const Answer& answer) {
         if (!answer.bChosenItems && !answer.bWholeList) {
             json changes = json::array();
             for (const ItemChange& change : answer.vecChanges) {
-                json entry = ItemJson(change.item);
+                json entry = ItemJson(change.item, bShowPasswords);
                 entry["change"] = ChangeName(change.what);
                 if (change.what == ItemChange::What::Changed) {
                     entry["was"] = change.strWas;

@@ -7,10 +7,12 @@
 
 namespace NavmarkShell {
 
-// The message, the list (as navmark-scan prints it) or the items chosen, and the changes.
+// The message, the list (as navmark-scan prints it, each item's state after its text) or the
+// items chosen, and the changes.
 std::string FormatAnswerText(const Answer& answer);
 // {"ok": true, "message": ..., "items": [...], "changes": [...]} or
-// {"ok": false, "error": {"code": ..., "message": ...}}, on one line.
-std::string FormatAnswerJson(const Answer& answer);
+// {"ok": false, "error": {"code": ..., "message": ...}}, on one line. Password boxes' values
+// only with bShowPasswords.
+std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords = false);
 
 } // namespace NavmarkShell

@@ -2,6 +2,7 @@
 
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/termination_signals.h"
+#include "programs/common/item_set_option.h"
 #include "programs/common/limit_options.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/terminal_text.h"
@@ -43,6 +44,8 @@ struct ShellOptions {
     std::string strChromium;
     std::filesystem::path pathRoot;
     std::optional<int> optLoadTimeout;
+    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic;
+    bool bShowPasswords = false;
     NavmarkBrowser::LoadLimits limits;
 };
 
@@ -81,6 +84,9 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
                    "30)")
         ->check(CLI::Range(1, 86400))
         ->type_name("SECONDS");
+    NavmarkCli::AddItemSetOption(app, options.itemSet);
+    app.add_flag("--show-passwords", options.bShowPasswords,
+                 "with --json: give the values of password boxes too (left out otherwise)");
     NavmarkCli::AddLimitOptions(app, options.limits);
     app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
     try {
@@ -143,6 +149,7 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
 int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                bool bInTerminal, bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
+    pBackend->SetItemSet(options.itemSet);
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
     Session session(*pBackend, [&](int nCurrent, int nMax) {
@@ -155,7 +162,9 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
     });
     const auto answer = [&](const Answer& result) {
         optBar.reset();
-        out << (options.bJson ? FormatAnswerJson(result) : FormatAnswerText(result)) << std::flush;
+        out << (options.bJson ? FormatAnswerJson(result, options.bShowPasswords)
+                              : FormatAnswerText(result))
+            << std::flush;
         return static_cast<bool>(out);
     };
     const auto execute = [&](const Command& command) { return session.Execute(command); };

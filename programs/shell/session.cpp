@@ -120,15 +120,16 @@ std::vector<ItemChange> CompareScans(const PageScan& before, const PageScan& aft
     const auto& vecAfter = after.result.report.vecItems;
     const std::size_t nCommon = std::min(vecBefore.size(), vecAfter.size());
     for (std::size_t i = 0; i < nCommon; ++i) {
-        if (!SameItem(vecBefore[i], vecAfter[i])) {
-            vecChanges.push_back({ItemChange::What::Changed, vecAfter[i], vecBefore[i].strText});
+        if (!SameItem(vecBefore[i], vecAfter[i]) || vecBefore[i].state != vecAfter[i].state) {
+            vecChanges.push_back(
+                {ItemChange::What::Changed, vecAfter[i], vecBefore[i].strText, vecBefore[i].state});
         }
     }
     for (std::size_t i = nCommon; i < vecAfter.size(); ++i) {
-        vecChanges.push_back({ItemChange::What::Added, vecAfter[i], {}});
+        vecChanges.push_back({ItemChange::What::Added, vecAfter[i], {}, {}});
     }
     for (std::size_t i = nCommon; i < vecBefore.size(); ++i) {
-        vecChanges.push_back({ItemChange::What::Removed, vecBefore[i], {}});
+        vecChanges.push_back({ItemChange::What::Removed, vecBefore[i], {}, {}});
     }
     return vecChanges;
 }
@@ -291,6 +292,10 @@ Answer Session::Act(const Command& command) {
     const ScannedItem& item = vecNow[static_cast<std::size_t>(given.nIndex)];
     std::string strDone;
     try {
+        // No label that the scan wrote reaches a server or stays behind in a page left.
+        if (command.action.kind == ActionKind::Press || command.action.kind == ActionKind::Follow) {
+            m_backend.ClearLabels(now.result.report.vecLabels);
+        }
         strDone = m_backend.Act(item, command.action);
     } catch (const ShellError& error) {
         m_optCurrent = std::move(now);

@@ -16,7 +16,8 @@ struct ItemChange {
     enum class What { Added, Removed, Changed };
     What what = What::Changed;
     NavmarkCli::ScannedItem item;
-    std::string strWas; // Changed: the text before
+    std::string strWas;             // Changed: the text before
+    NavmarkCli::ItemState stateWas; // Changed: the state before
 };
 
 struct Answer {

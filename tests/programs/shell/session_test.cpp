@@ -53,6 +53,7 @@ public:
         }
         return report;
     }
+    void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>&) override {}
     void Back() override {}
     void Reload() override {}
 };
