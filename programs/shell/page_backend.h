@@ -45,9 +45,9 @@ public:
     // as a PNG file. Throws ShellError where the browser shows no layout (needs_live_page).
     virtual NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
                                           const std::filesystem::path& pathPng) = 0;
-    // Empties every text box that still holds only the label that the last scan wrote into
-    // it (vecLabels: that scan's), so that no label reaches a server; called before an action
-    // submits a form or leaves the page.
+    // Empties every text box that still holds only a label that a scan wrote into it
+    // (vecLabels: the labels the scans wrote since the page was shown), so that no label
+    // reaches a server; called before an action submits a form or leaves the page.
     virtual void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) = 0;
     // The page shown before, and the page shown read again.
     virtual void Back() = 0;

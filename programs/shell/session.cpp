@@ -138,7 +138,26 @@ Session::Session(PageBackend& backend, NavmarkCli::ProgressObserver fnProgress)
     : m_backend(backend), m_fnProgress(std::move(fnProgress)) {}
 
 PageScan Session::Rescan() {
-    return m_backend.Scan(m_fnProgress);
+    PageScan scan = m_backend.Scan(m_fnProgress);
+    // The labels written into the documents shown, by every scan since they were shown.
+    std::vector<std::string> vecAddresses = Addresses(scan);
+    if (vecAddresses != m_vecLabelledAddresses) {
+        m_vecLabels.clear();
+        m_vecLabelledAddresses = std::move(vecAddresses);
+    }
+    for (const NavmarkCli::WrittenLabel& label : scan.result.report.vecLabels) {
+        const bool bKnown = std::any_of(m_vecLabels.begin(), m_vecLabels.end(),
+                                        [&label](const NavmarkCli::WrittenLabel& known) {
+                                            return known.nDocIndex == label.nDocIndex &&
+                                                   known.nFormIndex == label.nFormIndex &&
+                                                   known.nElementIndex == label.nElementIndex &&
+                                                   known.strLabel == label.strLabel;
+                                        });
+        if (!bKnown) {
+            m_vecLabels.push_back(label);
+        }
+    }
+    return scan;
 }
 
 const ScannedItem& Session::ItemNumbered(int nItem) const {
@@ -294,7 +313,7 @@ Answer Session::Act(const Command& command) {
     try {
         // No label that the scan wrote reaches a server or stays behind in a page left.
         if (command.action.kind == ActionKind::Press || command.action.kind == ActionKind::Follow) {
-            m_backend.ClearLabels(now.result.report.vecLabels);
+            m_backend.ClearLabels(m_vecLabels);
         }
         strDone = m_backend.Act(item, command.action);
     } catch (const ShellError& error) {

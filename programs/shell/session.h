@@ -59,6 +59,10 @@ private:
     PageBackend& m_backend;
     NavmarkCli::ProgressObserver m_fnProgress;
     std::optional<PageScan> m_optCurrent;
+    // The labels that the scans wrote into the documents at these addresses since they were
+    // shown (a field keeps a label it was given while it holds no other value).
+    std::vector<NavmarkCli::WrittenLabel> m_vecLabels;
+    std::vector<std::string> m_vecLabelledAddresses;
 };
 
 // The changes from one scan to the next, item by item in list order.
