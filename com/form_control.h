@@ -10,6 +10,12 @@ inline constexpr LONG kFormControlChecked = 1;
 inline constexpr LONG kFormControlDisabled = 2;
 inline constexpr LONG kFormControlRequired = 4;
 
+#if defined(_WIN32) && defined(__GNUC__)
+// The SDK's IUnknown has a public destructor that is not virtual, as every COM interface: the
+// objects are released, never deleted through it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 struct INavmarkFormControl : IUnknown {
     // "text", "email", ... for inputs (InputType of item_rules.h), "textarea", "select-one",
     // "select-multiple", or a button's type ("submit", "reset", "button").
@@ -24,6 +30,9 @@ struct INavmarkFormControl : IUnknown {
 protected:
     ~INavmarkFormControl() = default;
 };
+#if defined(_WIN32) && defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 inline constexpr IID IID_INavmarkFormControl = {
     0x6E61766D, 0x6172, 0x4B66, {0x8F, 0x72, 0x6D, 0x63, 0x74, 0x72, 0x6C, 0x30}};

@@ -385,30 +385,6 @@ private:
 
 } // namespace
 
-int CountSteps(IUnknown* pTop) {
-    int nSteps = 0;
-    ForEachDocument(pTop, [&](int, IHTMLDocument2* pDocument) {
-        if (!HasBody(pDocument)) {
-            return true;
-        }
-        for (const CollectionRead read : {&IHTMLDocument2::get_links, &IHTMLDocument2::get_embeds,
-                                          &IHTMLDocument2::get_applets}) {
-            if (const auto p = CollectionOf(pDocument, read)) {
-                nSteps += ReadLength(p.Get());
-            }
-        }
-        if (const auto pForms = CollectionOf(pDocument, &IHTMLDocument2::get_forms)) {
-            const LONG nForms = ReadLength(pForms.Get());
-            for (LONG i = 0; i < nForms; ++i) {
-                const auto pAll = AllOf(ElementAt(pForms.Get(), i).Get());
-                nSteps += 1 + (pAll ? ReadLength(pAll.Get()) : 0);
-            }
-        }
-        return true;
-    });
-    return nSteps;
-}
-
 ScanReport CollectAllItems(IUnknown* pTop, int nMaxItems, const ProgressObserver& fnProgress) {
     ScanReport report;
     report.nMaxItems = nMaxItems;

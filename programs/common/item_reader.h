@@ -15,10 +15,6 @@
 
 namespace NavmarkCli {
 
-// The progress steps of a scan of the page: one for each entry of a document's links, forms,
-// form all-collections, embeds and applets, as the library's scan takes them.
-int CountSteps(IUnknown* pDocument);
-
 // The all item set: every control a user can act on, each form's in document order, with the
 // same indices and, like the library's scan, links first, then form fields, embeds, applets
 // of each document in turn. The text boxes that take typed text have the labels in turn (the
