@@ -29,9 +29,14 @@ const attribute = (el, name) => well(el.getAttribute(name));
 // The input types that the modelled browser knows; it takes every other type for a text box
 // whose value is the value attribute as the page holds it (no range, colour or e-mail rules).
 const known = new Set(rules.classicTypes);
+// The fields that a write of ours set (a label, or text typed in the session): their value is
+// the field's own from then on, as a text box's is.
+const written = new WeakSet();
 // An input's value: null while it has neither a value attribute nor a value of its own.
 const value = (el) => {
-  if (!known.has(String(el.type).toLowerCase())) return attribute(el, 'value');
+  if (!known.has(String(el.type).toLowerCase())) {
+    return written.has(el) ? well(el.value) : attribute(el, 'value');
+  }
   return el.hasAttribute('value') || el.value !== '' ? well(el.value) : null;
 };
 // A form control's states: checked 1, disabled 2, required 4.
@@ -78,6 +83,7 @@ const write = (key, id, v) => {
   const el = element(key, id);
   if (!el || !el.isConnected || !('value' in el)) throw new Error('the field is gone from the page');
   el.value = v;
+  written.add(el);
 };
 const read = (doc, key) => {
   if (!doc) return null;

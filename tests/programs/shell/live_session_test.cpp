@@ -317,10 +317,17 @@ TEST_F(LiveSession, SubmitsNoLabelTheScanWrote) {
     ASSERT_EQ(ItemAt(0).state.optValue, "str_a");
     ASSERT_DONE(Act(ActionKind::Type, 2, "harbour"));
     ASSERT_DONE(Act(ActionKind::Press, 3));
+    // A box of a type the modelled browser does not know (search) keeps what is typed too.
+    ASSERT_DONE(Open(server.Address("/find.html")));
+    ASSERT_DONE(Act(ActionKind::Type, 0, "tide tables"));
+    EXPECT_EQ(ItemAt(0).strText, "tide tables");
+    ASSERT_DONE(Act(ActionKind::Press, 3));
     auto vecFinds = Requests(server, "/find");
-    ASSERT_EQ(vecFinds.size(), 1u);
+    ASSERT_EQ(vecFinds.size(), 2u);
     EXPECT_EQ(vecFinds[0].mapParams, (std::multimap<std::string, std::string>{
                                          {"q", ""}, {"who", ""}, {"where", "harbour"}}));
+    EXPECT_EQ(vecFinds[1].mapParams, (std::multimap<std::string, std::string>{
+                                         {"q", "tide tables"}, {"who", ""}, {"where", ""}}));
 }
 
 } // namespace
