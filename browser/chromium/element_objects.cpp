@@ -1,8 +1,8 @@
 // Element objects (answering the interfaces of their kind) and element collections.
 #include "browser/chromium/com_object.h"
 #include "browser/chromium/objects.h"
+#include "browser/common/form_control.h"
 #include "browser/text/utf_text.h"
-#include "com/form_control.h"
 
 namespace NavmarkChromium {
 

@@ -1,7 +1,7 @@
 // Element objects (answering the interfaces of their kind) and element collections.
+#include "browser/common/form_control.h"
 #include "browser/memory/com_object.h"
 #include "browser/memory/objects.h"
-#include "com/form_control.h"
 
 namespace NavmarkBrowser {
 

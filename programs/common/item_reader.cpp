@@ -1,8 +1,8 @@
 #include "programs/common/item_reader.h"
 
+#include "browser/common/form_control.h"
 #include "browser/text/utf_text.h"
 #include "com/collection_access.h"
-#include "com/form_control.h"
 #include "com/owned_bstr.h"
 #include "com/owned_variant.h"
 #include "programs/common/item_state_output.h"

@@ -1,7 +1,7 @@
 // The loader's model of one document, rule by rule: links, forms and their all-collections,
 // inputs, drop-down lists, embeds and applets, the body's tag name, the progress steps.
+#include "browser/common/form_control.h"
 #include "com/collection_access.h"
-#include "com/form_control.h"
 #include "com/owned_bstr.h"
 #include "loader_test_support.h"
 

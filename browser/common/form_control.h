@@ -10,7 +10,7 @@ inline constexpr LONG kFormControlChecked = 1;
 inline constexpr LONG kFormControlDisabled = 2;
 inline constexpr LONG kFormControlRequired = 4;
 
-#if defined(_WIN32) && defined(__GNUC__)
+#if defined(__GNUC__)
 // The SDK's IUnknown has a public destructor that is not virtual, as every COM interface: the
 // objects are released, never deleted through it.
 #pragma GCC diagnostic push
@@ -30,7 +30,7 @@ struct INavmarkFormControl : IUnknown {
 protected:
     ~INavmarkFormControl() = default;
 };
-#if defined(_WIN32) && defined(__GNUC__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
 
