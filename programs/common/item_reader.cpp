@@ -399,11 +399,12 @@ ScanReport CollectAllItems(IUnknown* pTop, int nMaxItems, const ProgressObserver
 }
 
 ScanReport ScanItems(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems, ItemSet itemSet,
-                     const ProgressObserver& fnProgress, std::size_t nExpectedItems) {
+                     const ProgressObserver& fnProgress, std::size_t nExpectedItems,
+                     bool bReadStates) {
     ScanReport report = itemSet == ItemSet::All ? CollectAllItems(pDocument, nMaxItems, fnProgress)
                                                 : ScanObjects(pBrowser, pDocument, nMaxItems,
                                                               fnProgress, nExpectedItems);
-    if (itemSet == ItemSet::Classic) {
+    if (itemSet == ItemSet::Classic && bReadStates) {
         AddItemStates(pDocument, report.vecItems);
     }
     return report;

@@ -24,10 +24,11 @@ namespace NavmarkCli {
 ScanReport CollectAllItems(IUnknown* pDocument, int nMaxItems, const ProgressObserver& fnProgress);
 
 // A scan of the page with the item set: the library's scan (classic) or CollectAllItems (all),
-// then every item's state (AddItemStates).
+// then, with bReadStates (for output that shows them), every item's state (AddItemStates; the
+// all item set reads them as it goes).
 ScanReport ScanItems(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
                      NavmarkItems::ItemSet itemSet, const ProgressObserver& fnProgress,
-                     std::size_t nExpectedItems = 0);
+                     std::size_t nExpectedItems = 0, bool bReadStates = true);
 
 // Fills each item's state from its element, found as ElementOf finds it.
 void AddItemStates(IUnknown* pDocument, std::vector<ScannedItem>& vecItems);

@@ -161,12 +161,12 @@ ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
 
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
                     const ProgressObserver& fnProgress, bool bLocateLabels,
-                    NavmarkItems::ItemSet itemSet) {
+                    NavmarkItems::ItemSet itemSet, bool bReadStates) {
     // Room up front for about one item per progress step of the site's model: bounded by what
     // the page already holds, and more items still fit.
     ScanReport report =
         ScanItems(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, itemSet,
-                  fnProgress, static_cast<std::size_t>(site.ProgressSteps()));
+                  fnProgress, static_cast<std::size_t>(site.ProgressSteps()), bReadStates);
     for (const auto& strStatus : site.page.StatusTexts()) {
         report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
     }

@@ -27,10 +27,11 @@ ScanResult ResultOf(const NavmarkBrowser::LoadedSite& site);
 // Runs a scan of the page with its browser object and nMaxItems as the item total: the
 // facade's (the classic item set; every item is read during its item-added event, the text is
 // there only then) or the tools' own (the all item set, which writes nothing), then reads the
-// items' states. The labels written are located only with bLocateLabels (for output that
-// shows them).
+// items' states (only with bReadStates). The labels written are located only with
+// bLocateLabels (for output that shows them).
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
                     const ProgressObserver& fnProgress, bool bLocateLabels = true,
-                    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic);
+                    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic,
+                    bool bReadStates = true);
 
 } // namespace NavmarkCli

@@ -52,8 +52,10 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
             const int nMaxItems =
                 options.optMaxItems.value_or(NavmarkBrowser::CountProgressSteps(pDocument.Get()));
             ProgressBar bar(err, bErrTerminal);
-            scan.report = ScanItems(pBrowser.Get(), pDocument.Get(), nMaxItems, options.itemSet,
-                                    [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); });
+            scan.report = ScanItems(
+                pBrowser.Get(), pDocument.Get(), nMaxItems, options.itemSet,
+                [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); }, 0,
+                options.format != OutputFormat::Table);
         }
         if (!browser.IsConnected()) {
             throw NavmarkChromium::ChromiumError("the browser ended during the scan");

@@ -50,10 +50,11 @@ std::string Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal
     ScanResult result = ResultOf(site);
     {
         ProgressBar bar(err, bErrTerminal);
-        // Only the JSON output shows where the labels went.
+        // Only the JSON output shows where the labels went; the table shows no states.
         result.report = ScanPage(
             site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); },
-            options.format == OutputFormat::Json, options.itemSet);
+            options.format == OutputFormat::Json, options.itemSet,
+            options.format != OutputFormat::Table);
     }
 
     if (!options.pathWriteDir.empty()) {
