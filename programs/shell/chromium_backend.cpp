@@ -15,9 +15,10 @@ namespace NavmarkShell {
 namespace {
 
 // Finds the element an item stands for and acts on it. Its arguments: the frames that lead from
-// the world's document to the item's, the item's kind (its number), main and sub index, the
-// action, the text, the option number (-1: by text), the item rules (item_rules.h) and the item
-// set. Answers {done: text} or {refused, code, message}.
+// the world's document to the item's, the item's kind (its number: Link 0, Ref 1, Applet 2,
+// ComboBox 9, Embed 10, the other form fields as item_rules.h numbers them), main and sub
+// index, the action, the text, the option number (-1: by text), the item rules (item_rules.h)
+// and the item set. Answers {done: text} or {refused, code, message}.
 constexpr const char* kAct =
     R"js(function (path, kind, main, sub, action, text, option, rules, set) {
   const refuse = (code, message) => ({ refused: true, code, message });

@@ -52,8 +52,9 @@ bool HasKind(const ElementNode& element, LinkKind kind, NavmarkItems::ItemSet it
     case LinkKind::Ref:
         return element.kind == ElementKind::Anchor;
     case LinkKind::Embed:
+        return element.kind == ElementKind::Embed;
     case LinkKind::Applet:
-        return true;
+        return element.kind == ElementKind::Object;
     default:
         return static_cast<int>(ClassOf(element, itemSet).kind) == static_cast<int>(kind);
     }
