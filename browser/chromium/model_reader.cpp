@@ -470,6 +470,11 @@ private:
                 element.optValue = Text(value);
                 return;
             }
+            if (nIndex == 7) {
+                // The rendered text, as a link's comes with the model.
+                element.optInnerText = Text(value);
+                return;
+            }
             if (nIndex >= 5 && PlaceControlField(element, nIndex - 5, value)) {
                 return;
             }

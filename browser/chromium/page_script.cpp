@@ -44,7 +44,7 @@ const flags = (el) => (el.checked ? 1 : 0) | (el.disabled ? 2 : 0) | (el.require
 // An element as an array: [number, tag, foreign (1) or not (0), then by tag: A and AREA the
 // address; INPUT the type, value and alt text, then name, states and value now; SELECT its
 // options, type, name and states; OPTION the text and whether it is selected; TEXTAREA its
-// value, name and states; BUTTON its type, value, name and states; EMBED, OBJECT and APPLET
+// value, name and states; BUTTON its type, value, name, states and rendered text; EMBED, OBJECT and APPLET
 // the name]; nulls at the end are left out. Arrays
 // keep the snapshot small. A select's options go into listed (when given) with their numbers.
 const describe = (entry, el, listed) => {
@@ -65,7 +65,9 @@ const describe = (entry, el, listed) => {
       }), well(el.type), attribute(el, 'name'), flags(el));
       break;
     case 'TEXTAREA': m.push(well(el.value), attribute(el, 'name'), flags(el)); break;
-    case 'BUTTON': m.push(well(el.type), attribute(el, 'value'), attribute(el, 'name'), flags(el)); break;
+    case 'BUTTON':
+      m.push(well(el.type), attribute(el, 'value'), attribute(el, 'name'), flags(el), text(el));
+      break;
     case 'OPTION': m.push(well(el.text), el.selected); break;
     case 'EMBED': case 'OBJECT': case 'APPLET': m.push(attribute(el, 'name')); break;
   }
