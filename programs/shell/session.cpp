@@ -6,6 +6,7 @@
 #include "programs/shell/shell_error.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace NavmarkShell {
@@ -139,25 +140,26 @@ Session::Session(PageBackend& backend, NavmarkCli::ProgressObserver fnProgress)
 
 PageScan Session::Rescan() {
     PageScan scan = m_backend.Scan(m_fnProgress);
-    // The labels written into the documents shown, by every scan since they were shown.
-    std::vector<std::string> vecAddresses = Addresses(scan);
-    if (vecAddresses != m_vecLabelledAddresses) {
-        m_vecLabels.clear();
-        m_vecLabelledAddresses = std::move(vecAddresses);
-    }
+    // Every label a scan wrote, by its document's address: a page shown again (back, or
+    // restored by the browser) may still hold labels that a scan wrote into it before.
     for (const NavmarkCli::WrittenLabel& label : scan.result.report.vecLabels) {
-        const bool bKnown = std::any_of(m_vecLabels.begin(), m_vecLabels.end(),
-                                        [&label](const NavmarkCli::WrittenLabel& known) {
-                                            return known.nDocIndex == label.nDocIndex &&
-                                                   known.nFormIndex == label.nFormIndex &&
-                                                   known.nElementIndex == label.nElementIndex &&
-                                                   known.strLabel == label.strLabel;
-                                        });
-        if (!bKnown) {
-            m_vecLabels.push_back(label);
-        }
+        m_setLabels.emplace(DocumentAddress(scan, label.nDocIndex), label.nFormIndex,
+                            label.nElementIndex, label.strLabel);
     }
     return scan;
+}
+
+std::vector<NavmarkCli::WrittenLabel> Session::LabelsIn(const PageScan& scan) const {
+    std::vector<NavmarkCli::WrittenLabel> vecLabels;
+    for (const auto& document : scan.result.vecDocuments) {
+        const auto itFirst = m_setLabels.lower_bound({document.strAddress, INT_MIN, INT_MIN, ""});
+        for (auto it = itFirst; it != m_setLabels.end() && std::get<0>(*it) == document.strAddress;
+             ++it) {
+            vecLabels.push_back(
+                {document.nDocIndex, std::get<1>(*it), std::get<2>(*it), std::get<3>(*it)});
+        }
+    }
+    return vecLabels;
 }
 
 const ScannedItem& Session::ItemNumbered(int nItem) const {
@@ -313,7 +315,7 @@ Answer Session::Act(const Command& command) {
     try {
         // No label that the scan wrote reaches a server or stays behind in a page left.
         if (command.action.kind == ActionKind::Press || command.action.kind == ActionKind::Follow) {
-            m_backend.ClearLabels(m_vecLabels);
+            m_backend.ClearLabels(LabelsIn(now));
         }
         strDone = m_backend.Act(item, command.action);
     } catch (const ShellError& error) {
