@@ -1,31 +1,43 @@
 #include "com/collection_access.h"
+#include "com/item_rules.h"
 #include "com/owned_bstr.h"
 #include "engine/navmark_cpp.h"
 
 using namespace NavmarkEngine;
 
-const std::array<WideString, 13> NavmarkCpp::m_arrayTextBoxValues = {
-    OLESTR("str_a"), OLESTR("str_b"), OLESTR("str_c"), OLESTR("str_d"), OLESTR("str_e"),
-    OLESTR("str_f"), OLESTR("str_g"), OLESTR("str_h"), OLESTR("str_s"), OLESTR("str_q"),
-    OLESTR("str_z"), OLESTR("str_x"), OLESTR("str_w"),
-};
-const int NavmarkCpp::m_nArrayTextBoxValuesLength = 13;
-
 namespace {
 
-// The input types that give items, and the prefixes of their texts, with their lengths known
-// when compiling: a comparison with a bare literal would measure it again every time.
-constexpr WideStringView kTypeText = OLESTR("text");
-constexpr WideStringView kTypeReset = OLESTR("reset");
-constexpr WideStringView kTypeButton = OLESTR("button");
-constexpr WideStringView kTypeSubmit = OLESTR("submit");
-constexpr WideStringView kTypeCheckBox = OLESTR("checkbox");
-constexpr WideStringView kTypeRadio = OLESTR("radio");
-constexpr WideStringView kTypeImage = OLESTR("image");
+std::array<WideString, 13> MakeTextBoxLabels() {
+    std::array<WideString, 13> arrayLabels;
+    static_assert(NavmarkItems::kTextBoxLabels.size() == 13);
+    for (std::size_t i = 0; i < arrayLabels.size(); ++i) {
+        for (const char ch : NavmarkItems::kTextBoxLabels[i]) {
+            arrayLabels[i].push_back(static_cast<OLECHAR>(ch));
+        }
+    }
+    return arrayLabels;
+}
+
 constexpr WideStringView kCheckBoxPrefix = OLESTR("cb_");
 constexpr WideStringView kRadioButtonPrefix = OLESTR("rb_");
 
+static_assert(static_cast<int>(NavmarkItems::FieldKind::Button) ==
+              static_cast<int>(LinkKindEnum::Button));
+static_assert(static_cast<int>(NavmarkItems::FieldKind::TextBox) ==
+              static_cast<int>(LinkKindEnum::TextBox));
+static_assert(static_cast<int>(NavmarkItems::FieldKind::CheckBox) ==
+              static_cast<int>(LinkKindEnum::CheckBox));
+static_assert(static_cast<int>(NavmarkItems::FieldKind::RadioButton) ==
+              static_cast<int>(LinkKindEnum::RadioButton));
+static_assert(static_cast<int>(NavmarkItems::FieldKind::Image) ==
+              static_cast<int>(LinkKindEnum::Image));
+static_assert(static_cast<int>(NavmarkItems::FieldKind::ComboBox) ==
+              static_cast<int>(LinkKindEnum::ComboBox));
+
 } // namespace
+
+const std::array<WideString, 13> NavmarkCpp::m_arrayTextBoxValues = MakeTextBoxLabels();
+const int NavmarkCpp::m_nArrayTextBoxValuesLength = 13;
 
 void NavmarkCpp::AddForms(IHTMLElementCollection* pForms, int nDoc) {
     const LONG nForms = ReadLength(pForms);
@@ -82,23 +94,28 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
     if (!Obtained(pInput->get_type(bstrType.Put()), bstrType)) {
         return;
     }
-    // Exact, case-sensitive comparisons over the whole string, in this order.
-    const WideStringView wstrType = bstrType.View();
-    if (wstrType == kTypeText) {
+    // Exact, case-sensitive comparisons over the whole string, in the table's order.
+    switch (NavmarkItems::ClassicInputKind(bstrType.View())) {
+    case NavmarkItems::FieldKind::TextBox:
         AddTextBox(pInput, nDoc, nFormIndex, nFormElementIndex);
-    } else if (wstrType == kTypeReset || wstrType == kTypeButton || wstrType == kTypeSubmit) {
+        break;
+    case NavmarkItems::FieldKind::Button: {
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
             AddLinkInfo(LinkKindEnum::Button, bstrValue.View(), nDoc, nFormIndex,
                         nFormElementIndex);
         }
-    } else if (wstrType == kTypeCheckBox) {
+        break;
+    }
+    case NavmarkItems::FieldKind::CheckBox: {
         OwnedBstr bstrValue;
         if (Obtained(pInput->get_value(bstrValue.Put()), bstrValue)) {
             AddJoinedLinkInfo(LinkKindEnum::CheckBox, kCheckBoxPrefix, bstrValue.View(), nDoc,
                               nFormIndex, nFormElementIndex);
         }
-    } else if (wstrType == kTypeRadio) {
+        break;
+    }
+    case NavmarkItems::FieldKind::RadioButton: {
         // The value is read in every case; only the first radio button of a form with a value
         // becomes an item.
         OwnedBstr bstrValue;
@@ -107,11 +124,18 @@ void NavmarkCpp::AddInputElement(IHTMLInputElement* pInput, int nDoc, int nFormI
             AddJoinedLinkInfo(LinkKindEnum::RadioButton, kRadioButtonPrefix, bstrValue.View(), nDoc,
                               nFormIndex, nFormElementIndex);
         }
-    } else if (wstrType == kTypeImage) {
+        break;
+    }
+    case NavmarkItems::FieldKind::Image: {
         OwnedBstr bstrAlt;
         if (Obtained(pInput->get_alt(bstrAlt.Put()), bstrAlt)) {
             AddLinkInfo(LinkKindEnum::Image, bstrAlt.View(), nDoc, nFormIndex, nFormElementIndex);
         }
+        break;
+    }
+    case NavmarkItems::FieldKind::ComboBox:
+    case NavmarkItems::FieldKind::None:
+        break;
     }
 }
 

@@ -15,7 +15,19 @@ namespace NavmarkChromium {
 using OptionalText = std::optional<WideString>;
 
 // Which element interfaces an element answers besides IHTMLElement.
-enum class ElementKind { Generic, Anchor, Form, Input, Select, Option, Embed, Object };
+// TextArea and Button answer only the form-control interface (form_control.h) besides it.
+enum class ElementKind {
+    Generic,
+    Anchor,
+    Form,
+    Input,
+    Select,
+    Option,
+    Embed,
+    Object,
+    TextArea,
+    Button
+};
 
 struct ElementModel;
 using ElementList = std::vector<std::shared_ptr<ElementModel>>;
@@ -27,11 +39,16 @@ struct ElementModel {
     std::int64_t nId = -1;
     // The rendered text, when it came with the model (links); else it is read when asked.
     std::optional<OptionalText> optInnerText;
-    OptionalText optHref;   // anchors
-    OptionalText optType;   // inputs
-    OptionalText optValue;  // inputs
-    OptionalText optAlt;    // inputs
-    OptionalText optName;   // embeds and objects
+    OptionalText optHref;  // anchors
+    OptionalText optType;  // inputs
+    OptionalText optValue; // inputs
+    OptionalText optAlt;   // inputs
+    OptionalText optName;  // embeds, objects and form controls
+    // Form controls, as the browser shows them: the control's type (an input's type,
+    // "textarea", "select-one", ...), its value now, and its states (form_control.h's flags).
+    OptionalText optControlType;
+    OptionalText optCurrentValue;
+    int nFlags = 0;
     OptionalText optText;   // options
     bool bSelected = false; // options
     // Every element inside, in tree order: with the model for forms, else read when asked.

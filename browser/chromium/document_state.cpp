@@ -211,15 +211,18 @@ std::shared_ptr<const ElementList> DocumentState::ReadAll(const ElementModel& el
     }
 }
 
-HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValue) {
+HRESULT DocumentState::WriteValue(ElementModel& element, WideStringView wstrValue, bool bRecord) {
     try {
         // Gathered and sent without waiting: the page applies its commands in order, so every
         // later read finds the value there, and a scan need not wait for each of its labels.
         m_pSession->PostValueWrite(m_nWorld, m_nKey, element.nId,
                                    NavmarkText::Utf8FromWide(wstrValue));
         element.optValue = WideString(wstrValue);
-        m_pSession->RecordWrittenValue(WrittenValue{m_nRecord, element.nForm, element.nFormElement,
-                                                    Describe(), WideString(wstrValue)});
+        element.optCurrentValue = WideString(wstrValue);
+        if (bRecord) {
+            m_pSession->RecordWrittenValue(WrittenValue{
+                m_nRecord, element.nForm, element.nFormElement, Describe(), WideString(wstrValue)});
+        }
         return S_OK;
     } catch (const std::exception& error) {
         NoteFailure("writing a field's value", error);

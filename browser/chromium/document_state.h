@@ -40,7 +40,8 @@ public:
     // Live reads and writes of one element of this document.
     std::optional<OptionalText> ReadInnerText(const ElementModel& element);
     std::shared_ptr<const ElementList> ReadAll(const ElementModel& element);
-    HRESULT WriteValue(ElementModel& element, WideStringView wstrValue);
+    // A write is recorded among the values written (the scan's labels) with bRecord.
+    HRESULT WriteValue(ElementModel& element, WideStringView wstrValue, bool bRecord = true);
 
     // The description of the document for messages: its address once read.
     std::string Describe() const;

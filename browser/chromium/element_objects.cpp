@@ -1,6 +1,7 @@
 // Element objects (answering the interfaces of their kind) and element collections.
 #include "browser/chromium/com_object.h"
 #include "browser/chromium/objects.h"
+#include "browser/common/form_control.h"
 #include "browser/text/utf_text.h"
 
 namespace NavmarkChromium {
@@ -14,6 +15,7 @@ class ElementObject final : public IHTMLElement,
                             public IHTMLOptionElement,
                             public IHTMLEmbedElement,
                             public IHTMLObjectElement,
+                            public INavmarkFormControl,
                             private ComObject {
 public:
     ElementObject(std::shared_ptr<DocumentState> pDocument, std::shared_ptr<ElementModel> pElement)
@@ -34,12 +36,20 @@ public:
             return Answer(riid, ppv,
                           {identity,
                            dispatch,
-                           {&IID_IHTMLInputElement, static_cast<IHTMLInputElement*>(this)}});
+                           {&IID_IHTMLInputElement, static_cast<IHTMLInputElement*>(this)},
+                           {&IID_INavmarkFormControl, static_cast<INavmarkFormControl*>(this)}});
         case ElementKind::Select:
             return Answer(riid, ppv,
                           {identity,
                            dispatch,
-                           {&IID_IHTMLSelectElement, static_cast<IHTMLSelectElement*>(this)}});
+                           {&IID_IHTMLSelectElement, static_cast<IHTMLSelectElement*>(this)},
+                           {&IID_INavmarkFormControl, static_cast<INavmarkFormControl*>(this)}});
+        case ElementKind::TextArea:
+        case ElementKind::Button:
+            return Answer(riid, ppv,
+                          {identity,
+                           dispatch,
+                           {&IID_INavmarkFormControl, static_cast<INavmarkFormControl*>(this)}});
         case ElementKind::Option:
             return Answer(riid, ppv,
                           {identity,
@@ -139,8 +149,31 @@ public:
     }
     HRESULT get_text(BSTR* p) override { return PutString(m_pElement->optText, p); }
 
-    // IHTMLEmbedElement and IHTMLObjectElement
+    // IHTMLEmbedElement and IHTMLObjectElement, and INavmarkFormControl
     HRESULT get_name(BSTR* p) override { return PutString(m_pElement->optName, p); }
+
+    // INavmarkFormControl
+    HRESULT get_controlType(BSTR* p) override { return PutString(m_pElement->optControlType, p); }
+    HRESULT get_flags(LONG* p) override {
+        if (p == nullptr) {
+            return E_POINTER;
+        }
+        *p = static_cast<LONG>(m_pElement->nFlags);
+        return S_OK;
+    }
+    HRESULT get_currentValue(BSTR* p) override {
+        return PutString(m_pElement->kind == ElementKind::Button ? m_pElement->optValue
+                                                                 : m_pElement->optCurrentValue,
+                         p);
+    }
+    // Through the same batch of writes as put_value, but not recorded as a label the scan wrote.
+    HRESULT put_currentValue(BSTR v) override {
+        return Guarded([&] {
+            return m_pDocument->WriteValue(
+                *m_pElement, v == nullptr ? WideStringView() : WideStringView(v, SysStringLen(v)),
+                false);
+        });
+    }
 
 private:
     std::shared_ptr<DocumentState> m_pDocument;

@@ -2,6 +2,7 @@
 
 #include "browser/chromium/chromium_error.h"
 #include "browser/text/utf_text.h"
+#include "com/item_rules.h"
 
 #include <cstdint>
 #include <limits>
@@ -33,6 +34,12 @@ ElementKind KindOfTag(const std::string& strTag) {
     }
     if (strTag == "OPTION") {
         return ElementKind::Option;
+    }
+    if (strTag == "TEXTAREA") {
+        return ElementKind::TextArea;
+    }
+    if (strTag == "BUTTON") {
+        return ElementKind::Button;
     }
     if (strTag == "EMBED") {
         return ElementKind::Embed;
@@ -366,6 +373,27 @@ private:
         }
     }
 
+    // A form control's fields after those of its tag: its name, its states and (inputs) its
+    // value now, at positions 0, 1 and 2 from where they start.
+    static bool PlaceControlField(ElementModel& element, std::size_t nField, const Value& value) {
+        switch (nField) {
+        case 0:
+            element.optName = Text(value);
+            return true;
+        case 1:
+            if (value.type != Value::Type::Integer) {
+                WrongShape("a control's states");
+            }
+            element.nFlags = static_cast<int>(value.n);
+            return true;
+        case 2:
+            element.optCurrentValue = Text(value);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void PlaceInElement(Level& level, std::size_t nIndex, const Value& value) {
         ElementModel& element = *level.pElement;
         if (nIndex == 0) {
@@ -405,6 +433,8 @@ private:
             if (nIndex == 3) {
                 if (value.type == Value::Type::String) {
                     element.optType = NavmarkText::WideFromUtf8(KnownInputType(*value.pStr));
+                    element.optControlType = NavmarkText::WideFromUtf8(
+                        std::string(NavmarkItems::InputType(*value.pStr)));
                     return;
                 }
                 break;
@@ -417,6 +447,37 @@ private:
                 element.optAlt = Text(value);
                 return;
             }
+            if (nIndex >= 6 && PlaceControlField(element, nIndex - 6, value)) {
+                return;
+            }
+            break;
+        case ElementKind::TextArea:
+            if (nIndex == 3) {
+                element.optControlType = u"textarea";
+                element.optCurrentValue = Text(value);
+                return;
+            }
+            if (nIndex >= 4 && PlaceControlField(element, nIndex - 4, value)) {
+                return;
+            }
+            break;
+        case ElementKind::Button:
+            if (nIndex == 3) {
+                element.optControlType = Text(value);
+                return;
+            }
+            if (nIndex == 4) {
+                element.optValue = Text(value);
+                return;
+            }
+            if (nIndex == 7) {
+                // The rendered text, as a link's comes with the model.
+                element.optInnerText = Text(value);
+                return;
+            }
+            if (nIndex >= 5 && PlaceControlField(element, nIndex - 5, value)) {
+                return;
+            }
             break;
         case ElementKind::Select:
             if (nIndex == 3) {
@@ -424,6 +485,13 @@ private:
                     WrongShape("a select's options");
                 }
                 StartList(Part::Elements, element.vecOptions, true);
+                return;
+            }
+            if (nIndex == 4) {
+                element.optControlType = Text(value);
+                return;
+            }
+            if (nIndex >= 5 && PlaceControlField(element, nIndex - 5, value)) {
                 return;
             }
             break;

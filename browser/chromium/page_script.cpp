@@ -1,5 +1,7 @@
 #include "browser/chromium/page_script.h"
 
+#include "com/item_rules.h"
+
 #include <nlohmann/json.hpp>
 
 namespace NavmarkChromium::PageScript {
@@ -8,11 +10,14 @@ namespace {
 
 // Defines globalThis.__navmark once per world and yields it. Elements are kept per document
 // key, so that later reads and writes reach the very element that the model describes.
-constexpr std::string_view kPrelude = R"js((() => {
+constexpr std::string_view kPreludeStart = R"js((() => {
 if (globalThis.__navmark) return globalThis.__navmark;
 const docs = new Map();
 const html = 'http://www.w3.org/1999/xhtml';
 const blank = /^[ \t\n\f\r]*$/;
+const rules = )js";
+// Then the item rules, then:
+constexpr std::string_view kPreludeEnd = R"js(;
 const well = (s) => (s == null ? null : String(s).toWellFormed());
 // The browser's inner text, line breaks as CR LF; none when it is white space only.
 const text = (el) => {
@@ -25,9 +30,13 @@ const attribute = (el, name) => well(el.getAttribute(name));
 // it does not know as text): null while it has neither a value attribute nor a value of its
 // own.
 const value = (el) => (el.hasAttribute('value') || el.value !== '' ? well(el.value) : null);
+// A form control's states: checked 1, disabled 2, required 4.
+const flags = (el) => (el.checked ? 1 : 0) | (el.disabled ? 2 : 0) | (el.required ? 4 : 0);
 // An element as an array: [number, tag, foreign (1) or not (0), then by tag: A and AREA the
-// address; INPUT the type, value and alt text; SELECT its options; OPTION the text and whether
-// it is selected; EMBED, OBJECT and APPLET the name]; nulls at the end are left out. Arrays
+// address; INPUT the type, value and alt text, then name, states and value now; SELECT its
+// options, type, name and states; OPTION the text and whether it is selected; TEXTAREA its
+// value, name and states; BUTTON its type, value, name, states and rendered text; EMBED, OBJECT and APPLET
+// the name]; nulls at the end are left out. Arrays
 // keep the snapshot small. A select's options go into listed (when given) with their numbers.
 const describe = (entry, el, listed) => {
   const t = well(el.tagName).toUpperCase();
@@ -35,13 +44,20 @@ const describe = (entry, el, listed) => {
   if (el.namespaceURI !== html) { m[2] = 1; return m; }
   switch (t) {
     case 'A': case 'AREA': m.push(el.hasAttribute('href') ? well(el.href) : null); break;
-    case 'INPUT': m.push(String(el.type).toLowerCase(), value(el), attribute(el, 'alt')); break;
+    case 'INPUT':
+      m.push(String(el.type).toLowerCase(), value(el), attribute(el, 'alt'), attribute(el, 'name'),
+        flags(el), well(el.value));
+      break;
     case 'SELECT':
       m.push(Array.from(el.options, (o) => {
         const d = describe(entry, o);
         listed?.set(o, d[0]);
         return d;
-      }));
+      }), well(el.type), attribute(el, 'name'), flags(el));
+      break;
+    case 'TEXTAREA': m.push(well(el.value), attribute(el, 'name'), flags(el)); break;
+    case 'BUTTON':
+      m.push(well(el.type), attribute(el, 'value'), attribute(el, 'name'), flags(el), text(el));
       break;
     case 'OPTION': m.push(well(el.text), el.selected); break;
     case 'EMBED': case 'OBJECT': case 'APPLET': m.push(attribute(el, 'name')); break;
@@ -104,6 +120,12 @@ return (globalThis.__navmark = {
 });
 })())js";
 
+const std::string& Prelude() {
+    static const std::string strPrelude =
+        std::string(kPreludeStart) + NavmarkItems::ScriptRuleTable() + std::string(kPreludeEnd);
+    return strPrelude;
+}
+
 std::string Call(std::string_view strBody) {
     std::string str = "JSON.stringify(globalThis.__navmark.";
     str.append(strBody);
@@ -120,7 +142,7 @@ std::string Quoted(std::string_view strUtf8) {
 
 std::string ReadDocument(const DocumentLocator& locator, std::int64_t nKey) {
     std::string str = "(() => { const nm = ";
-    str.append(kPrelude);
+    str.append(Prelude());
     str.append("; return JSON.stringify(nm.read(");
     if (locator.bInFrame) {
         str += "nm.frame(" + std::to_string(locator.nParentKey) + ", " +

@@ -5,6 +5,7 @@
 #include "browser/html/rendered_text.h"
 #include "browser/text/utf_text.h"
 #include "browser/url/uri_text.h"
+#include "com/item_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -17,22 +18,31 @@ namespace NavmarkBrowser {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kInputTypes{"text",   "password", "checkbox", "radio",
-                                                       "submit", "reset",    "file",     "hidden",
-                                                       "image",  "button"};
-
-std::string InputType(const GumboNode& input) {
+// The input's type attribute in lower case; "text" when it has none.
+std::string LowerInputType(const GumboNode& input) {
     const std::optional<std::string> optType = AttributeValue(input, "type");
-    if (!optType) {
-        return "text";
-    }
-    const std::string strType = AsciiLower(*optType);
-    for (const std::string_view strKnown : kInputTypes) {
-        if (strType == strKnown) {
-            return strType;
+    return optType ? AsciiLower(*optType) : std::string("text");
+}
+
+// A button's type: "submit" unless it says "reset" or "button".
+std::string ButtonType(const GumboNode& button) {
+    const std::optional<std::string> optType = AttributeValue(button, "type");
+    const std::string strType = optType ? AsciiLower(*optType) : std::string();
+    return strType == "reset" || strType == "button" ? strType : std::string("submit");
+}
+
+// The text a textarea holds: its text children (the parser has dropped a first line break).
+WideString TextAreaText(const GumboNode& textarea) {
+    std::string strText;
+    const GumboVector& children = ChildrenOf(textarea);
+    for (unsigned int i = 0; i < children.length; ++i) {
+        const GumboNode& child = ChildAt(children, i);
+        if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE ||
+            child.type == GUMBO_NODE_CDATA) {
+            strText += child.v.text.text;
         }
     }
-    return "text";
+    return NavmarkText::WideFromUtf8(strText);
 }
 
 OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
@@ -84,6 +94,10 @@ ElementKind KindOf(const GumboNode& element) {
         return ElementKind::Input;
     case GUMBO_TAG_SELECT:
         return ElementKind::Select;
+    case GUMBO_TAG_TEXTAREA:
+        return ElementKind::TextArea;
+    case GUMBO_TAG_BUTTON:
+        return ElementKind::Button;
     case GUMBO_TAG_OPTION:
         return ElementKind::Option;
     case GUMBO_TAG_EMBED:
@@ -207,8 +221,10 @@ private:
         }
         switch (node.kind) {
         case ElementKind::Input: {
-            const std::string strType = InputType(element);
+            const std::string strLowerType = LowerInputType(element);
+            const std::string_view strType = NavmarkItems::ClassicInputType(strLowerType);
             node.optType = NavmarkText::WideFromUtf8(strType);
+            node.optControlType = NavmarkText::WideFromUtf8(NavmarkItems::InputType(strLowerType));
             // The value as the browser cleans it by the type the page wrote, which the
             // modelled browser may read as text.
             InputValueAttributes attributes;
@@ -226,9 +242,25 @@ private:
                 node.optValue = u"on";
             }
             node.optAlt = OptionalAttribute(element, "alt");
+            node.bChecked = HasAttribute(element, "checked");
+            DescribeControl(element, node);
             break;
         }
+        case ElementKind::TextArea:
+            node.optControlType = u"textarea";
+            node.optValue = TextAreaText(element);
+            DescribeControl(element, node);
+            break;
+        case ElementKind::Button:
+            node.optControlType = NavmarkText::WideFromUtf8(ButtonType(element));
+            node.optValue = OptionalAttribute(element, "value");
+            node.optInnerText = RenderedText(element);
+            DescribeControl(element, node);
+            break;
         case ElementKind::Select:
+            node.optControlType =
+                HasAttribute(element, "multiple") ? u"select-multiple" : u"select-one";
+            DescribeControl(element, node);
             for (OptionState& option : SelectOptions(element)) {
                 // Options are also elements of a form that may hold them: always kept.
                 const bool bShared = std::exchange(m_bShared, true);
@@ -252,6 +284,13 @@ private:
         case ElementKind::Form:
             break;
         }
+    }
+
+    // What every form control has: its name and whether it is disabled or required.
+    static void DescribeControl(const GumboNode& element, ElementNode& node) {
+        node.optName = OptionalAttribute(element, "name");
+        node.bDisabled = HasAttribute(element, "disabled");
+        node.bRequired = HasAttribute(element, "required");
     }
 
     // Where the input's value attribute stands in the original source (the tree points into

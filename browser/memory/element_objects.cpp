@@ -1,4 +1,5 @@
 // Element objects (answering the interfaces of their kind) and element collections.
+#include "browser/common/form_control.h"
 #include "browser/memory/com_object.h"
 #include "browser/memory/objects.h"
 
@@ -13,6 +14,7 @@ class ElementObject final : public NotImplementedBase<IHTMLElement>,
                             public NotImplementedBase<IHTMLOptionElement>,
                             public NotImplementedBase<IHTMLEmbedElement>,
                             public NotImplementedBase<IHTMLObjectElement>,
+                            public INavmarkFormControl,
                             private ComObject {
 public:
     ElementObject(std::shared_ptr<PageState> pState, std::shared_ptr<ElementNode> pElement)
@@ -34,12 +36,20 @@ public:
             return DoQuery(riid, ppv, faults,
                            {{&IID_IHTMLElement, pIdentity},
                             {&IID_IDispatch, pElement},
-                            {&IID_IHTMLInputElement, static_cast<IHTMLInputElement*>(this)}});
+                            {&IID_IHTMLInputElement, static_cast<IHTMLInputElement*>(this)},
+                            {&IID_INavmarkFormControl, static_cast<INavmarkFormControl*>(this)}});
         case ElementKind::Select:
             return DoQuery(riid, ppv, faults,
                            {{&IID_IHTMLElement, pIdentity},
                             {&IID_IDispatch, pElement},
-                            {&IID_IHTMLSelectElement, static_cast<IHTMLSelectElement*>(this)}});
+                            {&IID_IHTMLSelectElement, static_cast<IHTMLSelectElement*>(this)},
+                            {&IID_INavmarkFormControl, static_cast<INavmarkFormControl*>(this)}});
+        case ElementKind::TextArea:
+        case ElementKind::Button:
+            return DoQuery(riid, ppv, faults,
+                           {{&IID_IHTMLElement, pIdentity},
+                            {&IID_IDispatch, pElement},
+                            {&IID_INavmarkFormControl, static_cast<INavmarkFormControl*>(this)}});
         case ElementKind::Option:
             return DoQuery(riid, ppv, faults,
                            {{&IID_IHTMLElement, pIdentity},
@@ -145,9 +155,32 @@ public:
         return PutString(m_pElement->optText, p, Enter(Operation::get_text));
     }
 
-    // IHTMLEmbedElement and IHTMLObjectElement
+    // IHTMLEmbedElement and IHTMLObjectElement, and INavmarkFormControl
     HRESULT STDMETHODCALLTYPE get_name(BSTR* p) override {
         return PutString(m_pElement->optName, p, Enter(Operation::get_name));
+    }
+
+    // INavmarkFormControl: read by the tools only, so neither counted nor faulted.
+    HRESULT STDMETHODCALLTYPE get_controlType(BSTR* p) override {
+        return PutString(m_pElement->optControlType, p, std::nullopt);
+    }
+    HRESULT STDMETHODCALLTYPE get_flags(LONG* p) override {
+        if (p == nullptr) {
+            return E_POINTER;
+        }
+        *p = (m_pElement->bChecked ? kFormControlChecked : 0) |
+             (m_pElement->bDisabled ? kFormControlDisabled : 0) |
+             (m_pElement->bRequired ? kFormControlRequired : 0);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_currentValue(BSTR* p) override {
+        return PutString(m_pElement->optValue, p, std::nullopt);
+    }
+    HRESULT STDMETHODCALLTYPE put_currentValue(BSTR v) override {
+        return OrOutOfMemory([&] {
+            m_pElement->optValue = v == nullptr ? WideString() : WideString(v, SysStringLen(v));
+            return S_OK;
+        });
     }
 
 private:

@@ -15,7 +15,20 @@ namespace NavmarkBrowser {
 using OptionalText = std::optional<WideString>;
 
 // Which element interfaces an element answers besides IHTMLElement.
-enum class ElementKind { Generic, Anchor, Form, Input, Select, Option, Embed, Object };
+// TextArea and Button answer only the form-control interface (form_control.h) besides it: the
+// scanned browser has no interface of its own for them.
+enum class ElementKind {
+    Generic,
+    Anchor,
+    Form,
+    Input,
+    Select,
+    Option,
+    Embed,
+    Object,
+    TextArea,
+    Button
+};
 
 struct ElementNode;
 struct DocumentNode;
@@ -31,11 +44,18 @@ struct ElementNode {
     ElementKind kind;
     WideString strTagName;
     OptionalText optInnerText;
-    OptionalText optHref;   // anchors
-    OptionalText optType;   // inputs
-    OptionalText optValue;  // inputs
-    OptionalText optAlt;    // inputs
-    OptionalText optName;   // embeds and objects
+    OptionalText optHref;  // anchors
+    OptionalText optType;  // inputs
+    OptionalText optValue; // inputs
+    OptionalText optAlt;   // inputs
+    OptionalText optName;  // embeds, objects and form controls
+    // Form controls (inputs, selects, textareas, buttons), as today's browsers show them:
+    // their type (InputType of item_rules.h; "textarea", "select-one", "select-multiple", or a
+    // button's type), and their states.
+    OptionalText optControlType;
+    bool bChecked = false;
+    bool bDisabled = false;
+    bool bRequired = false;
     OptionalText optText;   // options
     bool bSelected = false; // options
     CollectionNode all;     // forms: every element inside, in tree order

@@ -2,6 +2,7 @@
 
 #include "browser/text/utf_text.h"
 #include "facade/navmark_managed_cpp.h"
+#include "programs/common/item_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,9 +53,13 @@ private:
             throw std::logic_error("the facade does not answer for the item just added");
         }
         m_report.vecItems.push_back(
-            {nItem, static_cast<NavmarkIEHelper::LinkKind>(info.LinkKind), info.DocIndex,
-             info.MainIndex, info.SubIndex,
-             NavmarkText::Utf8FromWide(WideStringView(m_wstrText.data(), m_nTextLength))});
+            {nItem,
+             static_cast<NavmarkIEHelper::LinkKind>(info.LinkKind),
+             info.DocIndex,
+             info.MainIndex,
+             info.SubIndex,
+             NavmarkText::Utf8FromWide(WideStringView(m_wstrText.data(), m_nTextLength)),
+             {}});
     }
 
     // The text of item nItem into m_wstrText (m_nTextLength units), which grows when a text
@@ -155,12 +160,13 @@ ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
 }
 
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
-                    const ProgressObserver& fnProgress, bool bLocateLabels) {
+                    const ProgressObserver& fnProgress, bool bLocateLabels,
+                    NavmarkItems::ItemSet itemSet, bool bReadStates) {
     // Room up front for about one item per progress step of the site's model: bounded by what
     // the page already holds, and more items still fit.
     ScanReport report =
-        ScanObjects(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, fnProgress,
-                    static_cast<std::size_t>(site.ProgressSteps()));
+        ScanItems(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, itemSet,
+                  fnProgress, static_cast<std::size_t>(site.ProgressSteps()), bReadStates);
     for (const auto& strStatus : site.page.StatusTexts()) {
         report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
     }

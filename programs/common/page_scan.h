@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browser/html/site_loader.h"
+#include "com/item_rules.h"
 #include "programs/common/scan_result.h"
 
 #include <cstddef>
@@ -23,10 +24,14 @@ ScanReport ScanObjects(IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems,
 // The documents, refused frames and warnings of the loaded site, as a result without its scan.
 ScanResult ResultOf(const NavmarkBrowser::LoadedSite& site);
 
-// Runs a facade scan of the page with its browser object and nMaxItems as the item total.
-// Every item is read during its item-added event (the text is there only then). The labels
-// written are located only with bLocateLabels (for output that shows them).
+// Runs a scan of the page with its browser object and nMaxItems as the item total: the
+// facade's (the classic item set; every item is read during its item-added event, the text is
+// there only then) or the tools' own (the all item set, which writes nothing), then reads the
+// items' states (only with bReadStates). The labels written are located only with
+// bLocateLabels (for output that shows them).
 ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
-                    const ProgressObserver& fnProgress, bool bLocateLabels = true);
+                    const ProgressObserver& fnProgress, bool bLocateLabels = true,
+                    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic,
+                    bool bReadStates = true);
 
 } // namespace NavmarkCli

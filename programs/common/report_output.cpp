@@ -1,6 +1,7 @@
 #include "programs/common/report_output.h"
 
 #include "facade/link_kind_name.h"
+#include "programs/common/item_state_output.h"
 #include "programs/common/json_writer.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/terminal_text.h"
@@ -51,7 +52,7 @@ std::string Counted(std::size_t nCount, std::string_view strNoun) {
 
 } // namespace
 
-std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
+std::string FormatItemRows(const std::vector<ScannedItem>& vecItems, bool bStates) {
     const std::vector<std::string> vecHeader{"#", "kind", "doc", "main", "sub", "text"};
     std::vector<std::vector<std::string>> vecRows;
     for (const ScannedItem& item : vecItems) {
@@ -59,6 +60,11 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
                            std::string(NavmarkIEHelper::LinkKindName(item.kind)),
                            std::to_string(item.nDocIndex), std::to_string(item.nMainIndex),
                            std::to_string(item.nSubIndex), Escaped(item.strText, false)});
+        if (bStates) {
+            if (std::string strState = StateSummary(item.state); !strState.empty()) {
+                vecRows.back().back() += "  [" + strState + "]";
+            }
+        }
     }
     std::vector<std::size_t> vecWidths;
     for (const std::string& strTitle : vecHeader) {
@@ -85,8 +91,8 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems) {
     return strOut;
 }
 
-std::string FormatTable(const ScanResult& result, bool bStatus) {
-    std::string strOut = FormatItemRows(result.report.vecItems);
+std::string FormatTable(const ScanResult& result, bool bStatus, bool bStates) {
+    std::string strOut = FormatItemRows(result.report.vecItems, bStates);
     strOut += "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
               Counted(result.vecDocuments.size(), "document") + " (" +
               Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),
@@ -126,11 +132,14 @@ std::string FormatTable(const ScanResult& result, bool bStatus) {
 }
 
 std::string FormatTsv(const ScanResult& result, bool bStatus) {
-    std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext\n";
+    std::string strOut = "index\tkind\tdocument\tmain\tsub\ttext";
+    strOut += kStateTsvHeader;
+    strOut += '\n';
     // Each row is written in place (about 24 bytes besides the text).
     std::size_t nBytes = strOut.size();
     for (const ScannedItem& item : result.report.vecItems) {
-        nBytes += item.strText.size() + 48;
+        nBytes +=
+            item.strText.size() + (item.state.optAddress ? item.state.optAddress->size() : 0) + 64;
     }
     strOut.reserve(nBytes);
     // The numbers of a row, each followed by a tab, go through a buffer: one append for each
@@ -155,6 +164,7 @@ std::string FormatTsv(const ScanResult& result, bool bStatus) {
         places.Add(item.nSubIndex);
         strOut.append(places.arrChars.data(), places.pEnd);
         AppendEscapedText(strOut, item.strText, true);
+        AppendStateTsv(strOut, item.state);
         strOut += '\n';
     }
     // Status texts are rows of the same columns, of the kind "Status", with the text alone.
@@ -171,7 +181,7 @@ std::string IncompleteText(const ScannedDocument& document) {
            ") is not loaded whole: " + document.strIncomplete;
 }
 
-std::string FormatJson(const ScanResult& result) {
+std::string FormatJson(const ScanResult& result, bool bShowPasswords) {
     std::string strOut;
     JsonWriter json(strOut, 2);
     json.BeginObject();
@@ -191,6 +201,7 @@ std::string FormatJson(const ScanResult& result) {
         json.Member("main_index", item.nMainIndex);
         json.Member("sub_index", item.nSubIndex);
         json.Member("text", item.strText);
+        WriteStateJson(json, item.state, bShowPasswords);
         json.EndObject();
     }
     json.EndArray();

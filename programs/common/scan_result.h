@@ -14,6 +14,24 @@
 
 namespace NavmarkCli {
 
+// What a user needs to see of an item's element besides its text (UTF-8 throughout).
+struct ItemState {
+    std::optional<std::string> optAddress; // links and refs: the target address
+    // Form fields: the type as today's browsers give it ("text", "email", "password",
+    // "textarea", "select-one", "select-multiple", "submit", ...); none elsewhere.
+    std::optional<std::string> optInputType;
+    std::optional<bool> optChecked; // check boxes and radio buttons
+    bool bDisabled = false;         // form fields
+    bool bRequired = false;
+    std::optional<std::string> optGroup;               // radio buttons: the name of their group
+    std::optional<std::string> optValue;               // text boxes: the value they hold now
+    std::optional<std::vector<std::string>> optChosen; // lists: the chosen options' texts
+    bool bTypable = false; // text typed into it becomes its value (a file input: false)
+
+    bool IsPassword() const { return optInputType && *optInputType == "password"; }
+    bool operator==(const ItemState&) const = default;
+};
+
 struct ScannedItem {
     int nIndex = 0;
     NavmarkIEHelper::LinkKind kind = NavmarkIEHelper::LinkKind::Link;
@@ -21,6 +39,7 @@ struct ScannedItem {
     int nMainIndex = 0;
     int nSubIndex = 0;
     std::string strText; // UTF-8
+    ItemState state;
 };
 
 // A label that the scan wrote into a text box.

@@ -5,6 +5,7 @@
 #include "browser/chromium/termination_signals.h"
 #include "browser/common/progress_steps.h"
 #include "programs/common/browser_site.h"
+#include "programs/common/item_reader.h"
 #include "programs/common/loading_progress.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/page_scan.h"
@@ -55,8 +56,10 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
             const int nMaxItems =
                 options.optMaxItems.value_or(NavmarkBrowser::CountProgressSteps(pDocument.Get()));
             ProgressBar bar(err, bErrTerminal);
-            scan.report = ScanObjects(pBrowser.Get(), pDocument.Get(), nMaxItems,
-                                      [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); });
+            scan.report = ScanItems(
+                pBrowser.Get(), pDocument.Get(), nMaxItems, options.itemSet,
+                [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); }, 0,
+                options.format != OutputFormat::Table);
         }
         if (!browser.IsConnected()) {
             throw NavmarkChromium::ChromiumError(browser.WhyDisconnected());

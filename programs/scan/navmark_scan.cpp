@@ -22,7 +22,7 @@ constexpr const char* kProgram = "navmark-scan";
 std::string Format(const ScanResult& result, const ScanOptions& options) {
     switch (options.format) {
     case OutputFormat::Json:
-        return FormatJson(result);
+        return FormatJson(result, options.bShowPasswords);
     case OutputFormat::Tsv:
         return FormatTsv(result, options.bStatus);
     case OutputFormat::Table:
@@ -68,10 +68,11 @@ RunOutput Run(const ScanOptions& options, std::ostream& err, bool bErrTerminal) 
     ScanResult result = ResultOf(site);
     {
         ProgressBar bar(err, bErrTerminal);
-        // Only the JSON output shows where the labels went.
+        // Only the JSON output shows where the labels went; the table shows no states.
         result.report = ScanPage(
             site, nMaxItems, [&bar](int nCurrent, int nMax) { bar.Step(nCurrent, nMax); },
-            options.format == OutputFormat::Json);
+            options.format == OutputFormat::Json, options.itemSet,
+            options.format != OutputFormat::Table);
     }
 
     if (!options.pathWriteDir.empty()) {

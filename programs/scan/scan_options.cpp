@@ -1,5 +1,6 @@
 #include "programs/scan/scan_options.h"
 
+#include "programs/common/item_set_option.h"
 #include "programs/common/page_address.h"
 
 #include <CLI/CLI.hpp>
@@ -95,6 +96,9 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
                        "item's number drawn at its place to FILE; --json lists the items without "
                        "a box")
             ->type_name("FILE");
+    AddItemSetOption(app, options.itemSet);
+    app.add_flag("--show-passwords", options.bShowPasswords,
+                 "with --json: give the values of password boxes too (left out otherwise)");
     browserOptions.AddLimits();
     app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
     // Each option is asked through its own object: the library's look-up by name cannot report

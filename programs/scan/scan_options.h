@@ -1,6 +1,7 @@
 // The command line of navmark-scan.
 #pragma once
 
+#include "com/item_rules.h"
 #include "programs/common/browser_options.h"
 #include "programs/common/usage_error.h"
 
@@ -21,6 +22,8 @@ struct ScanOptions : BrowserOptions {
     std::optional<int> optMaxItems;     // empty: the progress steps the scan will take
     OutputFormat format = OutputFormat::Table;
     bool bStatus = false;
+    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic; // --items
+    bool bShowPasswords = false; // --show-passwords: --json gives password boxes' values
 };
 
 // Options to scan with, or the text that --help or --version asks for.

@@ -1,6 +1,7 @@
 #include "programs/shell/answer_output.h"
 
 #include "facade/link_kind_name.h"
+#include "programs/common/item_state_output.h"
 #include "programs/common/json_writer.h"
 #include "programs/common/marks_file.h"
 #include "programs/common/report_output.h"
@@ -26,7 +27,7 @@ std::string_view ChangeName(ItemChange::What what) {
 }
 
 // Opens the item's object and writes its members; the caller may add more and closes it.
-void WriteItem(JsonWriter& json, const ScannedItem& item) {
+void WriteItem(JsonWriter& json, const ScannedItem& item, bool bShowPasswords) {
     json.BeginObject();
     json.Member("index", item.nIndex);
     json.Member("kind", NavmarkIEHelper::LinkKindName(item.kind));
@@ -34,6 +35,13 @@ void WriteItem(JsonWriter& json, const ScannedItem& item) {
     json.Member("main_index", item.nMainIndex);
     json.Member("sub_index", item.nSubIndex);
     json.Member("text", item.strText);
+    NavmarkCli::WriteStateJson(json, item.state, bShowPasswords);
+}
+
+// The state in brackets after an item's text, where it has one.
+std::string Bracketed(const NavmarkCli::ItemState& state) {
+    const std::string strState = NavmarkCli::StateSummary(state);
+    return strState.empty() ? std::string() : " [" + strState + "]";
 }
 
 } // namespace
@@ -50,17 +58,18 @@ std::string FormatAnswerText(const Answer& answer) {
                       : NavmarkCli::EscapedText(answer.strMessage, false) + "\n";
     }
     if (answer.optScan && answer.bWholeList) {
-        strOut += NavmarkCli::FormatTable(answer.optScan->result, false);
+        strOut += NavmarkCli::FormatTable(answer.optScan->result, false, true);
     } else if (!answer.vecItems.empty()) {
-        strOut += NavmarkCli::FormatItemRows(answer.vecItems);
+        strOut += NavmarkCli::FormatItemRows(answer.vecItems, true);
     }
     for (const ItemChange& change : answer.vecChanges) {
         const ScannedItem& item = change.item;
         strOut += "  " + std::string(ChangeName(change.what)) + " " + std::to_string(item.nIndex) +
                   " " + std::string(NavmarkIEHelper::LinkKindName(item.kind)) + " " +
-                  NavmarkCli::EscapedText(item.strText, false);
+                  NavmarkCli::EscapedText(item.strText, false) + Bracketed(item.state);
         if (change.what == ItemChange::What::Changed) {
-            strOut += " (was " + NavmarkCli::EscapedText(change.strWas, false) + ")";
+            strOut += " (was " + NavmarkCli::EscapedText(change.strWas, false) +
+                      Bracketed(change.stateWas) + ")";
         }
         strOut += "\n";
     }
@@ -71,7 +80,7 @@ std::string FormatAnswerText(const Answer& answer) {
     return strOut;
 }
 
-std::string FormatAnswerJson(const Answer& answer) {
+std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords) {
     std::string strOut;
     JsonWriter json(strOut, -1);
     json.BeginObject();
@@ -95,7 +104,7 @@ std::string FormatAnswerJson(const Answer& answer) {
             json.BeginArray();
             for (const ScannedItem& item :
                  answer.bWholeList ? site.report.vecItems : answer.vecItems) {
-                WriteItem(json, item);
+                WriteItem(json, item, bShowPasswords);
                 json.EndObject();
             }
             json.EndArray();
@@ -141,7 +150,7 @@ std::string FormatAnswerJson(const Answer& answer) {
             json.Key("changes");
             json.BeginArray();
             for (const ItemChange& change : answer.vecChanges) {
-                WriteItem(json, change.item);
+                WriteItem(json, change.item, bShowPasswords);
                 json.Member("change", ChangeName(change.what));
                 if (change.what == ItemChange::What::Changed) {
                     json.Member("was", change.strWas);

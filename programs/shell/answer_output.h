@@ -8,13 +8,15 @@
 
 namespace NavmarkShell {
 
-// The message, the list (as navmark-scan prints it) or the items chosen, and the changes.
+// The message, the list (as navmark-scan prints it, each item's state after its text) or the
+// items chosen, and the changes.
 std::string FormatAnswerText(const Answer& answer);
 // {"ok": true, "message": ..., "items": [...], "changes": [...]} or
 // {"ok": false, "error": {"code": ..., "message": ...}}, on one line. An answer with a page
 // says whether its documents were all loaded whole ("complete"; the whole list also on each
-// document, with the reason where one was not).
-std::string FormatAnswerJson(const Answer& answer);
+// document, with the reason where one was not). Password boxes' values only with
+// bShowPasswords.
+std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords = false);
 // The answer given when the session ran out of memory, before it ends: text kept in the
 // program, so that giving it allocates nothing.
 std::string_view OutOfMemoryAnswerJson() noexcept;

@@ -3,8 +3,8 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/file_address.h"
 #include "browser/common/progress_steps.h"
-#include "facade/link_kind_name.h"
 #include "programs/common/browser_site.h"
+#include "programs/common/item_reader.h"
 #include "programs/common/marks_file.h"
 #include "programs/shell/shell_error.h"
 
@@ -15,9 +15,12 @@ namespace NavmarkShell {
 namespace {
 
 // Finds the element an item stands for and acts on it. Its arguments: the frames that lead from
-// the world's document to the item's, the item's kind, main and sub index, the action, the
-// text and the option number (-1: by text). Answers {done: text} or {refused, code, message}.
-constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text, option) {
+// the world's document to the item's, the item's kind (its number: Link 0, Ref 1, Applet 2,
+// ComboBox 9, Embed 10, the other form fields as item_rules.h numbers them), main and sub
+// index, the action, the text, the option number (-1: by text), the item rules (item_rules.h)
+// and the item set. Answers {done: text} or {refused, code, message}.
+constexpr const char* kAct =
+    R"js(function (path, kind, main, sub, action, text, option, rules, set) {
   const refuse = (code, message) => ({ refused: true, code, message });
   let doc = document;
   for (const i of path) {
@@ -28,20 +31,24 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
     doc = inner;
   }
   let el = null;
-  if (kind === 'Link' || kind === 'Ref') el = doc.links[main] ?? null;
-  else if (kind === 'Embed') el = doc.embeds[main] ?? null;
-  else if (kind === 'Applet') el = doc.querySelectorAll('applet, object')[main] ?? null;
+  if (kind === 0 || kind === 1) el = doc.links[main] ?? null;
+  else if (kind === 10) el = doc.embeds[main] ?? null;
+  else if (kind === 2) el = doc.querySelectorAll('applet, object')[main] ?? null;
   else { const form = doc.forms[main]; el = form ? form.getElementsByTagName('*')[sub] ?? null : null; }
-  const known = ['text', 'password', 'checkbox', 'radio', 'submit', 'reset', 'file', 'hidden',
-    'image', 'button'];
-  const type = el && el.tagName === 'INPUT' ? String(el.type).toLowerCase() : '';
-  const fits = el && ({
-    Link: () => 'href' in el, Ref: () => 'href' in el,
-    TextBox: () => el.tagName === 'INPUT' && (type === 'text' || !known.includes(type)),
-    CheckBox: () => type === 'checkbox', RadioButton: () => type === 'radio',
-    Button: () => type === 'submit' || type === 'reset' || type === 'button',
-    Image: () => type === 'image', ComboBox: () => el.tagName === 'SELECT',
-  }[kind] ?? (() => false))();
+  const type = el && el.namespaceURI === 'http://www.w3.org/1999/xhtml' && 'type' in el
+    ? String(el.type).toLowerCase() : '';
+  // The item set's rule, as the scan applied it.
+  const fieldKind = () => {
+    const tag = el.tagName;
+    if (set === 'classic') {
+      if (tag === 'INPUT') return rules.classic[rules.classicTypes.includes(type) ? type : 'text'] ?? -1;
+      return tag === 'SELECT' ? 9 : -1;
+    }
+    if (tag === 'INPUT') return (rules.inputs[type] ?? rules.inputs.text)[0];
+    return rules.controls[tag]?.[0] ?? -1;
+  };
+  const fits = el && (kind === 0 || kind === 1 ? 'href' in el : kind === 2 || kind === 10 ? true
+    : fieldKind() === kind);
   if (!fits) return refuse('stale', 'the element of the item is no longer in the page');
   const changed = () => {
     el.dispatchEvent(new Event('input', { bubbles: true }));
@@ -61,7 +68,8 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
     }
     case 'check': case 'uncheck': case 'choose': {
       const want = action !== 'uncheck';
-      if (el.checked !== want) el.click();
+      if (el.checked === want) return { done: 'already ' + (want ? 'checked' : 'unchecked') };
+      el.click();
       return { done: el.checked ? 'checked' : 'unchecked' };
     }
     case 'select': {
@@ -71,14 +79,42 @@ constexpr const char* kAct = R"js(function (path, kind, main, sub, action, text,
         return refuse('no_option', 'the list has no option "' + text + '"; its options: ' +
           options.map((o, n) => n + ' "' + o.text + '"').join(', '));
       }
-      el.selectedIndex = i;
+      // A list of several choices takes the option in or out; any other holds it alone.
+      let chose = true;
+      if (el.multiple) { chose = !options[i].selected; options[i].selected = chose; }
+      else el.selectedIndex = i;
       changed();
-      return { done: 'chose option ' + i + ' "' + options[i].text + '"' };
+      return { done: (chose ? 'chose option ' : 'unchose option ') + i + ' "' + options[i].text + '"' };
     }
-    case 'type': el.focus(); el.value = text; changed(); return { done: 'typed into the field' };
+    // The value is written through the browser's writes before; the page hears of it here.
+    case 'typed': el.focus(); changed(); return { done: 'typed into the field' };
   }
   return refuse('bad_request', 'no such action');
 })js";
+
+// The item rules for kAct, from the one table.
+nlohmann::json RulesJson() {
+    nlohmann::json classicTypes = nlohmann::json::array();
+    for (const std::string_view strType : NavmarkItems::kClassicInputTypes) {
+        classicTypes.push_back(std::string(strType));
+    }
+    nlohmann::json classic = nlohmann::json::object();
+    for (const auto& rule : NavmarkItems::kClassicInputRules) {
+        classic[std::string(rule.strType)] = static_cast<int>(rule.kind);
+    }
+    nlohmann::json inputs = nlohmann::json::object();
+    for (const auto& rule : NavmarkItems::kInputRules) {
+        inputs[std::string(rule.strType)] = {static_cast<int>(rule.kind), rule.bTypable};
+    }
+    nlohmann::json controls = nlohmann::json::object();
+    for (const auto& rule : NavmarkItems::kControlRules) {
+        controls[std::string(rule.strTag)] = {static_cast<int>(rule.kind), rule.bTypable};
+    }
+    return {{"classicTypes", classicTypes},
+            {"classic", classic},
+            {"inputs", inputs},
+            {"controls", controls}};
+}
 
 std::string_view ActionName(ActionKind kind) {
     switch (kind) {
@@ -97,7 +133,7 @@ std::string_view ActionName(ActionKind kind) {
     case ActionKind::Type:
         break;
     }
-    return "type";
+    return "typed";
 }
 
 // How long an action waits for a navigation to start: a link to another document or a submit
@@ -128,13 +164,15 @@ PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
         const auto pBrowser = m_browser.Browser();
         const auto pDocument = m_browser.Document();
         const int nMaxItems = NavmarkBrowser::CountProgressSteps(pDocument.Get());
-        scan.result.report =
-            NavmarkCli::ScanObjects(pBrowser.Get(), pDocument.Get(), nMaxItems, fnProgress);
+        scan.result.report = NavmarkCli::ScanItems(pBrowser.Get(), pDocument.Get(), nMaxItems,
+                                                   m_itemSet, fnProgress);
     }
     if (!m_browser.IsConnected()) {
         throw NavmarkChromium::ChromiumError(m_browser.WhyDisconnected());
     }
     NavmarkCli::AddBrowserRecords(m_browser, scan.result);
+    // The documents as this scan read them: the actions find their worlds here.
+    m_vecRecords = m_browser.Documents();
     return scan;
 }
 
@@ -144,21 +182,47 @@ NavmarkCli::MarksReport ChromiumBackend::Marks(const std::vector<NavmarkCli::Sca
 }
 
 std::string ChromiumBackend::Act(const NavmarkCli::ScannedItem& item, const Action& action) {
-    const auto& vecDocuments = m_browser.Documents();
-    if (item.nDocIndex < 0 || static_cast<std::size_t>(item.nDocIndex) >= vecDocuments.size() ||
-        vecDocuments[static_cast<std::size_t>(item.nDocIndex)].nWorld == 0) {
+    if (item.nDocIndex < 0 || static_cast<std::size_t>(item.nDocIndex) >= m_vecRecords.size() ||
+        m_vecRecords[static_cast<std::size_t>(item.nDocIndex)].nWorld == 0) {
         throw ShellError("stale", "the document of item " + std::to_string(item.nIndex) +
                                       " is no longer in the page; nothing was done");
     }
-    const auto& record = vecDocuments[static_cast<std::size_t>(item.nDocIndex)];
+    const NavmarkChromium::DocumentRecord record =
+        m_vecRecords[static_cast<std::size_t>(item.nDocIndex)];
+    const auto gone = [&item] {
+        return ShellError("stale", "item " + std::to_string(item.nIndex) +
+                                       " is no longer in the page; nothing was done");
+    };
+    // The element, through the collections and the rule the scan used; a typed value goes into
+    // it through the browser's writes, as the scan's labels do.
+    {
+        const auto pDocument = m_browser.Document();
+        const auto pElement = NavmarkCli::ElementOf(pDocument.Get(), item, m_itemSet);
+        if (!pElement) {
+            throw gone();
+        }
+        if (action.kind == ActionKind::Type) {
+            if (!NavmarkCli::StateOf(pElement.Get(), item.kind).bTypable) {
+                throw ShellError("wrong_kind", "item " + std::to_string(item.nIndex) +
+                                                   " is a file input: it takes a file that the "
+                                                   "user chooses, not typed text");
+            }
+            if (!NavmarkCli::WriteValue(pElement.Get(), action.strText)) {
+                throw gone();
+            }
+        }
+    }
     const auto call = [&](std::string_view strAction) {
         const nlohmann::json arguments = {record.vecFramePath,
-                                          std::string(NavmarkIEHelper::LinkKindName(item.kind)),
+                                          static_cast<int>(item.kind),
                                           item.nMainIndex,
                                           item.nSubIndex,
                                           std::string(strAction),
                                           action.strText,
-                                          action.optOption.value_or(-1)};
+                                          action.optOption.value_or(-1),
+                                          RulesJson(),
+                                          m_itemSet == NavmarkItems::ItemSet::All ? "all"
+                                                                                  : "classic"};
         const nlohmann::json result = m_browser.CallFunction(record.nWorld, kAct, arguments);
         if (!result.is_object()) {
             throw NavmarkChromium::ChromiumError("the page gave no answer to the action");
@@ -180,9 +244,31 @@ std::string ChromiumBackend::Act(const NavmarkCli::ScannedItem& item, const Acti
         }
     }
     const nlohmann::json result = call(ActionName(action.kind));
-    const std::string strDone = result.value("done", std::string());
+    std::string strDone = result.value("done", std::string());
+    if (strDone.starts_with("already ")) {
+        strDone = "item " + std::to_string(item.nIndex) + " is " + strDone;
+    } else if (strDone == "checked" || strDone == "unchecked") {
+        strDone += " item " + std::to_string(item.nIndex);
+    }
     m_browser.Settle(result.value("navigates", false) ? kNavigationStart : kScriptNavigationStart);
     return strDone;
+}
+
+void ChromiumBackend::ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) {
+    if (vecLabels.empty()) {
+        return;
+    }
+    // Written through the browser's writes; they reach the page before the action's call.
+    const auto pDocument = m_browser.Document();
+    for (const NavmarkCli::WrittenLabel& label : vecLabels) {
+        const auto pField = NavmarkCli::FormElementAt(pDocument.Get(), label.nDocIndex,
+                                                      label.nFormIndex, label.nElementIndex);
+        if (pField &&
+            NavmarkCli::StateOf(pField.Get(), NavmarkIEHelper::LinkKind::TextBox).optValue ==
+                std::optional<std::string>(label.strLabel)) {
+            NavmarkCli::WriteValue(pField.Get(), "");
+        }
+    }
 }
 
 void ChromiumBackend::Back() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace NavmarkShell {
 
@@ -26,6 +27,7 @@ public:
     std::string Act(const NavmarkCli::ScannedItem& item, const Action& action) override;
     NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
                                   const std::filesystem::path& pathPng) override;
+    void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) override;
     void Back() override;
     void Reload() override;
 
@@ -35,6 +37,7 @@ private:
     NavmarkChromium::ChromiumBrowser m_browser;
     std::filesystem::path m_pathRoot;
     bool m_bOpen = false;
+    std::vector<NavmarkChromium::DocumentRecord> m_vecRecords; // the last scan's documents
 };
 
 } // namespace NavmarkShell

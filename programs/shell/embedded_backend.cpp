@@ -2,6 +2,7 @@
 
 #include "browser/chromium/file_address.h"
 #include "browser/text/utf_text.h"
+#include "com/item_rules.h"
 #include "programs/common/page_address.h"
 #include "programs/shell/shell_error.h"
 
@@ -16,32 +17,47 @@ using NavmarkIEHelper::LinkKind;
 
 constexpr const char* kNeedsLivePage = "needs_live_page";
 
-std::string TypeOf(const ElementNode& element) {
-    return element.optType ? NavmarkText::Utf8FromWide(*element.optType) : std::string();
+std::optional<WideStringView> View(const NavmarkBrowser::OptionalText& optText) {
+    if (!optText) {
+        return std::nullopt;
+    }
+    return WideStringView(*optText);
+}
+
+// The item set's rule for a form element of the in-memory page.
+NavmarkItems::ControlClass ClassOf(const ElementNode& element, NavmarkItems::ItemSet itemSet) {
+    if (itemSet == NavmarkItems::ItemSet::Classic) {
+        if (element.kind == ElementKind::Input) {
+            return {
+                NavmarkItems::ClassicInputKind(View(element.optType).value_or(WideStringView())),
+                true};
+        }
+        return {element.kind == ElementKind::Select ? NavmarkItems::FieldKind::ComboBox
+                                                    : NavmarkItems::FieldKind::None,
+                false};
+    }
+    if (element.kind != ElementKind::Input && element.kind != ElementKind::Select &&
+        element.kind != ElementKind::TextArea && element.kind != ElementKind::Button) {
+        return {};
+    }
+    const auto optType =
+        element.optControlType ? View(element.optControlType) : View(element.optType);
+    return NavmarkItems::ClassOfControl(WideStringView(element.strTagName),
+                                        optType.value_or(WideStringView()));
 }
 
 // Whether the element is one the scan gives an item of that kind.
-bool HasKind(const ElementNode& element, LinkKind kind) {
-    const std::string strType = TypeOf(element);
+bool HasKind(const ElementNode& element, LinkKind kind, NavmarkItems::ItemSet itemSet) {
     switch (kind) {
     case LinkKind::Link:
     case LinkKind::Ref:
         return element.kind == ElementKind::Anchor;
-    case LinkKind::TextBox:
-        return element.kind == ElementKind::Input && strType == "text";
-    case LinkKind::CheckBox:
-        return element.kind == ElementKind::Input && strType == "checkbox";
-    case LinkKind::RadioButton:
-        return element.kind == ElementKind::Input && strType == "radio";
-    case LinkKind::Button:
-        return element.kind == ElementKind::Input &&
-               (strType == "submit" || strType == "reset" || strType == "button");
-    case LinkKind::Image:
-        return element.kind == ElementKind::Input && strType == "image";
-    case LinkKind::ComboBox:
-        return element.kind == ElementKind::Select;
+    case LinkKind::Embed:
+        return element.kind == ElementKind::Embed;
+    case LinkKind::Applet:
+        return element.kind == ElementKind::Object;
     default:
-        return false;
+        return static_cast<int>(ClassOf(element, itemSet).kind) == static_cast<int>(kind);
     }
 }
 
@@ -53,7 +69,8 @@ auto* At(Vector& vec, int nIndex) {
 }
 
 // The element the item stands for, through the collection the scan read it from.
-ElementNode& Locate(const NavmarkBrowser::LoadedSite& site, const ScannedItem& item) {
+ElementNode& Locate(const NavmarkBrowser::LoadedSite& site, const ScannedItem& item,
+                    NavmarkItems::ItemSet itemSet) {
     const auto pGone = [&item] {
         return ShellError("stale", "item " + std::to_string(item.nIndex) +
                                        " is no longer in the page; nothing was done");
@@ -84,7 +101,7 @@ ElementNode& Locate(const NavmarkBrowser::LoadedSite& site, const ScannedItem& i
         }
         break;
     }
-    if (pElement == nullptr || !HasKind(*pElement, item.kind)) {
+    if (pElement == nullptr || !HasKind(*pElement, item.kind, itemSet)) {
         throw pGone();
     }
     return *pElement;
@@ -114,11 +131,39 @@ std::string Choose(ElementNode& select, const Action& action) {
         throw ShellError("no_option", "the list has no option \"" + action.strText +
                                           "\"; its options: " + strOptions);
     }
+    const std::string strOption =
+        std::to_string(nChosen) + " \"" +
+        NavmarkText::Utf8FromWide(vecOptions[nChosen]->optText.value_or(WideString())) + "\"";
+    // A list of several choices takes the option in or out; any other holds it alone.
+    if (select.optControlType == std::optional<WideString>(u"select-multiple")) {
+        const bool bNow = !vecOptions[nChosen]->bSelected;
+        vecOptions[nChosen]->bSelected = bNow;
+        return (bNow ? "chose option " : "unchose option ") + strOption;
+    }
     for (std::size_t i = 0; i < vecOptions.size(); ++i) {
         vecOptions[i]->bSelected = i == nChosen;
     }
-    return "chose option " + std::to_string(nChosen) + " \"" +
-           NavmarkText::Utf8FromWide(vecOptions[nChosen]->optText.value_or(WideString())) + "\"";
+    return "chose option " + strOption;
+}
+
+// Checks or unchecks a check box or a radio button; a radio button checked unchecks the others
+// of its group (its name) in its form.
+std::string SetChecked(ElementNode& element, const ElementNode* pForm, const ScannedItem& item,
+                       bool bChecked) {
+    const std::string strItem = "item " + std::to_string(item.nIndex);
+    if (element.bChecked == bChecked) {
+        return strItem + " is already " + (bChecked ? "checked" : "unchecked");
+    }
+    element.bChecked = bChecked;
+    if (bChecked && item.kind == LinkKind::RadioButton && pForm != nullptr && element.optName) {
+        for (const auto& pOther : pForm->all.vecItems) {
+            if (pOther.get() != &element && pOther->kind == ElementKind::Input &&
+                pOther->optType == element.optType && pOther->optName == element.optName) {
+                pOther->bChecked = false;
+            }
+        }
+    }
+    return std::string(bChecked ? "checked " : "unchecked ") + strItem;
 }
 
 } // namespace
@@ -162,7 +207,8 @@ PageScan EmbeddedBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
     m_pSite->page.ClearRecords();
     PageScan scan;
     scan.result = NavmarkCli::ResultOf(*m_pSite);
-    scan.result.report = NavmarkCli::ScanPage(*m_pSite, m_pSite->ProgressSteps(), fnProgress);
+    scan.result.report =
+        NavmarkCli::ScanPage(*m_pSite, m_pSite->ProgressSteps(), fnProgress, true, m_itemSet);
     return scan;
 }
 
@@ -196,7 +242,7 @@ std::string EmbeddedBackend::Act(const ScannedItem& item, const Action& action) 
     if (!m_pSite) {
         throw ShellError("no_page", "no page is open");
     }
-    ElementNode& element = Locate(*m_pSite, item);
+    ElementNode& element = Locate(*m_pSite, item, m_itemSet);
     switch (action.kind) {
     case ActionKind::Follow:
         return Follow(element, item.nDocIndex);
@@ -207,17 +253,46 @@ std::string EmbeddedBackend::Act(const ScannedItem& item, const Action& action) 
     case ActionKind::Check:
     case ActionKind::Uncheck:
     case ActionKind::Choose:
-        // The in-memory page holds no check state, and the scan reads none: nothing changes.
-        return std::string(action.kind == ActionKind::Uncheck ? "unchecked" : "checked") +
-               " item " + std::to_string(item.nIndex) +
-               " (the embedded loader's page keeps no check state; the list stays as it is)";
+        return SetChecked(element, FormOf(item), item, action.kind != ActionKind::Uncheck);
     case ActionKind::Select:
         return Choose(element, action);
     case ActionKind::Type:
+        if (!ClassOf(element, m_itemSet).bTypable) {
+            throw ShellError("wrong_kind", "item " + std::to_string(item.nIndex) +
+                                               " is a file input: it takes a file that the user "
+                                               "chooses, not typed text");
+        }
+        // The in-memory page's field: what the next scan reads.
         element.optValue = NavmarkText::WideFromUtf8(action.strText);
         return "typed into item " + std::to_string(item.nIndex);
     }
     return {};
+}
+
+const ElementNode* EmbeddedBackend::FormOf(const ScannedItem& item) const {
+    return FormAt(item.nDocIndex, item.nMainIndex);
+}
+
+const ElementNode* EmbeddedBackend::FormAt(int nDocument, int nForm) const {
+    if (!m_pSite || nDocument < 0 ||
+        static_cast<std::size_t>(nDocument) >= m_pSite->vecDocuments.size()) {
+        return nullptr;
+    }
+    const auto& pDocument = m_pSite->vecDocuments[static_cast<std::size_t>(nDocument)].pDocument;
+    return pDocument ? At(pDocument->forms.vecItems, nForm) : nullptr;
+}
+
+void EmbeddedBackend::ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) {
+    for (const NavmarkCli::WrittenLabel& label : vecLabels) {
+        const ElementNode* pForm = FormAt(label.nDocIndex, label.nFormIndex);
+        ElementNode* pField =
+            pForm != nullptr ? At(pForm->all.vecItems, label.nElementIndex) : nullptr;
+        // A field the scan labelled had no value: it has none again.
+        if (pField != nullptr && pField->optValue &&
+            NavmarkText::Utf8FromWide(*pField->optValue) == label.strLabel) {
+            pField->optValue.reset();
+        }
+    }
 }
 
 NavmarkCli::MarksReport EmbeddedBackend::Marks(const std::vector<NavmarkCli::ScannedItem>&,

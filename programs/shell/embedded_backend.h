@@ -1,6 +1,7 @@
 // The session's page in the embedded loader: links are followed between the files of the root
-// folder, typed text and chosen options are kept in the in-memory page, and what needs a live
-// page (submitting a form, running the page's scripts, other addresses) is refused.
+// folder, typed text, chosen options and check states are kept in the in-memory page, and what
+// needs a live page (submitting a form, running the page's scripts, other addresses) is
+// refused.
 #pragma once
 
 #include "browser/html/load_limits.h"
@@ -26,12 +27,16 @@ public:
     std::string Act(const NavmarkCli::ScannedItem& item, const Action& action) override;
     NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
                                   const std::filesystem::path& pathPng) override;
+    void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) override;
     void Back() override;
     void Reload() override;
 
 private:
     void Load(const std::filesystem::path& pathPage);
     std::string Follow(const NavmarkBrowser::ElementNode& link, int nDocument);
+    // The form of a form field's item, and the form at a place; null when there is none.
+    const NavmarkBrowser::ElementNode* FormOf(const NavmarkCli::ScannedItem& item) const;
+    const NavmarkBrowser::ElementNode* FormAt(int nDocument, int nForm) const;
 
     std::filesystem::path m_pathRoot;
     NavmarkBrowser::LoadLimits m_limits;

@@ -3,6 +3,7 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/termination_signals.h"
 #include "programs/common/browser_options.h"
+#include "programs/common/item_set_option.h"
 #include "programs/common/out_of_memory_watch.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/terminal_text.h"
@@ -50,6 +51,8 @@ using NavmarkCli::UsageError;
 struct ShellOptions : NavmarkCli::BrowserOptions {
     std::string strPage;
     bool bJson = false;
+    NavmarkItems::ItemSet itemSet = NavmarkItems::ItemSet::Classic;
+    bool bShowPasswords = false;
 };
 
 // Options to run with, or nothing when --help or --version has been answered.
@@ -70,6 +73,9 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
               "30)",
               "with --browser chromium: the seconds to wait for the browser to start and "
               "for each of its answers (default: 30)"});
+    NavmarkCli::AddItemSetOption(app, options.itemSet);
+    app.add_flag("--show-passwords", options.bShowPasswords,
+                 "with --json: give the values of password boxes too (left out otherwise)");
     browserOptions.AddLimits();
     app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
     try {
@@ -126,6 +132,7 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
                std::istream& in, std::ostream& out, std::ostream& err, bool bInTerminal,
                bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
+    pBackend->SetItemSet(options.itemSet);
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
     Session session(*pBackend, [&](int nCurrent, int nMax) {
@@ -139,7 +146,9 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
     const auto answer = [&](const Answer& result) {
         optBar.reset();
         watch.ThrowIfFailed();
-        out << (options.bJson ? FormatAnswerJson(result) : FormatAnswerText(result)) << std::flush;
+        out << (options.bJson ? FormatAnswerJson(result, options.bShowPasswords)
+                              : FormatAnswerText(result))
+            << std::flush;
         return static_cast<bool>(out);
     };
     const auto execute = [&](const Command& command) { return session.Execute(command); };

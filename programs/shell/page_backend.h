@@ -2,6 +2,7 @@
 // and reload. The embedded loader and the Chromium-backed browser implement it.
 #pragma once
 
+#include "com/item_rules.h"
 #include "programs/common/page_scan.h"
 #include "programs/common/scan_result.h"
 
@@ -44,9 +45,20 @@ public:
     // as a PNG file. Throws ShellError where the browser shows no layout (needs_live_page).
     virtual NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
                                           const std::filesystem::path& pathPng) = 0;
+    // Empties every text box that still holds only a label that a scan wrote into it
+    // (vecLabels: the labels the scans wrote since the page was shown), so that no label
+    // reaches a server; called before an action submits a form or leaves the page.
+    virtual void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) = 0;
     // The page shown before, and the page shown read again.
     virtual void Back() = 0;
     virtual void Reload() = 0;
+
+    // Which items the scans give and the actions find (default: classic).
+    void SetItemSet(NavmarkItems::ItemSet itemSet) { m_itemSet = itemSet; }
+    NavmarkItems::ItemSet ItemSetShown() const { return m_itemSet; }
+
+protected:
+    NavmarkItems::ItemSet m_itemSet = NavmarkItems::ItemSet::Classic;
 };
 
 } // namespace NavmarkShell

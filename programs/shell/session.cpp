@@ -7,6 +7,7 @@
 #include "programs/shell/shell_error.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace NavmarkShell {
@@ -117,15 +118,16 @@ std::vector<ItemChange> CompareScans(const PageScan& before, const PageScan& aft
     const auto& vecAfter = after.result.report.vecItems;
     const std::size_t nCommon = std::min(vecBefore.size(), vecAfter.size());
     for (std::size_t i = 0; i < nCommon; ++i) {
-        if (!SameItem(vecBefore[i], vecAfter[i])) {
-            vecChanges.push_back({ItemChange::What::Changed, vecAfter[i], vecBefore[i].strText});
+        if (!SameItem(vecBefore[i], vecAfter[i]) || vecBefore[i].state != vecAfter[i].state) {
+            vecChanges.push_back(
+                {ItemChange::What::Changed, vecAfter[i], vecBefore[i].strText, vecBefore[i].state});
         }
     }
     for (std::size_t i = nCommon; i < vecAfter.size(); ++i) {
-        vecChanges.push_back({ItemChange::What::Added, vecAfter[i], {}});
+        vecChanges.push_back({ItemChange::What::Added, vecAfter[i], {}, {}});
     }
     for (std::size_t i = nCommon; i < vecBefore.size(); ++i) {
-        vecChanges.push_back({ItemChange::What::Removed, vecBefore[i], {}});
+        vecChanges.push_back({ItemChange::What::Removed, vecBefore[i], {}, {}});
     }
     return vecChanges;
 }
@@ -134,7 +136,27 @@ Session::Session(PageBackend& backend, NavmarkCli::ProgressObserver fnProgress)
     : m_backend(backend), m_fnProgress(std::move(fnProgress)) {}
 
 PageScan Session::Rescan() {
-    return m_backend.Scan(m_fnProgress);
+    PageScan scan = m_backend.Scan(m_fnProgress);
+    // Every label a scan wrote, by its document's address: a page shown again (back, or
+    // restored by the browser) may still hold labels that a scan wrote into it before.
+    for (const NavmarkCli::WrittenLabel& label : scan.result.report.vecLabels) {
+        m_setLabels.emplace(DocumentAddress(scan, label.nDocIndex), label.nFormIndex,
+                            label.nElementIndex, label.strLabel);
+    }
+    return scan;
+}
+
+std::vector<NavmarkCli::WrittenLabel> Session::LabelsIn(const PageScan& scan) const {
+    std::vector<NavmarkCli::WrittenLabel> vecLabels;
+    for (const auto& document : scan.result.vecDocuments) {
+        const auto itFirst = m_setLabels.lower_bound({document.strAddress, INT_MIN, INT_MIN, ""});
+        for (auto it = itFirst; it != m_setLabels.end() && std::get<0>(*it) == document.strAddress;
+             ++it) {
+            vecLabels.push_back(
+                {document.nDocIndex, std::get<1>(*it), std::get<2>(*it), std::get<3>(*it)});
+        }
+    }
+    return vecLabels;
 }
 
 const ScannedItem& Session::ItemNumbered(int nItem) const {
@@ -288,6 +310,10 @@ Answer Session::Act(const Command& command) {
     const ScannedItem& item = vecNow[static_cast<std::size_t>(given.nIndex)];
     std::string strDone;
     try {
+        // No label that the scan wrote reaches a server or stays behind in a page left.
+        if (command.action.kind == ActionKind::Press || command.action.kind == ActionKind::Follow) {
+            m_backend.ClearLabels(LabelsIn(now));
+        }
         strDone = m_backend.Act(item, command.action);
     } catch (const ShellError& error) {
         m_optCurrent = std::move(now);

@@ -6,7 +6,9 @@
 #include "programs/shell/shell_command.h"
 
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace NavmarkShell {
@@ -16,7 +18,8 @@ struct ItemChange {
     enum class What { Added, Removed, Changed };
     What what = What::Changed;
     NavmarkCli::ScannedItem item;
-    std::string strWas; // Changed: the text before
+    std::string strWas;             // Changed: the text before
+    NavmarkCli::ItemState stateWas; // Changed: the state before
 };
 
 struct Answer {
@@ -53,11 +56,16 @@ private:
     Answer Marks(const Command& command);
     Answer ShowNewPage(std::string strMessage);
     PageScan Rescan();
+    // The labels written into the documents that the scan shows, at their places there.
+    std::vector<NavmarkCli::WrittenLabel> LabelsIn(const PageScan& scan) const;
     const NavmarkCli::ScannedItem& ItemNumbered(int nItem) const;
 
     PageBackend& m_backend;
     NavmarkCli::ProgressObserver m_fnProgress;
     std::optional<PageScan> m_optCurrent;
+    // The labels that the scans of the session wrote: document address, form, element, label
+    // (a field keeps a label it was given while it holds no other value).
+    std::set<std::tuple<std::string, int, int, std::string>> m_setLabels;
 };
 
 // The changes from one scan to the next, item by item in list order.

@@ -86,10 +86,19 @@ NavmarkCli::ScanResult SampleResult() {
     result.report.nMaxItems = 4;
     result.report.nProgressSteps = 4;
     result.report.vecItems = {
-        {0, NavmarkIEHelper::LinkKind::Link, 0, 0, 0, "Caf\xc3\xa9 \"talks\"\r\n\x1b[31m"},
-        {1, NavmarkIEHelper::LinkKind::TextBox, 1, 0, 1, "str_a"},
-        {2, NavmarkIEHelper::LinkKind::Link, 1, 1, 0, "ill-formed \xff\xc3 text"},
+        {0, NavmarkIEHelper::LinkKind::Link, 0, 0, 0, "Caf\xc3\xa9 \"talks\"\r\n\x1b[31m", {}},
+        {1, NavmarkIEHelper::LinkKind::TextBox, 1, 0, 1, "str_a", {}},
+        {2, NavmarkIEHelper::LinkKind::Link, 1, 1, 0, "ill-formed \xff\xc3 text", {}},
     };
+    // The states every output writes: an address, and a field with each of its members.
+    result.report.vecItems[0].state.optAddress = "file:///site/caf%C3%A9.html";
+    NavmarkCli::ItemState& field = result.report.vecItems[1].state;
+    field.optInputType = "email";
+    field.optChecked = false;
+    field.bRequired = true;
+    field.optGroup = "contact";
+    field.optValue = "str_a";
+    field.optChosen = std::vector<std::string>{"one", "two"};
     result.report.vecStatusTexts = {"Navmark : 100 % of 4 items processed."};
     result.report.vecLabels = {{1, 0, 1, "str_a"}};
     NavmarkCli::ScannedDocument top;
@@ -123,7 +132,9 @@ NavmarkShell::Answer SampleAnswer(bool bWholeList) {
     answer.optScan = NavmarkShell::PageScan{SampleResult()};
     answer.bWholeList = bWholeList;
     answer.vecChanges = {{NavmarkShell::ItemChange::What::Changed,
-                          answer.optScan->result.report.vecItems[1], "was"}};
+                          answer.optScan->result.report.vecItems[1],
+                          "was",
+                          {}}};
     answer.optMarks = answer.optScan->result.optMarks;
     return answer;
 }

@@ -127,14 +127,17 @@ TEST_F(CliChromiumTest, ScansAWebAddress) {
     const ProgramResult result =
         RunScan({"--browser", "chromium", "--tsv", "--status", server.Address("/index.html")});
     ASSERT_TRUE(result.bExited && result.nStatus == 0) << result.strErr;
-    EXPECT_EQ(result.strOut, "index\tkind\tdocument\tmain\tsub\ttext\n"
-                             "0\tLink\t0\t0\t0\tFirst\n"
-                             "1\tTextBox\t0\t0\t0\tstr_a\n"
-                             "2\tButton\t0\t0\t1\tGo\n"
-                             "\tStatus\t\t\t\tNavmark : 25 % of 4 items processed.\n"
-                             "\tStatus\t\t\t\tNavmark : 50 % of 4 items processed.\n"
-                             "\tStatus\t\t\t\tNavmark : 75 % of 4 items processed.\n"
-                             "\tStatus\t\t\t\tNavmark : 100 % of 4 items processed.\n");
+    EXPECT_EQ(result.strOut, "index\tkind\tdocument\tmain\tsub\ttext\taddress\tinput_type\t"
+                             "checked\tdisabled\trequired\tgroup\tvalue\n"
+                             "0\tLink\t0\t0\t0\tFirst\t" +
+                                 server.Address("/a") +
+                                 "\t\t\t\t\t\t\n"
+                                 "1\tTextBox\t0\t0\t0\tstr_a\t\ttext\t\tno\tno\t\tstr_a\n"
+                                 "2\tButton\t0\t0\t1\tGo\t\tsubmit\t\tno\tno\t\t\n"
+                                 "\tStatus\t\t\t\tNavmark : 25 % of 4 items processed.\n"
+                                 "\tStatus\t\t\t\tNavmark : 50 % of 4 items processed.\n"
+                                 "\tStatus\t\t\t\tNavmark : 75 % of 4 items processed.\n"
+                                 "\tStatus\t\t\t\tNavmark : 100 % of 4 items processed.\n");
 }
 
 struct CliError {
@@ -220,8 +223,11 @@ TEST_F(CliChromiumTest, LoadTimeoutScansWhatLoadedAndWarns) {
     const ProgramResult result = RunScan(
         {"--browser", "chromium", "--tsv", "--load-timeout", "1", server.Address("/index.html")});
     ASSERT_TRUE(result.bExited && result.nStatus == 3) << result.strErr;
-    EXPECT_TRUE(result.strOut.starts_with("index\tkind\tdocument\tmain\tsub\ttext\n"
-                                          "0\tLink\t0\t0\t0\tFirst\n"))
+    EXPECT_TRUE(result.strOut.starts_with("index\tkind\tdocument\tmain\tsub\ttext\taddress\t"
+                                          "input_type\tchecked\tdisabled\trequired\tgroup\t"
+                                          "value\n"
+                                          "0\tLink\t0\t0\t0\tFirst\t" +
+                                          server.Address("/a") + "\t\t\t\t\t\t\n"))
         << result.strOut;
     EXPECT_NE(result.strErr.find("navmark-scan: warning: document 0 (" +
                                  server.Address("/index.html") +

@@ -1,5 +1,6 @@
 // The loader's model of one document, rule by rule: links, forms and their all-collections,
 // inputs, drop-down lists, embeds and applets, the body's tag name, the progress steps.
+#include "browser/common/form_control.h"
 #include "com/collection_access.h"
 #include "com/owned_bstr.h"
 #include "loader_test_support.h"
@@ -273,6 +274,78 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ImageWithoutAlt", "<input type=image src=go.png>", "image", "<null>", "<null>"},
         InputCase{"Hidden", "<input type=hidden value=h>", "hidden", "h", "<null>"},
         InputCase{"File", "<input type=file>", "file", "<null>", "<null>"}),
+    NavmarkLoaderTest::CaseName());
+
+// Form controls as today's browsers show them, through the form-control interface: the type,
+// the name, the states and the value now. Textareas and buttons answer no input interface, so
+// the classic scan passes them over as before.
+struct ControlCase {
+    const char* pszName;
+    const char* pszControl;
+    const char* pszType;
+    const char* pszNameAttribute;
+    LONG nFlags;
+    const char* pszValue;
+    bool bInput;
+};
+
+class FormControlTest : public testing::TestWithParam<ControlCase> {};
+
+TEST_P(FormControlTest, TypeNameStatesAndValue) {
+    const auto site = LoadPage(std::string("<form>") + GetParam().pszControl + "</form>");
+    ComPtr<IHTMLDocument2> pDocument =
+        NavmarkEngine::QueryAs<IHTMLDocument2>(site.page.Document().Get(), IID_IHTMLDocument2);
+    ComPtr<IHTMLElementCollection> pForms;
+    ASSERT_TRUE(Obtained(pDocument->get_forms(pForms.Put()), pForms));
+    const auto pForm =
+        NavmarkEngine::QueryAs<IHTMLElement>(FetchItem(pForms.Get(), 0).Get(), IID_IHTMLElement);
+    ComPtr<IDispatch> pAllDispatch;
+    ASSERT_TRUE(Obtained(pForm->get_all(pAllDispatch.Put()), pAllDispatch));
+    const auto pAll = NavmarkEngine::QueryAs<IHTMLElementCollection>(pAllDispatch.Get(),
+                                                                     IID_IHTMLElementCollection);
+    const ComPtr<IDispatch> pItem = FetchItem(pAll.Get(), 0);
+    const auto pControl =
+        NavmarkEngine::QueryAs<INavmarkFormControl>(pItem.Get(), IID_INavmarkFormControl);
+    ASSERT_TRUE(pControl);
+    const auto text = [&](HRESULT (STDMETHODCALLTYPE INavmarkFormControl::*read)(BSTR*)) {
+        OwnedBstr bstr;
+        return Obtained((pControl.Get()->*read)(bstr.Put()), bstr)
+                   ? NavmarkLoaderTest::Text(WideString(bstr.View()))
+                   : std::string("<null>");
+    };
+    EXPECT_EQ(text(&INavmarkFormControl::get_controlType), GetParam().pszType);
+    EXPECT_EQ(text(&INavmarkFormControl::get_name), GetParam().pszNameAttribute);
+    EXPECT_EQ(text(&INavmarkFormControl::get_currentValue), GetParam().pszValue);
+    LONG nFlags = -1;
+    ASSERT_EQ(pControl->get_flags(&nFlags), S_OK);
+    EXPECT_EQ(nFlags, GetParam().nFlags);
+    EXPECT_EQ(static_cast<bool>(
+                  NavmarkEngine::QueryAs<IHTMLInputElement>(pItem.Get(), IID_IHTMLInputElement)),
+              GetParam().bInput);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FormControlTest,
+    testing::Values(
+        ControlCase{"Email", "<input type=EMAIL name=m required>", "email", "m",
+                    kFormControlRequired, "<null>", true},
+        ControlCase{"UnknownType", "<input type=frob value=v>", "text", "<null>", 0, "v", true},
+        ControlCase{"CheckedBox", "<input type=checkbox checked disabled>", "checkbox", "<null>",
+                    kFormControlChecked | kFormControlDisabled, "on", true},
+        ControlCase{"Radio", "<input type=radio name=g value=a checked>", "radio", "g",
+                    kFormControlChecked, "a", true},
+        ControlCase{"TextArea", "<textarea name=t>\nLine one\nTwo</textarea>", "textarea", "t", 0,
+                    "Line one\nTwo", false},
+        ControlCase{"ButtonDefaultsToSubmit", "<button>Go</button>", "submit", "<null>", 0,
+                    "<null>", false},
+        ControlCase{"ButtonOfAnUnknownType", "<button type=frob value=v>Go</button>", "submit",
+                    "<null>", 0, "v", false},
+        ControlCase{"ResetButton", "<button type=RESET>Clear</button>", "reset", "<null>", 0,
+                    "<null>", false},
+        ControlCase{"MultipleList", "<select name=s multiple required><option>A</select>",
+                    "select-multiple", "s", kFormControlRequired, "<null>", false},
+        ControlCase{"List", "<select><option>A</select>", "select-one", "<null>", 0, "<null>",
+                    false}),
     NavmarkLoaderTest::CaseName());
 
 TEST(InputTest, PutValueChangesLaterReads) {

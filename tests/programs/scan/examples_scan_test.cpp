@@ -2,8 +2,10 @@
 // text, every label, as the system's rules give them.
 #include "cli_test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace {
 
@@ -164,18 +166,33 @@ TEST(ExampleSiteTest, TabSeparatedItemsThenStatusTexts) {
     const auto run =
         RunNavmarkScan({"--tsv", "--status", (ExamplePages() / "index.html").string()});
     ASSERT_EQ(run.nExitStatus, 0) << run.strErr;
-    std::string strExpected = "index\tkind\tdocument\tmain\tsub\ttext\n";
+    // Each item's row: its six columns, then its state's seven (their values are the JSON
+    // tests' to check).
+    std::istringstream rows(run.strOut);
+    std::string strRow;
+    ASSERT_TRUE(std::getline(rows, strRow));
+    EXPECT_EQ(strRow, "index\tkind\tdocument\tmain\tsub\ttext\taddress\tinput_type\tchecked\t"
+                      "disabled\trequired\tgroup\tvalue");
     for (std::size_t i = 0; i < kExampleItems.size(); ++i) {
         const ExpectedItem& item = kExampleItems[i];
-        strExpected += std::to_string(i) + "\t" + item.pszKind + "\t" + std::to_string(item.nDoc) +
-                       "\t" + std::to_string(item.nMain) + "\t" + std::to_string(item.nSub) + "\t" +
-                       EscapedForTsv(item.pszText) + "\n";
+        ASSERT_TRUE(std::getline(rows, strRow));
+        const std::string strItem = std::to_string(i) + "\t" + item.pszKind + "\t" +
+                                    std::to_string(item.nDoc) + "\t" + std::to_string(item.nMain) +
+                                    "\t" + std::to_string(item.nSub) + "\t" +
+                                    EscapedForTsv(item.pszText) + "\t";
+        EXPECT_TRUE(strRow.starts_with(strItem)) << strRow;
+        EXPECT_EQ(std::count(strRow.begin(), strRow.end(), '\t'), 12) << strRow;
     }
-    // Status texts are rows too: kind "Status", the text in the last column.
+    // Status texts are rows too: kind "Status", the text in the text column.
+    std::string strStatusRows;
+    for (std::string strLine; std::getline(rows, strLine);) {
+        strStatusRows += strLine + "\n";
+    }
+    std::string strExpected;
     for (const std::string& strStatus : StatusTexts(kExampleSteps, kExampleSteps)) {
         strExpected += "\tStatus\t\t\t\t" + strStatus + "\n";
     }
-    EXPECT_EQ(run.strOut, strExpected);
+    EXPECT_EQ(strStatusRows, strExpected);
 }
 
 struct SummaryCase {

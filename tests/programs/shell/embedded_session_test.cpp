@@ -1,7 +1,9 @@
 // The session in the embedded loader: links followed from file to file of the root folder,
 // from a frame too, and back; typed text and chosen options kept in the in-memory page; what
 // needs a live page or leaves the root refused.
+#include "acceptance_site.h"
 #include "chromium_test_support.h"
+#include "programs/common/item_state_output.h"
 #include "programs/shell/embedded_backend.h"
 #include "programs/shell/session.h"
 
@@ -126,6 +128,68 @@ TEST_F(EmbeddedSession, KeepsTypedTextAndChosenOptionsInThePage) {
     // Reading the page again forgets what was typed, as a browser's reload does.
     ASSERT_FALSE(Run(CommandKind::Reload).optError);
     EXPECT_EQ(TextOf(4), "str_a");
+}
+
+// Today's forms with every control an item: the states shown and changed by the actions.
+TEST_F(EmbeddedSession, ShowsAndChangesTheStatesOfTodaysForms) {
+    Write("site/today.html", NavmarkShellTest::kTodaysForms);
+    m_backend.SetItemSet(NavmarkItems::ItemSet::All);
+    ASSERT_FALSE(Run(CommandKind::Open, (m_scratch.Path() / "site/today.html").string()).optError);
+    NavmarkShellTest::ExpectTodaysFormsItems(m_session.Current()->result.report.vecItems);
+    const auto state = [this](int nItem) {
+        return m_session.Current()
+            ->result.report.vecItems.at(static_cast<std::size_t>(nItem))
+            .state;
+    };
+
+    // A password's value is shown as bullets, in the list and its state.
+    ASSERT_FALSE(Act(ActionKind::Type, 2, "pässwörd").optError);
+    EXPECT_EQ(TextOf(2), "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(NavmarkCli::StateSummary(state(2)),
+              "password, value \"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\", required");
+    // Typing into one box leaves the other boxes' labels as they were.
+    EXPECT_EQ(TextOf(4), "str_c");
+
+    // A radio button chosen unchecks the others of its group; a check box checked twice says so.
+    const Answer chosen = Act(ActionKind::Choose, 5);
+    ASSERT_FALSE(chosen.optError) << chosen.optError->strMessage;
+    ASSERT_EQ(chosen.vecChanges.size(), 2u);
+    EXPECT_EQ(state(5).optChecked, true);
+    EXPECT_EQ(state(6).optChecked, false);
+    ASSERT_FALSE(Act(ActionKind::Check, 8).optError);
+    EXPECT_EQ(state(8).optChecked, true);
+    const Answer again = Act(ActionKind::Check, 8);
+    ASSERT_FALSE(again.optError);
+    EXPECT_EQ(again.strMessage, "item 8 is already checked");
+    EXPECT_TRUE(again.vecChanges.empty());
+    ASSERT_FALSE(Act(ActionKind::Uncheck, 8).optError);
+    EXPECT_EQ(state(8).optChecked, false);
+
+    // A list of several choices takes an option in, and out again.
+    ASSERT_FALSE(Act(ActionKind::Select, 9, "Books").optError);
+    EXPECT_EQ(state(9).optChosen, (std::vector<std::string>{"Books", "Films"}));
+    EXPECT_EQ(TextOf(9), "Books, Films");
+    ASSERT_FALSE(Act(ActionKind::Select, 9, "Films").optError);
+    EXPECT_EQ(state(9).optChosen, (std::vector<std::string>{"Books"}));
+
+    // Kinds the actions do not fit are refused as before.
+    EXPECT_EQ(Act(ActionKind::Check, 5).optError->strCode, "wrong_kind");
+}
+
+TEST_F(EmbeddedSession, AFileInputCannotBeTypedInto) {
+    Write("site/upload.html",
+          R"(<form><input type="file" name="photo"><input type="hidden" name="k" value="v">)"
+          R"(<input type="text" name="t"></form>)");
+    m_backend.SetItemSet(NavmarkItems::ItemSet::All);
+    ASSERT_FALSE(Run(CommandKind::Open, (m_scratch.Path() / "site/upload.html").string()).optError);
+    // The hidden input is no item.
+    ASSERT_EQ(m_session.Current()->result.report.vecItems.size(), 2u);
+    EXPECT_EQ(TextOf(0), "file: photo");
+    const Answer typed = Act(ActionKind::Type, 0, "/etc/passwd");
+    ASSERT_TRUE(typed.optError);
+    EXPECT_EQ(typed.optError->strCode, "wrong_kind");
+    EXPECT_NE(typed.optError->strMessage.find("file input"), std::string::npos);
+    EXPECT_EQ(m_session.Current()->result.report.vecItems.at(1).nSubIndex, 2);
 }
 
 } // namespace

@@ -79,7 +79,11 @@ TEST(JsonProtocol, AnswersEveryRequestOnOneLineAndEndsAtTheEndOfInput) {
                                         {"document", 0},
                                         {"main_index", 0},
                                         {"sub_index", 1},
-                                        {"text", "str_a"}}));
+                                        {"text", "str_a"},
+                                        {"input_type", "text"},
+                                        {"disabled", false},
+                                        {"required", false},
+                                        {"value", "str_a"}}));
     // The typed text arrives as it was sent.
     const nlohmann::json& changes = vecAnswers[2].at("changes");
     ASSERT_EQ(changes.size(), 1u);

@@ -1,9 +1,11 @@
 // The session in a live Chromium against a loopback server of the test's own: a form posted
 // with what was typed, chosen and checked, links followed in frames and out of them, a page
 // that changed under the session refusing a number.
+#include "acceptance_site.h"
 #include "chromium_test_support.h"
 #include "loopback_server.h"
 #include "programs/shell/chromium_backend.h"
+#include "programs/shell/embedded_backend.h"
 #include "programs/shell/session.h"
 
 #include <fstream>
@@ -60,6 +62,18 @@ protected:
             str += strWarning + "; ";
         }
         return str;
+    }
+
+    // The requests of the method that the server received, each path with its fields.
+    static std::vector<NavmarkChromiumTest::ReceivedRequest> Requests(LoopbackServer& server,
+                                                                      const std::string& strPath) {
+        std::vector<NavmarkChromiumTest::ReceivedRequest> vecFound;
+        for (const auto& request : server.Received()) {
+            if (request.strPath == strPath) {
+                vecFound.push_back(request);
+            }
+        }
+        return vecFound;
     }
 
     std::unique_ptr<NavmarkShell::ChromiumBackend> m_pBackend;
@@ -214,6 +228,106 @@ TEST_F(LiveSession, RefusesANumberThePageNoLongerHolds) {
     // The new number is acted on.
     ASSERT_DONE(Act(ActionKind::Type, 2, "typed"));
     EXPECT_EQ(ItemAt(2).strText, "typed");
+}
+
+// Today's forms by number, with every control an item: each form filled and submitted, and the
+// server receives exactly what was typed and chosen (and no label).
+TEST_F(LiveSession, FillsAndSubmitsTodaysFormsByNumber) {
+    LoopbackServer server(
+        NavmarkChromiumTest::PageMap{{"/site.html", NavmarkShellTest::kTodaysForms},
+                                     {"/login", "logged in"},
+                                     {"/comment", "thanks"},
+                                     {"/search", "found"},
+                                     {"/help.html", "help"}});
+    m_pBackend->SetItemSet(NavmarkItems::ItemSet::All);
+    ASSERT_DONE(Open(server.Address("/site.html")));
+    NavmarkShellTest::ExpectTodaysFormsItems(m_pSession->Current()->result.report.vecItems);
+
+    // The login form: an e-mail box, a password box and a <button>.
+    ASSERT_DONE(Act(ActionKind::Type, 1, "reader@example.org"));
+    ASSERT_DONE(Act(ActionKind::Type, 2, "s3cret pass"));
+    EXPECT_EQ(ItemAt(2).strText,
+              "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(ItemAt(2).state.optValue, "s3cret pass");
+    ASSERT_DONE(Act(ActionKind::Press, 3));
+    auto vecLogins = Requests(server, "/login");
+    ASSERT_EQ(vecLogins.size(), 1u);
+    EXPECT_EQ(vecLogins[0].strMethod, "POST");
+    EXPECT_EQ(vecLogins[0].mapParams,
+              (std::multimap<std::string, std::string>{{"email", "reader@example.org"},
+                                                       {"password", "s3cret pass"}}))
+        << vecLogins[0].strBody;
+
+    // The comment form: a textarea, a radio group of three, a check box, a multiple list.
+    ASSERT_DONE(Open(server.Address("/site.html")));
+    ASSERT_DONE(Act(ActionKind::Type, 4, "A fine read,\nthank you"));
+    ASSERT_DONE(Act(ActionKind::Choose, 7));
+    EXPECT_EQ(ItemAt(6).state.optChecked, false);
+    EXPECT_EQ(ItemAt(7).state.optChecked, true);
+    ASSERT_DONE(Act(ActionKind::Check, 8));
+    EXPECT_EQ(ItemAt(8).state.optChecked, true);
+    const Answer again = Act(ActionKind::Check, 8);
+    ASSERT_FALSE(again.optError);
+    EXPECT_EQ(again.strMessage, "item 8 is already checked");
+    ASSERT_DONE(Act(ActionKind::Select, 9, "Music"));
+    EXPECT_EQ(ItemAt(9).state.optChosen, (std::vector<std::string>{"Films", "Music"}));
+    ASSERT_DONE(Act(ActionKind::Press, 10));
+    auto vecComments = Requests(server, "/comment");
+    ASSERT_EQ(vecComments.size(), 1u);
+    EXPECT_EQ(vecComments[0].mapParams,
+              (std::multimap<std::string, std::string>{{"comment", "A fine read,\r\nthank you"},
+                                                       {"rating", "poor"},
+                                                       {"notify", "yes"},
+                                                       {"topics", "films"},
+                                                       {"topics", "music"},
+                                                       {"token", "t1"}}))
+        << vecComments[0].strBody;
+
+    // The search box, typed into, and then pressed without typing: no label goes out.
+    ASSERT_DONE(Open(server.Address("/site.html")));
+    ASSERT_DONE(Act(ActionKind::Type, 11, "austen"));
+    ASSERT_DONE(Act(ActionKind::Press, 13));
+    ASSERT_DONE(Open(server.Address("/site.html")));
+    ASSERT_DONE(Act(ActionKind::Press, 13));
+    auto vecSearches = Requests(server, "/search");
+    ASSERT_EQ(vecSearches.size(), 2u);
+    EXPECT_EQ(vecSearches[0].mapParams, (std::multimap<std::string, std::string>{{"q", "austen"}}));
+    EXPECT_EQ(vecSearches[1].mapParams, (std::multimap<std::string, std::string>{{"q", ""}}));
+
+    // The embedded loader lists the same items and states for the same page.
+    NavmarkChromiumTest::ScratchFolder scratch;
+    std::ofstream(scratch.Path() / "site.html") << NavmarkShellTest::kTodaysForms;
+    NavmarkShell::EmbeddedBackend embedded({}, {}, [](const std::string&) {});
+    embedded.SetItemSet(NavmarkItems::ItemSet::All);
+    embedded.Open((scratch.Path() / "site.html").string());
+    NavmarkShellTest::ExpectTodaysFormsItems(
+        embedded.Scan(NavmarkCli::ProgressObserver()).result.report.vecItems);
+}
+
+// The classic items: the scan writes its labels into the empty boxes, and a form submitted
+// without typing sends them empty all the same.
+TEST_F(LiveSession, SubmitsNoLabelTheScanWrote) {
+    LoopbackServer server(NavmarkChromiumTest::PageMap{
+        {"/find.html", R"(<!DOCTYPE html><form action="/find"><input type="search" name="q">)"
+                       R"(<input type="text" name="who"><input type="text" name="where">)"
+                       R"(<input type="submit" value="Go"></form>)"},
+        {"/find", "found"}});
+    ASSERT_DONE(Open(server.Address("/find.html")));
+    ASSERT_EQ(ItemAt(0).strText, "str_a");
+    ASSERT_EQ(ItemAt(0).state.optValue, "str_a");
+    ASSERT_DONE(Act(ActionKind::Type, 2, "harbour"));
+    ASSERT_DONE(Act(ActionKind::Press, 3));
+    // A box of a type the modelled browser does not know (search) keeps what is typed too.
+    ASSERT_DONE(Open(server.Address("/find.html")));
+    ASSERT_DONE(Act(ActionKind::Type, 0, "tide tables"));
+    EXPECT_EQ(ItemAt(0).strText, "tide tables");
+    ASSERT_DONE(Act(ActionKind::Press, 3));
+    auto vecFinds = Requests(server, "/find");
+    ASSERT_EQ(vecFinds.size(), 2u);
+    EXPECT_EQ(vecFinds[0].mapParams, (std::multimap<std::string, std::string>{
+                                         {"q", ""}, {"who", ""}, {"where", "harbour"}}));
+    EXPECT_EQ(vecFinds[1].mapParams, (std::multimap<std::string, std::string>{
+                                         {"q", "tide tables"}, {"who", ""}, {"where", ""}}));
 }
 
 } // namespace

@@ -53,12 +53,13 @@ public:
         }
         return report;
     }
+    void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>&) override {}
     void Back() override {}
     void Reload() override {}
 };
 
 ScannedItem Item(int nIndex, LinkKind kind, int nMain, int nSub, std::string strText) {
-    return ScannedItem{nIndex, kind, 0, nMain, nSub, std::move(strText)};
+    return ScannedItem{nIndex, kind, 0, nMain, nSub, std::move(strText), {}};
 }
 
 Command Open() {
