@@ -93,8 +93,7 @@ nlohmann::json PageSession::Evaluate(int nWorld, const std::string& strExpressio
     return parsed;
 }
 
-std::optional<std::string> PageSession::EvaluateText(int nWorld,
-                                                     const std::string& strExpression) {
+std::optional<std::string> PageSession::EvaluateText(int nWorld, const std::string& strExpression) {
     nlohmann::json params{{"expression", strExpression}, {"returnByValue", true}};
     if (nWorld != 0) {
         params["contextId"] = nWorld;
@@ -318,6 +317,15 @@ std::vector<std::string> PageSession::Failures() const {
     return vecFailures;
 }
 
+std::vector<std::string> PageSession::TakeDialogs() {
+    std::vector<std::string> vecDialogs = std::exchange(m_vecDialogs, {});
+    if (m_nDialogsDropped > 0) {
+        vecDialogs.push_back("and " + std::to_string(m_nDialogsDropped) + " more dialogs");
+        m_nDialogsDropped = 0;
+    }
+    return vecDialogs;
+}
+
 bool PageSession::IsOpen() const noexcept {
     return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_bTargetGone;
 }
@@ -377,10 +385,17 @@ void PageSession::OnEvent(const nlohmann::json& message) {
     } else if (strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") {
         m_bTargetGone = true;
     } else if (strMethod == "Page.javascriptDialogOpening") {
-        // A dialog would stop the page's scripts, ours too: dismiss it.
+        // A dialog would stop the page's scripts, ours too: dismiss it, and keep its text
+        // (a page that opens one after another keeps only the first ones, and their count).
         if (m_pConnection != nullptr) {
             m_pConnection->Post("Page.handleJavaScriptDialog", {{"accept", false}}, m_strSession,
                                 m_timeout);
+        }
+        if (m_vecDialogs.size() < kMaxFailuresKept) {
+            m_vecDialogs.push_back(params.value("type", std::string("dialog")) + ": " +
+                                   params.value("message", std::string()));
+        } else {
+            ++m_nDialogsDropped;
         }
     }
 }

@@ -135,6 +135,10 @@ public:
     // that failed in the page.
     std::vector<std::string> Failures() const;
 
+    // The JavaScript dialogs (alert, confirm, prompt, beforeunload) that the page opened since
+    // the last call, each dismissed at once: its type and message.
+    std::vector<std::string> TakeDialogs();
+
     bool IsOpen() const noexcept;
     // Detaches from the connection: every later call throws.
     void Close() noexcept { m_pConnection = nullptr; }
@@ -177,6 +181,8 @@ private:
     std::vector<RefusedFrame> m_vecRefusedFrames;
     std::vector<std::string> m_vecFailures;
     std::vector<std::string> m_vecLoadFailures; // of the page shown, kept until the next one
+    std::vector<std::string> m_vecDialogs;      // dismissed, not yet taken
+    std::uint64_t m_nDialogsDropped = 0;        // beyond the ones kept, not yet taken
 };
 
 } // namespace NavmarkChromium

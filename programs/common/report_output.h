@@ -14,6 +14,8 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems);
 // in texts shown as \r, \n, \t), then the documents scanned and the frames refused; with
 // bStatus, the status texts.
 std::string FormatTable(const ScanResult& result, bool bStatus);
+// What FormatTable writes after the rows: the counts, the documents, the refused frames, ...
+std::string FormatTableSummary(const ScanResult& result, bool bStatus);
 // A header row and one row per item; texts escaped (\\, \t, \r, \n); with bStatus, an empty
 // line and the status texts.
 std::string FormatTsv(const ScanResult& result, bool bStatus);

@@ -32,12 +32,52 @@ json ItemJson(const ScannedItem& item) {
             {"sub_index", item.nSubIndex}, {"text", item.strText}};
 }
 
+// The rows that the items of a list may take on a screen of nScreenRows: the rest holds the
+// header, the line that says how to see more, and the prompt.
+constexpr int kRowsBesideItems = 4;
+
+// The items that fit on the screen, and the command that lists the rest ("" when all fit).
+std::pair<std::vector<ScannedItem>, std::string> Screenful(const std::vector<ScannedItem>& vecItems,
+                                                           const Answer& answer, int nScreenRows) {
+    const int nFit = std::max(nScreenRows - kRowsBesideItems, 5);
+    if (nScreenRows <= 0 || vecItems.size() <= static_cast<std::size_t>(nFit)) {
+        return {vecItems, ""};
+    }
+    const auto nShown = static_cast<std::size_t>(nFit);
+    std::vector<ScannedItem> vecShown(vecItems.begin(),
+                                      vecItems.begin() + static_cast<std::ptrdiff_t>(nShown));
+    std::string strMore = std::to_string(vecItems.size() - nShown) + " more: list " +
+                          std::to_string(vecItems[nShown].nIndex) + "-" +
+                          (answer.optListTo ? std::to_string(*answer.optListTo) : "");
+    for (const auto kind : answer.vecListKinds) {
+        strMore += " " + std::string(NavmarkIEHelper::LinkKindName(kind));
+    }
+    return {std::move(vecShown), strMore + "\n"};
+}
+
+std::string HistoryText(const std::vector<HistoryEntry>& vecHistory) {
+    std::string strOut;
+    for (std::size_t i = 0; i < vecHistory.size(); ++i) {
+        const HistoryEntry& entry = vecHistory[i];
+        strOut += std::string(entry.bCurrent ? "* " : "  ") + std::to_string(i) + "  " +
+                  NavmarkCli::EscapedText(entry.strAddress, false);
+        if (!entry.strTitle.empty() && entry.strTitle != entry.strAddress) {
+            strOut += "  " + NavmarkCli::EscapedText(entry.strTitle, false);
+        }
+        strOut += "\n";
+    }
+    return strOut;
+}
+
 } // namespace
 
-std::string FormatAnswerText(const Answer& answer) {
+std::string FormatAnswerText(const Answer& answer, int nScreenRows) {
     std::string strOut;
     if (answer.optError) {
         strOut += "error: " + NavmarkCli::EscapedText(answer.optError->strMessage, false) + "\n";
+    }
+    for (const std::string& strWarning : answer.vecWarnings) {
+        strOut += "warning: " + NavmarkCli::EscapedText(strWarning, false) + "\n";
     }
     if (!answer.strMessage.empty()) {
         // Help's own text holds line breaks; every other message is one line of page text.
@@ -46,9 +86,21 @@ std::string FormatAnswerText(const Answer& answer) {
                       : NavmarkCli::EscapedText(answer.strMessage, false) + "\n";
     }
     if (answer.optScan && answer.bWholeList) {
-        strOut += NavmarkCli::FormatTable(answer.optScan->result, false);
+        const auto& result = answer.optScan->result;
+        const auto [vecShown, strMore] = Screenful(result.report.vecItems, answer, nScreenRows);
+        strOut += NavmarkCli::FormatItemRows(vecShown) + strMore +
+                  NavmarkCli::FormatTableSummary(result, false);
+        if (answer.bShowScanWarnings) {
+            for (const std::string& strWarning : result.vecWarnings) {
+                strOut += "warning: " + NavmarkCli::EscapedText(strWarning, false) + "\n";
+            }
+        }
     } else if (!answer.vecItems.empty()) {
-        strOut += NavmarkCli::FormatItemRows(answer.vecItems);
+        const auto [vecShown, strMore] = Screenful(answer.vecItems, answer, nScreenRows);
+        strOut += NavmarkCli::FormatItemRows(vecShown) + strMore;
+    }
+    if (answer.optHistory) {
+        strOut += HistoryText(*answer.optHistory);
     }
     for (const ItemChange& change : answer.vecChanges) {
         const ScannedItem& item = change.item;
@@ -110,7 +162,11 @@ std::string FormatAnswerJson(const Answer& answer) {
             }
             output["documents"] = std::move(documents);
             output["refused_frames"] = std::move(refused);
-            output["warnings"] = site.vecWarnings;
+            json warnings = site.vecWarnings;
+            for (const std::string& strWarning : answer.vecWarnings) {
+                warnings.push_back(strWarning);
+            }
+            output["warnings"] = std::move(warnings);
         }
         if (!answer.bChosenItems && !answer.bWholeList) {
             json changes = json::array();
@@ -124,6 +180,20 @@ std::string FormatAnswerJson(const Answer& answer) {
             }
             output["changes"] = std::move(changes);
         }
+    }
+    if (!answer.vecWarnings.empty() && !output.contains("warnings")) {
+        output["warnings"] = answer.vecWarnings;
+    }
+    if (answer.optHistory) {
+        json history = json::array();
+        for (std::size_t i = 0; i < answer.optHistory->size(); ++i) {
+            const HistoryEntry& entry = (*answer.optHistory)[i];
+            history.push_back({{"index", i},
+                               {"address", entry.strAddress},
+                               {"title", entry.strTitle},
+                               {"current", entry.bCurrent}});
+        }
+        output["history"] = std::move(history);
     }
     if (answer.bQuit) {
         output["quit"] = true;

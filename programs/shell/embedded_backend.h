@@ -27,17 +27,24 @@ public:
     NavmarkCli::MarksReport Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
                                   const std::filesystem::path& pathPng) override;
     void Back() override;
+    void Forward() override;
     void Reload() override;
+    std::vector<HistoryEntry> History() override;
+    bool WarnsAsItLoads() const override { return true; }
 
 private:
     void Load(const std::filesystem::path& pathPage);
+    // Shows a page that the user went to: it becomes the history's entry after the one shown,
+    // in place of those that followed it.
+    void Visit(const std::filesystem::path& pathPage);
     std::string Follow(const NavmarkBrowser::ElementNode& link, int nDocument);
 
     std::filesystem::path m_pathRoot;
     NavmarkBrowser::LoadLimits m_limits;
     std::function<void(const std::string&)> m_fnWarning;
     std::shared_ptr<NavmarkBrowser::LoadedSite> m_pSite;
-    std::vector<std::filesystem::path> m_vecHistory; // the pages shown, the current one last
+    std::vector<std::filesystem::path> m_vecHistory; // the pages shown, oldest first
+    std::size_t m_nCurrent = 0;                      // the entry shown, where there is one
 };
 
 } // namespace NavmarkShell

@@ -9,6 +9,7 @@
 #include "programs/shell/chromium_backend.h"
 #include "programs/shell/embedded_backend.h"
 #include "programs/shell/line_reader.h"
+#include "programs/shell/restarting_backend.h"
 #include "programs/shell/session.h"
 #include "programs/shell/shell_error.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace NavmarkShell {
@@ -128,7 +130,7 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         if (options.optLoadTimeout) {
             chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
         }
-        return std::make_unique<ChromiumBackend>(chromiumOptions, options.pathRoot);
+        return std::make_unique<RestartingBackend>(chromiumOptions, options.pathRoot);
     }
     return std::make_unique<EmbeddedBackend>(
         options.pathRoot, options.limits, [&err, bJson](const std::string& strWarning) {
@@ -140,9 +142,24 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         });
 }
 
+// The rows of the terminal that standard output shows on; 0 when it is none.
+int ScreenRows(const std::ostream& out) {
+    winsize size{};
+    if (&out != &std::cout || ::isatty(STDOUT_FILENO) == 0 ||
+        ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_row;
+}
+
 int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                bool bInTerminal, bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
+    const bool bTyped = bInTerminal && !options.bJson;
+    if (bTyped) {
+        // A person at the terminal: Ctrl-C drops the line typed, and never ends the session.
+        CatchInterrupts();
+    }
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
     Session session(*pBackend, [&](int nCurrent, int nMax) {
@@ -155,7 +172,9 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
     });
     const auto answer = [&](const Answer& result) {
         optBar.reset();
-        out << (options.bJson ? FormatAnswerJson(result) : FormatAnswerText(result)) << std::flush;
+        out << (options.bJson ? FormatAnswerJson(result)
+                              : FormatAnswerText(result, bTyped ? ScreenRows(out) : 0))
+            << std::flush;
         return static_cast<bool>(out);
     };
     const auto execute = [&](const Command& command) { return session.Execute(command); };
@@ -169,11 +188,15 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
         }
     }
     // Standard input is read from its descriptor, so that a signal never waits for a line.
+    // While no line comes, the browser is looked after (one that ended is reaped at once).
     const std::unique_ptr<LineReader> pReader =
-        bInTerminal && !options.bJson ? TerminalLineReader("navmark> ")
+        bTyped ? TerminalLineReader("navmark> ", [&session] { session.Idle(); })
         : &in == &std::cin
             ? DescriptorLineReader(STDIN_FILENO,
-                                   [] { return NavmarkChromium::TerminationSignal() != 0; })
+                                   [&session] {
+                                       session.Idle();
+                                       return NavmarkChromium::TerminationSignal() != 0;
+                                   })
             : StreamLineReader(in);
     while (NavmarkChromium::TerminationSignal() == 0) {
         const std::optional<std::string> optLine = pReader->ReadLine();
@@ -200,6 +223,10 @@ int RunSession(const ShellOptions& options, std::istream& in, std::ostream& out,
         } catch (const ShellError& error) {
             result = Answer{};
             result.optError = Answer::Error{error.Code(), error.what()};
+        }
+        if (bTyped && TakeInterrupt()) {
+            // Ctrl-C while the command ran: it has been carried out all the same.
+            result.vecWarnings.push_back("interrupted; the command ran to its end");
         }
         if (NavmarkChromium::TerminationSignal() != 0) {
             break;

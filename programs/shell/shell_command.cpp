@@ -93,13 +93,39 @@ std::optional<int> Number(std::string_view str) {
     return nValue;
 }
 
+// A range of item numbers: "10-40", "10-" (to the last), "-40" (from the first) or "7".
+bool ParseRange(std::string_view str, Command& command) {
+    const std::size_t nDash = str.find('-');
+    if (nDash == std::string_view::npos) {
+        const auto optNumber = Number(str);
+        if (!optNumber) {
+            return false;
+        }
+        command.optFrom = command.optTo = optNumber;
+        return true;
+    }
+    const std::string_view strFrom = str.substr(0, nDash);
+    const std::string_view strTo = str.substr(nDash + 1);
+    const auto optFrom = Number(strFrom);
+    const auto optTo = Number(strTo);
+    if ((!strFrom.empty() && !optFrom) || (!strTo.empty() && !optTo) ||
+        (strFrom.empty() && strTo.empty())) {
+        return false;
+    }
+    if (optFrom && optTo && *optTo < *optFrom) {
+        throw ShellError("bad_request", "the range " + std::string(str) + " ends before it starts");
+    }
+    command.optFrom = optFrom;
+    command.optTo = optTo;
+    return true;
+}
+
 // The commands that take nothing after their name, in lines and requests alike.
 std::optional<CommandKind> ArgumentlessCommand(std::string_view strName) {
     constexpr std::pair<std::string_view, CommandKind> kCommands[] = {
-        {"help", CommandKind::Help},
-        {"quit", CommandKind::Quit},
-        {"back", CommandKind::Back},
-        {"reload", CommandKind::Reload}};
+        {"help", CommandKind::Help},       {"quit", CommandKind::Quit},
+        {"back", CommandKind::Back},       {"forward", CommandKind::Forward},
+        {"history", CommandKind::History}, {"reload", CommandKind::Reload}};
     for (const auto& [strCommand, kind] : kCommands) {
         if (strCommand == strName) {
             return kind;
@@ -151,9 +177,24 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
     } else if (strName == "list") {
         command.kind = CommandKind::List;
         std::string_view strKinds = strRest;
+        bool bRange = false;
         while (!strKinds.empty()) {
-            const auto [strKind, strMore] = SplitWord(strKinds);
-            command.vecKinds.push_back(KindNamed(strKind));
+            const auto [strWordHere, strMore] = SplitWord(strKinds);
+            const bool bDigitOrDash = strWordHere.front() == '-' ||
+                                      (strWordHere.front() >= '0' && strWordHere.front() <= '9');
+            if (bDigitOrDash) {
+                if (bRange) {
+                    throw ShellError("bad_request", "list takes one range of numbers (list 10-40)");
+                }
+                if (!ParseRange(strWordHere, command)) {
+                    throw ShellError("bad_request", "\"" + std::string(strWordHere) +
+                                                        "\" is no range of numbers (10-40, 10-, "
+                                                        "-40 or 7)");
+                }
+                bRange = true;
+            } else {
+                command.vecKinds.push_back(KindNamed(strWordHere));
+            }
             strKinds = strMore;
         }
     } else if (strName == "find") {
@@ -207,9 +248,41 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
 
 Command ParseJsonRequest(std::string_view strLine) {
     using json = nlohmann::json;
-    const json request = json::parse(strLine, nullptr, false);
+    // The keys met so far in each object open at that point, innermost last: a key given
+    // twice, and a NUL in a key or a string, make a request that means nothing certain.
+    std::vector<std::vector<std::string>> vecOpenObjects;
+    std::optional<std::string> optRefusal;
+    const json::parser_callback_t fnCheck = [&](int, json::parse_event_t event, json& parsed) {
+        if (optRefusal) {
+            return true;
+        }
+        if (event == json::parse_event_t::object_start) {
+            vecOpenObjects.emplace_back();
+        } else if (event == json::parse_event_t::object_end && !vecOpenObjects.empty()) {
+            vecOpenObjects.pop_back();
+        } else if (event == json::parse_event_t::key && parsed.is_string() &&
+                   !vecOpenObjects.empty()) {
+            const std::string& strKey = parsed.get_ref<const std::string&>();
+            auto& vecKeys = vecOpenObjects.back();
+            if (strKey.find('\0') != std::string::npos) {
+                optRefusal = "a key holds a NUL character";
+            } else if (std::find(vecKeys.begin(), vecKeys.end(), strKey) != vecKeys.end()) {
+                optRefusal = "the key \"" + strKey + "\" is given twice";
+            } else {
+                vecKeys.push_back(strKey);
+            }
+        } else if (event == json::parse_event_t::value && parsed.is_string() &&
+                   parsed.get_ref<const std::string&>().find('\0') != std::string::npos) {
+            optRefusal = "a string holds a NUL character (\\u0000)";
+        }
+        return true;
+    };
+    const json request = json::parse(strLine, fnCheck, false);
     if (request.is_discarded()) {
         throw ShellError("bad_json", "the request is no JSON text");
+    }
+    if (optRefusal) {
+        throw ShellError("bad_request", *optRefusal);
     }
     if (!request.is_object()) {
         throw ShellError("bad_request", "a request is a JSON object");
@@ -248,6 +321,24 @@ Command ParseJsonRequest(std::string_view strLine) {
                 }
                 command.vecKinds.push_back(KindNamed(kind.get<std::string>()));
             }
+        }
+        // The numbers shown: "from" and "to", both included, each optional.
+        const auto bound = [&](const char* pszName) -> std::optional<int> {
+            const json* pValue = field(pszName);
+            if (pValue == nullptr) {
+                return std::nullopt;
+            }
+            if (!pValue->is_number_integer() || pValue->get<std::int64_t>() < 0 ||
+                pValue->get<std::int64_t>() > 999'999'999) {
+                throw ShellError("bad_request",
+                                 std::string("\"") + pszName + "\" must be an item number");
+            }
+            return pValue->get<int>();
+        };
+        command.optFrom = bound("from");
+        command.optTo = bound("to");
+        if (command.optFrom && command.optTo && *command.optTo < *command.optFrom) {
+            throw ShellError("bad_request", "\"to\" is below \"from\"");
         }
     } else if (strName == "find") {
         command.kind = CommandKind::Find;
@@ -293,7 +384,8 @@ Command ParseJsonRequest(std::string_view strLine) {
 std::string HelpText() {
     return "Commands (N is an item's number in the list):\n"
            "  open FILE|ADDRESS   show a page and list its items\n"
-           "  list [KIND...]      the items again, or those of the kinds named (Link TextBox ...)\n"
+           "  list [N-M] [KIND...] the items again, or those numbered N to M (N-, -M, N), or\n"
+           "                      of the kinds named (Link TextBox ...), or both\n"
            "  find TEXT           the items whose text holds TEXT (any case)\n"
            "  follow N            follow a link or a Ref\n"
            "  press N             press a button or an image button\n"
@@ -302,7 +394,10 @@ std::string HelpText() {
            "  select N OPTION     choose an option of a drop-down list by its text or number "
            "(from 0)\n"
            "  type N TEXT         type TEXT into a text box, in place of what it holds\n"
-           "  back, reload        the page shown before; the page read again\n"
+           "  back, forward       the page (or frame) shown before, or after, as a browser's\n"
+           "                      history keeps them\n"
+           "  history             the history's entries, the one shown marked\n"
+           "  reload              the page read again\n"
            "  marks FILE.png      a picture of the page with every item's number at its place\n"
            "                      (--browser chromium)\n"
            "  help, quit\n";

@@ -46,7 +46,13 @@ TEST(JsonProtocol, AnswersEveryRequestOnOneLineAndEndsAtTheEndOfInput) {
         {R"({"command": "fly"})", "unknown_command"},
         {R"({"command": "follow"})", "bad_request"},
         {R"(follow 3)", "bad_json"},
-        {R"({"command": "open", "address": "/nowhere/at/all.html"})", "load_failed"},
+        {nlohmann::json{{"command", "open"},
+                        {"address", std::string(NAVMARK_EXAMPLE_PAGES) + "/nowhere/at/all.html"}}
+             .dump(),
+         "load_failed"},
+        {R"({"command": "open", "address": "/etc/hostname"})", "outside_root"},
+        {R"({"command": "open", "address": "index.html\u0000.png"})", "bad_request"},
+        {R"({"command": "help", "command": "quit"})", "bad_request"},
         // The page shown stays when another cannot be opened.
         {R"({"command": "find", "text": "PERSUASION"})", ""},
     };
