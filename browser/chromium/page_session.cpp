@@ -127,7 +127,9 @@ nlohmann::json PageSession::CallFunction(int nWorld, const std::string& strFunct
 
 bool PageSession::Settle(std::chrono::milliseconds startWait,
                          std::chrono::milliseconds loadTimeout) {
-    const std::uint64_t nStartsBefore = m_nLoadStarts;
+    // Counted from the last call sent: a navigation that the call started may have begun
+    // before its answer came.
+    const std::uint64_t nStartsBefore = m_nLoadStartsBeforeCall;
     try {
         Connection().PumpUntil([this, nStartsBefore] { return m_nLoadStarts > nStartsBefore; },
                                startWait, "a navigation to start");
@@ -348,6 +350,7 @@ nlohmann::json PageSession::Call(const std::string& strMethod, nlohmann::json pa
     // Whatever waits for the page finds every earlier write there.
     Flush();
     DevToolsConnection& connection = Connection();
+    m_nLoadStartsBeforeCall = m_nLoadStarts;
     // The target's own calls go through its session; creating and attaching it do not.
     const bool bBrowserLevel = strMethod.rfind("Target.", 0) == 0;
     try {

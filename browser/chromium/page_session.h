@@ -93,9 +93,10 @@ public:
     // ChromiumError, also when the function throws.
     nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
                                 const nlohmann::json& arguments);
-    // Waits for a navigation that something done in the page started: at most startWait for it
-    // to start, then until every frame has stopped loading, at most loadTimeout. A new top
-    // document gets a new isolated world. Returns whether anything loaded.
+    // Waits for a navigation that something done in the page started (by the last call, or
+    // since it was sent): at most startWait for it to start, then until every frame has stopped
+    // loading, at most loadTimeout. A new top document gets a new isolated world. Returns whether
+    // anything loaded.
     bool Settle(std::chrono::milliseconds startWait, std::chrono::milliseconds loadTimeout);
 
     // The frame that an element expression of the world (a frame or iframe) shows: its id,
@@ -164,6 +165,7 @@ private:
     std::uint64_t m_nLoadEvents = 0;
     std::vector<std::string> m_vecLoadingFrames; // frames that started loading and have not stopped
     std::uint64_t m_nLoadStarts = 0;
+    std::uint64_t m_nLoadStartsBeforeCall = 0; // m_nLoadStarts as the last call was sent
     std::string m_strMainFrame;
     std::optional<std::string> m_optNavigatedTop; // the top frame's new address, once navigated
     bool m_bTargetGone = false;
