@@ -216,8 +216,18 @@ void ChromiumBackend::CheckStatus() {
                 vecRecords.push_back(&record);
             }
         }
-        const nlohmann::json statuses =
-            m_browser.CallFunction(nWorld, kDocumentStatus, nlohmann::json::array({paths}));
+        nlohmann::json statuses;
+        try {
+            statuses =
+                m_browser.CallFunction(nWorld, kDocumentStatus, nlohmann::json::array({paths}));
+        } catch (const NavmarkChromium::ChromiumError&) {
+            // A document that went since the scan (its world with it) tells nothing; a browser
+            // that ended is told by the caller.
+            if (!m_browser.IsConnected()) {
+                throw;
+            }
+            continue;
+        }
         if (!statuses.is_array() || statuses.size() != vecRecords.size()) {
             continue;
         }

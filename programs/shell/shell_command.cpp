@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 #include <utility>
 
 namespace NavmarkShell {
@@ -250,7 +251,7 @@ Command ParseJsonRequest(std::string_view strLine) {
     using json = nlohmann::json;
     // The keys met so far in each object open at that point, innermost last: a key given
     // twice, and a NUL in a key or a string, make a request that means nothing certain.
-    std::vector<std::vector<std::string>> vecOpenObjects;
+    std::vector<std::unordered_set<std::string>> vecOpenObjects;
     std::optional<std::string> optRefusal;
     const json::parser_callback_t fnCheck = [&](int, json::parse_event_t event, json& parsed) {
         if (optRefusal) {
@@ -266,10 +267,8 @@ Command ParseJsonRequest(std::string_view strLine) {
             auto& vecKeys = vecOpenObjects.back();
             if (strKey.find('\0') != std::string::npos) {
                 optRefusal = "a key holds a NUL character";
-            } else if (std::find(vecKeys.begin(), vecKeys.end(), strKey) != vecKeys.end()) {
+            } else if (!vecKeys.insert(strKey).second) {
                 optRefusal = "the key \"" + strKey + "\" is given twice";
-            } else {
-                vecKeys.push_back(strKey);
             }
         } else if (event == json::parse_event_t::value && parsed.is_string() &&
                    parsed.get_ref<const std::string&>().find('\0') != std::string::npos) {
