@@ -53,6 +53,14 @@ bool RestartingBackend::ReapIfEnded() {
 }
 
 ChromiumBackend& RestartingBackend::Live(bool bReopen) {
+    // The events that have come tell of a page that crashed, before a call waits on it.
+    if (m_pBackend && m_pBackend->Browser().IsConnected()) {
+        try {
+            m_pBackend->Browser().Settle(std::chrono::milliseconds(0));
+        } catch (const NavmarkChromium::ChromiumError&) {
+            // Told below, when the browser or its page has ended; otherwise nothing was due.
+        }
+    }
     ReapIfEnded();
     if (!m_pBackend) {
         auto pBackend = std::make_unique<ChromiumBackend>(m_options, m_pathRoot);

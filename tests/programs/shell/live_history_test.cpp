@@ -1,13 +1,17 @@
 // The live session's history, root, statuses and dialogs: back and forward over the frames'
 // navigations and the top's alike, a file outside the root refused, a document that came with
 // an error status told, and a page that opens dialogs without end never blocking the session.
+#include "browser/chromium/chromium_error.h"
 #include "chromium_test_support.h"
 #include "loopback_server.h"
 #include "programs/shell/chromium_backend.h"
+#include "programs/shell/restarting_backend.h"
 #include "programs/shell/session.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +230,71 @@ TEST_F(LiveHistory, AnswersDialogsSoThatTheyNeverBlockTheSession) {
     ASSERT_DONE(Run(CommandKind::Back));
     ASSERT_DONE(Run(CommandKind::Open, server.Address("/calm.html")));
     EXPECT_EQ(TextOf(0), "Again");
+}
+
+} // namespace
+
+namespace {
+
+// A page whose renderer crashed: the browser goes with it, and the next command starts a new
+// one on the same page.
+TEST(CrashedPage, IsShownAgainInANewBrowser) {
+    if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
+        GTEST_SKIP() << *optMissing;
+    }
+    LoopbackServer server(NavmarkChromiumTest::PageMap{
+        {"/index.html", R"(<!DOCTYPE html><a href="/other.html">Other</a>)"}});
+    NavmarkShell::RestartingBackend backend(NavmarkChromiumTest::TestOptions(), {});
+    NavmarkShell::Session session(backend, {});
+    Command open;
+    open.kind = CommandKind::Open;
+    open.strArgument = server.Address("/index.html");
+    ASSERT_FALSE(session.Execute(open).optError);
+    ASSERT_NE(backend.Current(), nullptr);
+    const pid_t nFirst = backend.Current()->Browser().ProcessId();
+    // The renderers of its page end as a crash ends them.
+    int nKilled = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string strName = entry.path().filename().string();
+        if (strName.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const pid_t nPid = std::stoi(strName);
+        std::ifstream cmdline(entry.path() / "cmdline");
+        // (A renderer writes its arguments over its command line, as one text.)
+        bool bRenderer = false;
+        for (std::string strArgument; std::getline(cmdline, strArgument, '\0');) {
+            bRenderer = bRenderer || strArgument.find("--type=renderer") != std::string::npos;
+        }
+        if (bRenderer && ::getpgid(nPid) == nFirst) {
+            nKilled += ::kill(nPid, SIGKILL) == 0 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(nKilled, 0) << "no renderer of the browser found";
+    // The browser tells of the crash at once (a command sent before that message is read
+    // would wait on the page until its time runs out).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Command reload;
+    reload.kind = CommandKind::Reload;
+    // The crash is seen before the command waits on the page.
+    Answer reloaded;
+    for (int i = 0; i < 50; ++i) {
+        reloaded = session.Execute(reload);
+        std::string strWarnings;
+        for (const std::string& strWarning : reloaded.vecWarnings) {
+            strWarnings += strWarning;
+        }
+        if (strWarnings.find("a new browser was started") != std::string::npos) {
+            break;
+        }
+    }
+    ASSERT_FALSE(reloaded.optError) << reloaded.optError->strMessage;
+    ASSERT_NE(backend.Current(), nullptr);
+    EXPECT_NE(backend.Current()->Browser().ProcessId(), nFirst);
+    ASSERT_EQ(session.Current()->result.report.vecItems.size(), 1u);
+    EXPECT_EQ(session.Current()->result.report.vecItems[0].strText, "Other");
+    // The first browser is gone, reaped.
+    EXPECT_NE(::kill(nFirst, 0), 0);
 }
 
 } // namespace
