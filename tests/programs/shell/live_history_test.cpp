@@ -1,6 +1,7 @@
 // The live session's history, root, statuses and dialogs: back and forward over the frames'
 // navigations and the top's alike, a file outside the root refused, a document that came with
-// an error status told, and a page that opens dialogs without end never blocking the session.
+// an error status told, a page that opens dialogs without end never blocking the session, and
+// a page whose renderer crashed shown again in a new browser.
 #include "browser/chromium/chromium_error.h"
 #include "chromium_test_support.h"
 #include "loopback_server.h"
