@@ -145,9 +145,12 @@ std::size_t FirstShownEntry(const nlohmann::json& entries) {
 namespace {
 
 // The session's browser keeps no page in its back-forward cache: every step in the history
-// loads its document again, so that the step's end is seen as its load's end.
+// loads its document again, so that the step's end is seen as its load's end. And a page's
+// next document within its site is shown in the same frame host: a dialog that the old
+// document opens while the next one loads is then still the tab's to dismiss (with a new host
+// for each document, the dialog could no longer be answered and the load waited for it).
 NavmarkChromium::ChromiumOptions SessionOptions(NavmarkChromium::ChromiumOptions options) {
-    options.vecExtraArguments.emplace_back("--disable-features=BackForwardCache");
+    options.vecExtraArguments.emplace_back("--disable-features=BackForwardCache,RenderDocument");
     return options;
 }
 

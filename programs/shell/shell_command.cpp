@@ -383,8 +383,8 @@ Command ParseJsonRequest(std::string_view strLine) {
 std::string HelpText() {
     return "Commands (N is an item's number in the list):\n"
            "  open FILE|ADDRESS   show a page and list its items\n"
-           "  list [N-M] [KIND...] the items again, or those numbered N to M (N-, -M, N), or\n"
-           "                      of the kinds named (Link TextBox ...), or both\n"
+           "  list [KIND...]      the items again, or those of the kinds named (Link TextBox ...)\n"
+           "  list N-M [KIND...]  the items numbered N to M (also N-, -M, N), of those kinds\n"
            "  find TEXT           the items whose text holds TEXT (any case)\n"
            "  follow N            follow a link or a Ref\n"
            "  press N             press a button or an image button\n"
