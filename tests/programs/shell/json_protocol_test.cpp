@@ -94,11 +94,10 @@ TEST(JsonProtocol, AnswersEveryRequestOnOneLineAndEndsAtTheEndOfInput) {
     EXPECT_EQ(vecAnswers[3].at("changes")[0].value("text", ""), "Films");
     EXPECT_EQ(vecAnswers.back().at("items").size(), 1u);
     // history: the one page shown; list from 27 of the text boxes: the news frame's box.
-    const auto itHistory = std::find_if(vecExchanges.begin(), vecExchanges.end(),
-                                        [](const Exchange& exchange) {
-                                            return exchange.strRequest.find("history") !=
-                                                   std::string::npos;
-                                        });
+    const auto itHistory =
+        std::find_if(vecExchanges.begin(), vecExchanges.end(), [](const Exchange& exchange) {
+            return exchange.strRequest.find("history") != std::string::npos;
+        });
     const nlohmann::json& history =
         vecAnswers[static_cast<std::size_t>(itHistory - vecExchanges.begin())].at("history");
     ASSERT_EQ(history.size(), 1u);

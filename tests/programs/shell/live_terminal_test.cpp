@@ -30,8 +30,7 @@ TEST(LiveTerminal, SendsTextTypedInAnyLanguageToTheServerAsUtf8) {
     ASSERT_TRUE(terminal.WaitFor("/search?name=")) << terminal.Output();
     ASSERT_TRUE(terminal.WaitFor("navmark> "));
     // The address the browser shows holds the text percent-encoded as UTF-8.
-    EXPECT_NE(terminal.Output().find("/search?name=Zo%C3%A9+%E6%9D%B1%E4%BA%AC"),
-              std::string::npos)
+    EXPECT_NE(terminal.Output().find("/search?name=Zo%C3%A9+%E6%9D%B1%E4%BA%AC"), std::string::npos)
         << terminal.Output();
     bool bReceived = false;
     for (const auto& request : server.Received()) {
