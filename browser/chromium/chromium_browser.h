@@ -94,6 +94,13 @@ public:
     // then within the load timeout; a new top document is then the page shown. Returns whether
     // anything loaded.
     bool Settle(std::chrono::milliseconds startWait);
+    // A DevTools command of the page's tab (Page.getNavigationHistory, ...); returns its
+    // result. Throws ChromiumError.
+    nlohmann::json Command(const std::string& strMethod, nlohmann::json params) {
+        return m_pSession->Command(strMethod, std::move(params));
+    }
+    // The JavaScript dialogs the page opened since the last call; each was dismissed at once.
+    std::vector<std::string> TakeDialogs() { return m_pSession->TakeDialogs(); }
     // The isolated world of the top document.
     int TopWorld() const { return m_pSession->TopWorld(); }
 

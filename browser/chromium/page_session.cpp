@@ -139,7 +139,9 @@ nlohmann::json PageSession::CallFunction(int nWorld, const std::string& strFunct
 
 bool PageSession::Settle(std::chrono::milliseconds startWait,
                          std::chrono::milliseconds loadTimeout) {
-    const std::uint64_t nStartsBefore = m_nLoadStarts;
+    // Counted from the last call sent: a navigation that the call started may have begun
+    // before its answer came.
+    const std::uint64_t nStartsBefore = m_nLoadStartsBeforeCall;
     try {
         Connection().PumpUntil([this, nStartsBefore] { return m_nLoadStarts > nStartsBefore; },
                                startWait, "a navigation to start");
@@ -385,6 +387,15 @@ std::vector<std::string> PageSession::Failures() const {
     return vecFailures;
 }
 
+std::vector<std::string> PageSession::TakeDialogs() {
+    std::vector<std::string> vecDialogs = std::exchange(m_vecDialogs, {});
+    if (m_nDialogsDropped > 0) {
+        vecDialogs.push_back("and " + std::to_string(m_nDialogsDropped) + " more dialogs");
+        m_nDialogsDropped = 0;
+    }
+    return vecDialogs;
+}
+
 bool PageSession::IsOpen() const noexcept {
     return m_pConnection != nullptr && m_pConnection->IsOpen() && !m_optEnd && !m_optNotAnswering;
 }
@@ -423,6 +434,7 @@ nlohmann::json PageSession::Call(const std::string& strMethod, nlohmann::json pa
     // Whatever waits for the page finds every earlier write there.
     Flush();
     DevToolsConnection& connection = Connection();
+    m_nLoadStartsBeforeCall = m_nLoadStarts;
     // The target's own calls go through its session; creating and attaching it do not.
     const bool bBrowserLevel = strMethod.rfind("Target.", 0) == 0;
     if (m_optNotAnswering && !bBrowserLevel) {
@@ -473,10 +485,17 @@ void PageSession::OnEvent(const nlohmann::json& message) {
         End("the browser detached from the tab" +
             (strReason.empty() ? std::string() : " (" + strReason + ")"));
     } else if (strMethod == "Page.javascriptDialogOpening") {
-        // A dialog would stop the page's scripts, ours too: dismiss it.
+        // A dialog would stop the page's scripts, ours too: dismiss it, and keep its text
+        // (a page that opens one after another keeps only the first ones, and their count).
         if (m_pConnection != nullptr) {
             m_pConnection->Post("Page.handleJavaScriptDialog", {{"accept", false}}, m_strSession,
                                 m_timeout);
+        }
+        if (m_vecDialogs.size() < kMaxFailuresKept) {
+            m_vecDialogs.push_back(params.value("type", std::string("dialog")) + ": " +
+                                   params.value("message", std::string()));
+        } else {
+            ++m_nDialogsDropped;
         }
     }
 }

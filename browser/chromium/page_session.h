@@ -104,9 +104,10 @@ public:
     // ChromiumError, also when the function throws.
     nlohmann::json CallFunction(int nWorld, const std::string& strFunction,
                                 const nlohmann::json& arguments);
-    // Waits for a navigation that something done in the page started: at most startWait for it
-    // to start, then until every frame has stopped loading, at most loadTimeout. A new top
-    // document gets a new isolated world. Returns whether anything loaded.
+    // Waits for a navigation that something done in the page started (by the last call, or
+    // since it was sent): at most startWait for it to start, then until every frame has stopped
+    // loading, at most loadTimeout. A new top document gets a new isolated world. Returns whether
+    // anything loaded.
     bool Settle(std::chrono::milliseconds startWait, std::chrono::milliseconds loadTimeout);
 
     // The frame that an element expression of the world (a frame or iframe) shows: its id,
@@ -149,6 +150,10 @@ public:
     // Settle that waited for a new page); none when it loaded whole.
     const std::optional<UnfinishedLoad>& Unfinished() const noexcept { return m_optUnfinished; }
 
+    // The JavaScript dialogs (alert, confirm, prompt, beforeunload) that the page opened since
+    // the last call, each dismissed at once: its type and message.
+    std::vector<std::string> TakeDialogs();
+
     // False once the tab crashed or closed, its page stopped answering (until a page opens in
     // a new tab), or the connection is gone; EndReason() then says which, in one line.
     bool IsOpen() const noexcept;
@@ -189,6 +194,7 @@ private:
     std::uint64_t m_nLoadEvents = 0;
     std::vector<std::string> m_vecLoadingFrames; // frames that started loading and have not stopped
     std::uint64_t m_nLoadStarts = 0;
+    std::uint64_t m_nLoadStartsBeforeCall = 0; // m_nLoadStarts as the last call was sent
     std::string m_strMainFrame;
     std::optional<std::string> m_optNavigatedTop; // the top frame's new address, once navigated
     std::optional<std::string> m_optEnd;          // why the tab is of no further use
@@ -210,6 +216,8 @@ private:
     std::vector<std::string> m_vecFailures;
     std::vector<std::string> m_vecLoadFailures; // of the page shown, kept until the next one
     std::optional<UnfinishedLoad> m_optUnfinished;
+    std::vector<std::string> m_vecDialogs; // dismissed, not yet taken
+    std::uint64_t m_nDialogsDropped = 0;   // beyond the ones kept, not yet taken
 };
 
 } // namespace NavmarkChromium

@@ -92,12 +92,16 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems, bool bState
 }
 
 std::string FormatTable(const ScanResult& result, bool bStatus, bool bStates) {
-    std::string strOut = FormatItemRows(result.report.vecItems, bStates);
-    strOut += "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
-              Counted(result.vecDocuments.size(), "document") + " (" +
-              Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),
-                      "progress step") +
-              " of " + std::to_string(result.report.nMaxItems) + ")\n";
+    return FormatItemRows(result.report.vecItems, bStates) + FormatTableSummary(result, bStatus);
+}
+
+std::string FormatTableSummary(const ScanResult& result, bool bStatus) {
+    std::string strOut =
+        "\n" + Counted(result.report.vecItems.size(), "item") + " in " +
+        Counted(result.vecDocuments.size(), "document") + " (" +
+        Counted(static_cast<std::size_t>(std::max(result.report.nProgressSteps, 0)),
+                "progress step") +
+        " of " + std::to_string(result.report.nMaxItems) + ")\n";
     for (const ScannedDocument& document : result.vecDocuments) {
         strOut += "  document " + std::to_string(document.nDocIndex) + ": " +
                   Escaped(document.strAddress);

@@ -15,6 +15,8 @@ std::string FormatItemRows(const std::vector<ScannedItem>& vecItems, bool bState
 // why) and the frames refused; with
 // bStatus, the status texts.
 std::string FormatTable(const ScanResult& result, bool bStatus, bool bStates = false);
+// What FormatTable writes after the rows: the counts, the documents, the refused frames, ...
+std::string FormatTableSummary(const ScanResult& result, bool bStatus);
 // A header row and one row per item, its state in the last columns (item_state_output.h);
 // texts escaped (\\, \t, \r, \n); with bStatus, the status texts as rows.
 std::string FormatTsv(const ScanResult& result, bool bStatus);

@@ -44,12 +44,52 @@ std::string Bracketed(const NavmarkCli::ItemState& state) {
     return strState.empty() ? std::string() : " [" + strState + "]";
 }
 
+// The rows that the items of a list may take on a screen of nScreenRows: the rest holds the
+// header, the line that says how to see more, and the prompt.
+constexpr int kRowsBesideItems = 4;
+
+// The items that fit on the screen, and the command that lists the rest ("" when all fit).
+std::pair<std::vector<ScannedItem>, std::string> Screenful(const std::vector<ScannedItem>& vecItems,
+                                                           const Answer& answer, int nScreenRows) {
+    const int nFit = std::max(nScreenRows - kRowsBesideItems, 5);
+    if (nScreenRows <= 0 || vecItems.size() <= static_cast<std::size_t>(nFit)) {
+        return {vecItems, ""};
+    }
+    const auto nShown = static_cast<std::size_t>(nFit);
+    std::vector<ScannedItem> vecShown(vecItems.begin(),
+                                      vecItems.begin() + static_cast<std::ptrdiff_t>(nShown));
+    std::string strMore = std::to_string(vecItems.size() - nShown) + " more: list " +
+                          std::to_string(vecItems[nShown].nIndex) + "-" +
+                          (answer.optListTo ? std::to_string(*answer.optListTo) : "");
+    for (const auto kind : answer.vecListKinds) {
+        strMore += " " + std::string(NavmarkIEHelper::LinkKindName(kind));
+    }
+    return {std::move(vecShown), strMore + "\n"};
+}
+
+std::string HistoryText(const std::vector<HistoryEntry>& vecHistory) {
+    std::string strOut;
+    for (std::size_t i = 0; i < vecHistory.size(); ++i) {
+        const HistoryEntry& entry = vecHistory[i];
+        strOut += std::string(entry.bCurrent ? "* " : "  ") + std::to_string(i) + "  " +
+                  NavmarkCli::EscapedText(entry.strAddress, false);
+        if (!entry.strTitle.empty() && entry.strTitle != entry.strAddress) {
+            strOut += "  " + NavmarkCli::EscapedText(entry.strTitle, false);
+        }
+        strOut += "\n";
+    }
+    return strOut;
+}
+
 } // namespace
 
-std::string FormatAnswerText(const Answer& answer) {
+std::string FormatAnswerText(const Answer& answer, int nScreenRows) {
     std::string strOut;
     if (answer.optError) {
         strOut += "error: " + NavmarkCli::EscapedText(answer.optError->strMessage, false) + "\n";
+    }
+    for (const std::string& strWarning : answer.vecWarnings) {
+        strOut += "warning: " + NavmarkCli::EscapedText(strWarning, false) + "\n";
     }
     if (!answer.strMessage.empty()) {
         // Help's own text holds line breaks; every other message is one line of page text.
@@ -58,9 +98,21 @@ std::string FormatAnswerText(const Answer& answer) {
                       : NavmarkCli::EscapedText(answer.strMessage, false) + "\n";
     }
     if (answer.optScan && answer.bWholeList) {
-        strOut += NavmarkCli::FormatTable(answer.optScan->result, false, true);
+        const auto& result = answer.optScan->result;
+        const auto [vecShown, strMore] = Screenful(result.report.vecItems, answer, nScreenRows);
+        strOut += NavmarkCli::FormatItemRows(vecShown, true) + strMore +
+                  NavmarkCli::FormatTableSummary(result, false);
+        if (answer.bShowScanWarnings) {
+            for (const std::string& strWarning : result.vecWarnings) {
+                strOut += "warning: " + NavmarkCli::EscapedText(strWarning, false) + "\n";
+            }
+        }
     } else if (!answer.vecItems.empty()) {
-        strOut += NavmarkCli::FormatItemRows(answer.vecItems, true);
+        const auto [vecShown, strMore] = Screenful(answer.vecItems, answer, nScreenRows);
+        strOut += NavmarkCli::FormatItemRows(vecShown, true) + strMore;
+    }
+    if (answer.optHistory) {
+        strOut += HistoryText(*answer.optHistory);
     }
     for (const ItemChange& change : answer.vecChanges) {
         const ScannedItem& item = change.item;
@@ -95,6 +147,7 @@ std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords) {
     if (!answer.strMessage.empty()) {
         json.Member("message", answer.strMessage);
     }
+    bool bWarningsWritten = false;
     if (answer.optScan) {
         const auto& site = answer.optScan->result;
         json.Member("page", site.vecDocuments.empty() ? "" : site.vecDocuments[0].strAddress);
@@ -144,7 +197,11 @@ std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords) {
             for (const std::string& strWarning : site.vecWarnings) {
                 json.String(strWarning);
             }
+            for (const std::string& strWarning : answer.vecWarnings) {
+                json.String(strWarning);
+            }
             json.EndArray();
+            bWarningsWritten = true;
         }
         if (!answer.bChosenItems && !answer.bWholeList) {
             json.Key("changes");
@@ -159,6 +216,28 @@ std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords) {
             }
             json.EndArray();
         }
+    }
+    if (!answer.vecWarnings.empty() && !bWarningsWritten) {
+        json.Key("warnings");
+        json.BeginArray();
+        for (const std::string& strWarning : answer.vecWarnings) {
+            json.String(strWarning);
+        }
+        json.EndArray();
+    }
+    if (answer.optHistory) {
+        json.Key("history");
+        json.BeginArray();
+        for (std::size_t i = 0; i < answer.optHistory->size(); ++i) {
+            const HistoryEntry& entry = (*answer.optHistory)[i];
+            json.BeginObject();
+            json.Member("index", static_cast<long long>(i));
+            json.Member("address", entry.strAddress);
+            json.Member("title", entry.strTitle);
+            json.Member("current", entry.bCurrent);
+            json.EndObject();
+        }
+        json.EndArray();
     }
     if (answer.bQuit) {
         json.Member("quit", true);

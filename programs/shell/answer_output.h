@@ -9,8 +9,10 @@
 namespace NavmarkShell {
 
 // The message, the list (as navmark-scan prints it, each item's state after its text) or the
-// items chosen, and the changes.
-std::string FormatAnswerText(const Answer& answer);
+// items chosen, and the changes. nScreenRows: the rows of the terminal shown on (0: none); a
+// list of more items than fit is cut to a screenful, followed by the list command that shows
+// the rest.
+std::string FormatAnswerText(const Answer& answer, int nScreenRows = 0);
 // {"ok": true, "message": ..., "items": [...], "changes": [...]} or
 // {"ok": false, "error": {"code": ..., "message": ...}}, on one line. An answer with a page
 // says whether its documents were all loaded whole ("complete"; the whole list also on each

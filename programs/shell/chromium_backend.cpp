@@ -143,17 +143,78 @@ constexpr std::chrono::milliseconds kNavigationStart{3000};
 constexpr std::chrono::milliseconds kScriptNavigationStart{100};
 // Long enough to read the events that have arrived.
 constexpr std::chrono::milliseconds kCatchUp{20};
+// A step in the history starts its load at once (the back-forward cache is off, so that every
+// step loads); a step within one document starts none, and this is all it waits.
+constexpr std::chrono::milliseconds kHistoryStart{500};
+
+// The status of the response that each document came with (0 where none is known: a file, a
+// document from the cache, an error page), and its time origin, which tells one navigation
+// of the same address from the next. Its argument: the frame paths from the world's own
+// document to each document.
+constexpr const char* kDocumentStatus = R"js(function (paths) {
+  return paths.map((path) => {
+    let doc = document;
+    for (const i of path) {
+      const frame = doc.querySelectorAll('frame, iframe')[i];
+      let inner = null;
+      try { inner = frame ? frame.contentDocument : null; } catch (e) { inner = null; }
+      if (!inner) return [0, 0];
+      doc = inner;
+    }
+    try {
+      const view = doc.defaultView;
+      const entry = view.performance.getEntriesByType('navigation')[0];
+      return [entry && entry.responseStatus ? entry.responseStatus : 0, view.performance.timeOrigin];
+    } catch (e) {
+      return [0, 0];
+    }
+  });
+})js";
+
+// The first history entry of the tab is the blank page it was made with: never a page shown.
+std::size_t FirstShownEntry(const nlohmann::json& entries) {
+    return !entries.empty() && entries.front().value("url", std::string()) == "about:blank" ? 1 : 0;
+}
+
+} // namespace
+
+namespace {
+
+// The session's browser keeps no page in its back-forward cache: every step in the history
+// loads its document again, so that the step's end is seen as its load's end. And a page's
+// next document within its site is shown in the same frame host: a dialog that the old
+// document opens while the next one loads is then still the tab's to dismiss (with a new host
+// for each document, the dialog could no longer be answered and the load waited for it).
+NavmarkChromium::ChromiumOptions SessionOptions(NavmarkChromium::ChromiumOptions options) {
+    options.vecExtraArguments.emplace_back("--disable-features=BackForwardCache,RenderDocument");
+    return options;
+}
 
 } // namespace
 
 ChromiumBackend::ChromiumBackend(const NavmarkChromium::ChromiumOptions& options,
                                  std::filesystem::path pathRoot)
-    : m_browser(options), m_pathRoot(std::move(pathRoot)) {}
+    : m_browser(SessionOptions(options)), m_pathRoot(std::move(pathRoot)) {}
 
 void ChromiumBackend::Open(const std::string& strAddress) {
+    // Once the root folder is known (--root, or the first file page's folder), a file outside
+    // it is refused, as in the embedded loader.
+    std::optional<std::filesystem::path> optFile = NavmarkChromium::FilePathOf(strAddress);
+    if (!optFile && strAddress.find("://") == std::string::npos &&
+        strAddress.rfind("file:", 0) != 0) {
+        optFile = std::filesystem::path(strAddress);
+    }
+    if (optFile && !m_pathRoot.empty() && !NavmarkChromium::IsInsideFolder(*optFile, m_pathRoot)) {
+        throw ShellError("outside_root", "cannot open " + strAddress +
+                                             ": it lies outside the root folder " +
+                                             m_pathRoot.string());
+    }
     m_bOpen = false;
     m_browser.Open(strAddress, m_pathRoot);
     m_bOpen = true;
+    if (m_pathRoot.empty() && m_browser.Root()) {
+        m_pathRoot = *m_browser.Root();
+    }
 }
 
 PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
@@ -173,7 +234,75 @@ PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
     NavmarkCli::AddBrowserRecords(m_browser, scan.result);
     // The documents as this scan read them: the actions find their worlds here.
     m_vecRecords = m_browser.Documents();
+    CheckStatus();
     return scan;
+}
+
+void ChromiumBackend::CheckStatus() {
+    // One call for each world the documents were read in.
+    const auto& vecDocuments = m_browser.Documents();
+    std::set<int> setWorlds;
+    for (const auto& record : vecDocuments) {
+        if (record.nWorld != 0) {
+            setWorlds.insert(record.nWorld);
+        }
+    }
+    std::set<std::pair<std::string, double>> setNow;
+    for (const int nWorld : setWorlds) {
+        nlohmann::json paths = nlohmann::json::array();
+        std::vector<const NavmarkChromium::DocumentRecord*> vecRecords;
+        for (const auto& record : vecDocuments) {
+            if (record.nWorld == nWorld) {
+                paths.push_back(record.vecFramePath);
+                vecRecords.push_back(&record);
+            }
+        }
+        nlohmann::json statuses;
+        try {
+            statuses =
+                m_browser.CallFunction(nWorld, kDocumentStatus, nlohmann::json::array({paths}));
+        } catch (const NavmarkChromium::ChromiumError&) {
+            // A document that went since the scan (its world with it) tells nothing; a browser
+            // that ended is told by the caller.
+            if (!m_browser.IsConnected()) {
+                throw;
+            }
+            continue;
+        }
+        if (!statuses.is_array() || statuses.size() != vecRecords.size()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < vecRecords.size(); ++i) {
+            const nlohmann::json& status = statuses[i];
+            if (!status.is_array() || status.size() != 2 || !status[0].is_number_integer() ||
+                !status[1].is_number()) {
+                continue;
+            }
+            const int nStatus = status[0].get<int>();
+            if (nStatus < 400) {
+                continue;
+            }
+            const std::pair<std::string, double> navigation{vecRecords[i]->strAddress,
+                                                            status[1].get<double>()};
+            setNow.insert(navigation);
+            if (!m_setToldStatus.contains(navigation)) {
+                m_vecWarnings.push_back(vecRecords[i]->strAddress + " came with HTTP status " +
+                                        std::to_string(nStatus) + ": the browser shows the " +
+                                        "page the server sent with it");
+            }
+        }
+    }
+    m_setToldStatus = std::move(setNow);
+}
+
+std::vector<std::string> ChromiumBackend::TakeWarnings() {
+    std::vector<std::string> vecWarnings = std::exchange(m_vecWarnings, {});
+    if (m_browser.IsConnected()) {
+        for (std::string& strDialog : m_browser.TakeDialogs()) {
+            vecWarnings.push_back("the page opened a dialog, dismissed: " + strDialog);
+        }
+    }
+    return vecWarnings;
 }
 
 NavmarkCli::MarksReport ChromiumBackend::Marks(const std::vector<NavmarkCli::ScannedItem>& vecItems,
@@ -271,12 +400,42 @@ void ChromiumBackend::ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& v
     }
 }
 
-void ChromiumBackend::Back() {
-    m_browser.CallFunction(m_browser.TopWorld(), "function () { history.back(); }",
-                           nlohmann::json::array());
-    if (!m_browser.Settle(kNavigationStart)) {
-        throw ShellError("no_history", "no page was shown before this one");
+void ChromiumBackend::GoInHistory(int nStep) {
+    const nlohmann::json history =
+        m_browser.Command("Page.getNavigationHistory", nlohmann::json::object());
+    const nlohmann::json entries = history.value("entries", nlohmann::json::array());
+    const auto nCurrent = history.value("currentIndex", std::int64_t{-1});
+    const std::int64_t nTarget = nCurrent + nStep;
+    if (nCurrent < 0 || nTarget < static_cast<std::int64_t>(FirstShownEntry(entries)) ||
+        nTarget >= static_cast<std::int64_t>(entries.size())) {
+        throw ShellError("no_history", nStep < 0 ? "no page was shown before this one"
+                                                 : "no page was shown after this one");
     }
+    m_browser.Command("Page.navigateToHistoryEntry",
+                      {{"entryId", entries[static_cast<std::size_t>(nTarget)].at("id")}});
+    m_browser.Settle(kHistoryStart);
+}
+
+void ChromiumBackend::Back() {
+    GoInHistory(-1);
+}
+
+void ChromiumBackend::Forward() {
+    GoInHistory(1);
+}
+
+std::vector<HistoryEntry> ChromiumBackend::History() {
+    const nlohmann::json history =
+        m_browser.Command("Page.getNavigationHistory", nlohmann::json::object());
+    const nlohmann::json entries = history.value("entries", nlohmann::json::array());
+    const auto nCurrent = history.value("currentIndex", std::int64_t{-1});
+    std::vector<HistoryEntry> vecEntries;
+    for (std::size_t i = FirstShownEntry(entries); i < entries.size(); ++i) {
+        vecEntries.push_back({entries[i].value("url", std::string()),
+                              entries[i].value("title", std::string()),
+                              static_cast<std::int64_t>(i) == nCurrent});
+    }
+    return vecEntries;
 }
 
 void ChromiumBackend::Reload() {

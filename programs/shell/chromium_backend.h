@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace NavmarkShell {
@@ -29,15 +32,27 @@ public:
                                   const std::filesystem::path& pathPng) override;
     void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) override;
     void Back() override;
+    void Forward() override;
     void Reload() override;
+    std::vector<HistoryEntry> History() override;
+    std::vector<std::string> TakeWarnings() override;
 
     NavmarkChromium::ChromiumBrowser& Browser() { return m_browser; }
 
 private:
+    // Shows the history's entry nStep from the one shown; throws ShellError no_history.
+    void GoInHistory(int nStep);
+    // Tells of the documents of the last scan that came with an error status (404, 501, ...),
+    // each navigation once.
+    void CheckStatus();
+
     NavmarkChromium::ChromiumBrowser m_browser;
     std::filesystem::path m_pathRoot;
     bool m_bOpen = false;
     std::vector<NavmarkChromium::DocumentRecord> m_vecRecords; // the last scan's documents
+    std::vector<std::string> m_vecWarnings;
+    // The navigations whose status was told: the document's address and time origin.
+    std::set<std::pair<std::string, double>> m_setToldStatus;
 };
 
 } // namespace NavmarkShell

@@ -196,8 +196,22 @@ void EmbeddedBackend::Open(const std::string& strAddress) {
         }
         pathPage = *optPath;
     }
+    // Once the root folder is known, a page outside it is refused as a frame's would be.
+    if (!m_pathRoot.empty() && !NavmarkChromium::IsInsideFolder(pathPage, m_pathRoot)) {
+        throw ShellError("outside_root", "cannot open " + strAddress +
+                                             ": it lies outside the root folder " +
+                                             m_pathRoot.string());
+    }
+    Visit(pathPage);
+}
+
+void EmbeddedBackend::Visit(const std::filesystem::path& pathPage) {
     Load(pathPage);
+    if (!m_vecHistory.empty()) {
+        m_vecHistory.resize(m_nCurrent + 1);
+    }
     m_vecHistory.push_back(pathPage);
+    m_nCurrent = m_vecHistory.size() - 1;
 }
 
 PageScan EmbeddedBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {
@@ -233,8 +247,7 @@ std::string EmbeddedBackend::Follow(const ElementNode& link, int nDocument) {
         throw ShellError("outside_root", "the link leads to " + strHref +
                                              ", outside the root folder " + m_pathRoot.string());
     }
-    Load(*optPath);
-    m_vecHistory.push_back(*optPath);
+    Visit(*optPath);
     return "followed the link to " + strHref;
 }
 
@@ -302,18 +315,35 @@ NavmarkCli::MarksReport EmbeddedBackend::Marks(const std::vector<NavmarkCli::Sca
 }
 
 void EmbeddedBackend::Back() {
-    if (m_vecHistory.size() < 2) {
+    if (m_vecHistory.empty() || m_nCurrent == 0) {
         throw ShellError("no_history", "no page was shown before this one");
     }
-    Load(m_vecHistory[m_vecHistory.size() - 2]);
-    m_vecHistory.pop_back();
+    Load(m_vecHistory[m_nCurrent - 1]);
+    --m_nCurrent;
+}
+
+void EmbeddedBackend::Forward() {
+    if (m_nCurrent + 1 >= m_vecHistory.size()) {
+        throw ShellError("no_history", "no page was shown after this one");
+    }
+    Load(m_vecHistory[m_nCurrent + 1]);
+    ++m_nCurrent;
 }
 
 void EmbeddedBackend::Reload() {
     if (m_vecHistory.empty()) {
         throw ShellError("no_page", "no page is open");
     }
-    Load(m_vecHistory.back());
+    Load(m_vecHistory[m_nCurrent]);
+}
+
+std::vector<HistoryEntry> EmbeddedBackend::History() {
+    std::vector<HistoryEntry> vecEntries;
+    for (std::size_t i = 0; i < m_vecHistory.size(); ++i) {
+        vecEntries.push_back(
+            {NavmarkChromium::FileAddressOf(m_vecHistory[i]), "", i == m_nCurrent});
+    }
+    return vecEntries;
 }
 
 } // namespace NavmarkShell

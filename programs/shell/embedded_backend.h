@@ -29,10 +29,16 @@ public:
                                   const std::filesystem::path& pathPng) override;
     void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) override;
     void Back() override;
+    void Forward() override;
     void Reload() override;
+    std::vector<HistoryEntry> History() override;
+    bool WarnsAsItLoads() const override { return true; }
 
 private:
     void Load(const std::filesystem::path& pathPage);
+    // Shows a page that the user went to: it becomes the history's entry after the one shown,
+    // in place of those that followed it.
+    void Visit(const std::filesystem::path& pathPage);
     std::string Follow(const NavmarkBrowser::ElementNode& link, int nDocument);
     // The form of a form field's item, and the form at a place; null when there is none.
     const NavmarkBrowser::ElementNode* FormOf(const NavmarkCli::ScannedItem& item) const;
@@ -42,7 +48,8 @@ private:
     NavmarkBrowser::LoadLimits m_limits;
     std::function<void(const std::string&)> m_fnWarning;
     std::shared_ptr<NavmarkBrowser::LoadedSite> m_pSite;
-    std::vector<std::filesystem::path> m_vecHistory; // the pages shown, the current one last
+    std::vector<std::filesystem::path> m_vecHistory; // the pages shown, oldest first
+    std::size_t m_nCurrent = 0;                      // the entry shown, where there is one
 };
 
 } // namespace NavmarkShell

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <editline/readline.h>
 #include <poll.h>
 #include <unistd.h>
@@ -123,34 +126,114 @@ struct FreeLine {
     void operator()(char* psz) const noexcept { std::free(psz); }
 };
 
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+extern "C" void NoteInterrupt(int) {
+    g_bInterrupted = 1;
+}
+
+// The line editor reads its keys through these: the reader that is reading, what it calls
+// while no key comes, and whether Ctrl-C dropped the line.
+std::function<void()>* g_pfnIdle = nullptr;
+bool g_bLineDropped = false;
+
+// One character typed, as the line editor takes it (a wide character), decoded from the
+// locale's bytes; EOF at the end of the input. Ctrl-C ends the line, to be dropped.
+extern "C" int ReadTypedCharacter(FILE*) {
+    std::mbstate_t state{};
+    for (;;) {
+        if (g_bInterrupted != 0) {
+            g_bInterrupted = 0;
+            g_bLineDropped = true;
+            static constexpr char kShown[] = "^C";
+            [[maybe_unused]] const ssize_t nWritten = ::write(STDOUT_FILENO, kShown, 2);
+            return '\n';
+        }
+        pollfd poll{STDIN_FILENO, POLLIN, 0};
+        const int nReady = ::poll(&poll, 1, 100);
+        if (nReady < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return EOF;
+        }
+        if (nReady == 0) {
+            if (g_pfnIdle != nullptr && *g_pfnIdle) {
+                (*g_pfnIdle)();
+            }
+            continue;
+        }
+        char ch = 0;
+        const ssize_t nRead = ::read(STDIN_FILENO, &ch, 1);
+        if (nRead < 0 && errno == EINTR) {
+            continue;
+        }
+        if (nRead <= 0) {
+            return EOF;
+        }
+        wchar_t wch = 0;
+        const std::size_t nUsed = std::mbrtowc(&wch, &ch, 1, &state);
+        if (nUsed == static_cast<std::size_t>(-2)) {
+            continue; // the character goes on in the next byte
+        }
+        if (nUsed == static_cast<std::size_t>(-1)) {
+            return 0xFFFD; // not a character of the locale
+        }
+        return static_cast<int>(wch);
+    }
+}
+
 class TerminalReader : public LineReader {
 public:
-    explicit TerminalReader(std::string strPrompt) : m_strPrompt(std::move(strPrompt)) {
+    TerminalReader(std::string strPrompt, std::function<void()> fnIdle)
+        : m_strPrompt(std::move(strPrompt)), m_fnIdle(std::move(fnIdle)) {
+        // The user's characters: without this the line editor reads bytes as ASCII and drops
+        // every other character.
+        std::setlocale(LC_CTYPE, "");
+        // Keys come through ReadTypedCharacter; the signals stay the program's own.
+        rl_getc_function = ReadTypedCharacter;
+        rl_catch_signals = 0;
         using_history();
     }
-    ~TerminalReader() override { clear_history(); }
+    ~TerminalReader() override {
+        clear_history();
+        g_pfnIdle = nullptr;
+    }
     TerminalReader(const TerminalReader&) = delete;
     TerminalReader& operator=(const TerminalReader&) = delete;
 
     std::optional<std::string> ReadLine() override {
         m_bTooLong = false;
-        const std::unique_ptr<char, FreeLine> pLine(readline(m_strPrompt.c_str()));
-        if (!pLine) {
-            return std::nullopt;
+        g_pfnIdle = &m_fnIdle;
+        // A Ctrl-C while a command ran has been answered by that command's end.
+        g_bInterrupted = 0;
+        for (;;) {
+            g_bLineDropped = false;
+            const std::unique_ptr<char, FreeLine> pLine(readline(m_strPrompt.c_str()));
+            if (!pLine) {
+                // Ctrl-D: what follows starts on a line of its own.
+                std::fputs("\n", stdout);
+                std::fflush(stdout);
+                return std::nullopt;
+            }
+            if (g_bLineDropped) {
+                continue;
+            }
+            std::string strLine(pLine.get());
+            if (strLine.size() > kMaxRequestBytes) {
+                m_bTooLong = true;
+                return std::string();
+            }
+            if (strLine.find_first_not_of(" \t") != std::string::npos) {
+                add_history(strLine.c_str());
+            }
+            return strLine;
         }
-        std::string strLine(pLine.get());
-        if (strLine.size() > kMaxRequestBytes) {
-            m_bTooLong = true;
-            return std::string();
-        }
-        if (strLine.find_first_not_of(" \t") != std::string::npos) {
-            add_history(strLine.c_str());
-        }
-        return strLine;
     }
 
 private:
     std::string m_strPrompt;
+    std::function<void()> m_fnIdle;
 };
 
 } // namespace
@@ -163,8 +246,23 @@ std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> 
     return std::make_unique<DescriptorReader>(nFd, std::move(fnStop));
 }
 
-std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt) {
-    return std::make_unique<TerminalReader>(strPrompt);
+std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt,
+                                               std::function<void()> fnIdle) {
+    return std::make_unique<TerminalReader>(strPrompt, std::move(fnIdle));
+}
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = NoteInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: a read waiting for a key returns at once
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool TakeInterrupt() noexcept {
+    const bool bInterrupted = g_bInterrupted != 0;
+    g_bInterrupted = 0;
+    return bInterrupted;
 }
 
 } // namespace NavmarkShell

@@ -32,7 +32,17 @@ std::unique_ptr<LineReader> StreamLineReader(std::istream& in);
 // at least every 100 ms, and the input counts as ended once it holds (a signal that came
 // between the last check and a blocking read would otherwise wait for the next line).
 std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> fnStop);
-// Lines typed at the terminal on standard input, with editing, history and a prompt.
-std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt);
+// Lines typed at the terminal on standard input, with editing, history and a prompt, in the
+// characters of the user's locale (UTF-8 and the rest). Ctrl-C (SIGINT, see CatchInterrupts)
+// drops the line being typed and asks again; Ctrl-D on an empty line ends the input, leaving
+// the terminal on a new line. fnIdle is called while no key comes, at least every 100 ms.
+std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt,
+                                               std::function<void()> fnIdle = {});
+
+// From now on SIGINT only notes that it came (for a terminal session, where Ctrl-C drops the
+// line typed instead of ending the program); TakeInterrupt tells whether one came since it
+// was last asked.
+void CatchInterrupts();
+bool TakeInterrupt() noexcept;
 
 } // namespace NavmarkShell

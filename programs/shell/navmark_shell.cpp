@@ -12,6 +12,7 @@
 #include "programs/shell/chromium_backend.h"
 #include "programs/shell/embedded_backend.h"
 #include "programs/shell/line_reader.h"
+#include "programs/shell/restarting_backend.h"
 #include "programs/shell/session.h"
 #include "programs/shell/shell_error.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace NavmarkShell {
@@ -114,7 +116,7 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
             chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
         }
         chromiumOptions.strTimeoutSetting = "--browser-timeout";
-        return std::make_unique<ChromiumBackend>(chromiumOptions, options.pathRoot);
+        return std::make_unique<RestartingBackend>(chromiumOptions, options.pathRoot);
     }
     return std::make_unique<EmbeddedBackend>(
         options.pathRoot, options.limits, [&err, bJson](const std::string& strWarning) {
@@ -126,6 +128,16 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
         });
 }
 
+// The rows of the terminal that standard output shows on; 0 when it is none.
+int ScreenRows(const std::ostream& out) {
+    winsize size{};
+    if (&out != &std::cout || ::isatty(STDOUT_FILENO) == 0 ||
+        ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_row;
+}
+
 // Runs the session; an answer that something recovered from running out of memory while
 // making it may have lost part of the page, so the session ends with out of memory instead.
 int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& watch,
@@ -133,6 +145,11 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
                bool bErrTerminal) {
     std::unique_ptr<PageBackend> pBackend = MakeBackend(options, err, options.bJson);
     pBackend->SetItemSet(options.itemSet);
+    const bool bTyped = bInTerminal && !options.bJson;
+    if (bTyped) {
+        // A person at the terminal: Ctrl-C drops the line typed, and never ends the session.
+        CatchInterrupts();
+    }
     const bool bShowProgress = bErrTerminal && !options.bJson;
     std::optional<NavmarkCli::ProgressBar> optBar;
     Session session(*pBackend, [&](int nCurrent, int nMax) {
@@ -147,7 +164,7 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
         optBar.reset();
         watch.ThrowIfFailed();
         out << (options.bJson ? FormatAnswerJson(result, options.bShowPasswords)
-                              : FormatAnswerText(result))
+                              : FormatAnswerText(result, bTyped ? ScreenRows(out) : 0))
             << std::flush;
         return static_cast<bool>(out);
     };
@@ -162,11 +179,15 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
         }
     }
     // Standard input is read from its descriptor, so that a signal never waits for a line.
+    // While no line comes, the browser is looked after (one that ended is reaped at once).
     const std::unique_ptr<LineReader> pReader =
-        bInTerminal && !options.bJson ? TerminalLineReader("navmark> ")
+        bTyped ? TerminalLineReader("navmark> ", [&session] { session.Idle(); })
         : &in == &std::cin
             ? DescriptorLineReader(STDIN_FILENO,
-                                   [] { return NavmarkChromium::TerminationSignal() != 0; })
+                                   [&session] {
+                                       session.Idle();
+                                       return NavmarkChromium::TerminationSignal() != 0;
+                                   })
             : StreamLineReader(in);
     while (NavmarkChromium::TerminationSignal() == 0) {
         const std::optional<std::string> optLine = pReader->ReadLine();
@@ -193,6 +214,10 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
         } catch (const ShellError& error) {
             result = Answer{};
             result.optError = Answer::Error{error.Code(), error.what()};
+        }
+        if (bTyped && TakeInterrupt()) {
+            // Ctrl-C while the command ran: it has been carried out all the same.
+            result.vecWarnings.push_back("interrupted; the command ran to its end");
         }
         if (NavmarkChromium::TerminationSignal() != 0) {
             break;

@@ -10,12 +10,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace NavmarkShell {
 
 // One scan of the page shown: the documents it entered and the items it gave.
 struct PageScan {
     NavmarkCli::ScanResult result;
+};
+
+// One entry of the session history, as a browser keeps it: a page, or the same page after a
+// frame of it showed another document.
+struct HistoryEntry {
+    std::string strAddress; // the top document's address
+    std::string strTitle;
+    bool bCurrent = false; // the entry shown
 };
 
 enum class ActionKind { Follow, Press, Check, Uncheck, Choose, Select, Type };
@@ -49,9 +58,24 @@ public:
     // (vecLabels: the labels the scans wrote since the page was shown), so that no label
     // reaches a server; called before an action submits a form or leaves the page.
     virtual void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>& vecLabels) = 0;
-    // The page shown before, and the page shown read again.
+    // The entry of the history before or after the one shown (throws ShellError no_history
+    // where there is none), and the page shown read again.
     virtual void Back() = 0;
+    virtual void Forward() = 0;
     virtual void Reload() = 0;
+
+    // The history's entries, oldest first.
+    virtual std::vector<HistoryEntry> History() = 0;
+
+    // What the session should tell since it last asked: a browser that ended and was started
+    // again, a dialog the page opened, a document that came with an error status.
+    virtual std::vector<std::string> TakeWarnings() { return {}; }
+    // Whether the scan's own warnings have been told as the page loaded (the embedded loader
+    // tells them at once); otherwise the session shows them with the list.
+    virtual bool WarnsAsItLoads() const { return false; }
+    // Called while the session waits for input, at least every 100 ms: a browser that ended
+    // is reaped here.
+    virtual void Idle() {}
 
     // Which items the scans give and the actions find (default: classic).
     void SetItemSet(NavmarkItems::ItemSet itemSet) { m_itemSet = itemSet; }

@@ -179,6 +179,57 @@ Answer Session::ShowNewPage(std::string strMessage) {
 }
 
 Answer Session::Execute(const Command& command) {
+    Answer answer = Run(command);
+    std::vector<std::string> vecWarnings = m_backend.TakeWarnings();
+    answer.vecWarnings.insert(answer.vecWarnings.begin(), vecWarnings.begin(), vecWarnings.end());
+    answer.bShowScanWarnings = answer.optScan && answer.bWholeList && !m_backend.WarnsAsItLoads();
+    return answer;
+}
+
+Answer Session::List(const Command& command) const {
+    Answer answer;
+    answer.optScan = m_optCurrent;
+    const bool bRange = command.optFrom || command.optTo;
+    answer.bWholeList = command.kind == CommandKind::List && command.vecKinds.empty() && !bRange;
+    answer.bChosenItems = !answer.bWholeList;
+    if (command.kind == CommandKind::List) {
+        answer.vecListKinds = command.vecKinds;
+        answer.optListTo = command.optTo;
+    }
+    const std::string strFolded = Folded(command.strArgument);
+    const auto& vecItems = m_optCurrent->result.report.vecItems;
+    if (answer.bWholeList) {
+        return answer;
+    }
+    std::size_t nFrom = 0;
+    std::size_t nTo = vecItems.size();
+    if (command.kind == CommandKind::List && bRange) {
+        nFrom = std::min(vecItems.size(), static_cast<std::size_t>(command.optFrom.value_or(0)));
+        if (command.optTo) {
+            nTo = std::min(nTo, static_cast<std::size_t>(*command.optTo) + 1);
+        }
+    }
+    for (std::size_t i = nFrom; i < nTo; ++i) {
+        const ScannedItem& item = vecItems[i];
+        const bool bShown = command.kind == CommandKind::List
+                                ? command.vecKinds.empty() ||
+                                      std::find(command.vecKinds.begin(), command.vecKinds.end(),
+                                                item.kind) != command.vecKinds.end()
+                                : Folded(item.strText).find(strFolded) != std::string::npos;
+        if (bShown) {
+            answer.vecItems.push_back(item);
+        }
+    }
+    if (answer.vecItems.empty()) {
+        answer.strMessage =
+            bRange && nFrom >= vecItems.size()
+                ? "no item found (the list has " + std::to_string(vecItems.size()) + " items)"
+                : "no item found";
+    }
+    return answer;
+}
+
+Answer Session::Run(const Command& command) {
     try {
         if (command.kind == CommandKind::Help) {
             Answer answer;
@@ -207,30 +258,19 @@ Answer Session::Execute(const Command& command) {
         }
         switch (command.kind) {
         case CommandKind::List:
-        case CommandKind::Find: {
-            Answer answer;
-            answer.optScan = m_optCurrent;
-            answer.bWholeList = command.kind == CommandKind::List && command.vecKinds.empty();
-            answer.bChosenItems = !answer.bWholeList;
-            const std::string strFolded = Folded(command.strArgument);
-            for (const ScannedItem& item : m_optCurrent->result.report.vecItems) {
-                const bool bShown =
-                    command.kind == CommandKind::List
-                        ? std::find(command.vecKinds.begin(), command.vecKinds.end(), item.kind) !=
-                              command.vecKinds.end()
-                        : Folded(item.strText).find(strFolded) != std::string::npos;
-                if (bShown && !answer.bWholeList) {
-                    answer.vecItems.push_back(item);
-                }
-            }
-            if (!answer.bWholeList && answer.vecItems.empty()) {
-                answer.strMessage = "no item found";
-            }
-            return answer;
-        }
+        case CommandKind::Find:
+            return List(command);
         case CommandKind::Back:
             m_backend.Back();
             return ShowNewPage("back");
+        case CommandKind::Forward:
+            m_backend.Forward();
+            return ShowNewPage("forward");
+        case CommandKind::History: {
+            Answer answer;
+            answer.optHistory = m_backend.History();
+            return answer;
+        }
         case CommandKind::Reload:
             m_backend.Reload();
             return ShowNewPage("reloaded");

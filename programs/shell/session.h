@@ -35,7 +35,16 @@ struct Answer {
     bool bChosenItems = false; // list KIND or find: vecItems are the items chosen
     std::vector<NavmarkCli::ScannedItem> vecItems;
     std::vector<ItemChange> vecChanges;
-    std::optional<NavmarkCli::MarksReport> optMarks; // marks: the picture written
+    std::optional<NavmarkCli::MarksReport> optMarks;     // marks: the picture written
+    std::optional<std::vector<HistoryEntry>> optHistory; // history: its entries
+    // What the browser told since the last answer (see PageBackend::TakeWarnings), and whether
+    // the scan's own warnings are to be shown with the list (not told as the page loaded).
+    std::vector<std::string> vecWarnings;
+    bool bShowScanWarnings = false;
+    // list: the kinds and the last number asked for, so that a list cut to the screen can say
+    // how to see the rest.
+    std::vector<NavmarkIEHelper::LinkKind> vecListKinds;
+    std::optional<int> optListTo;
     bool bQuit = false;
 };
 
@@ -47,6 +56,8 @@ public:
     // Carries out the command; every failure is an answer with an error, none is thrown but
     // running out of memory.
     Answer Execute(const Command& command);
+    // Lets the browser look after itself while the session waits for input.
+    void Idle() { m_backend.Idle(); }
 
     // The scan whose numbers were shown last, when a page is open.
     const std::optional<PageScan>& Current() const noexcept { return m_optCurrent; }
@@ -54,6 +65,8 @@ public:
 private:
     Answer Act(const Command& command);
     Answer Marks(const Command& command);
+    Answer Run(const Command& command);
+    Answer List(const Command& command) const;
     Answer ShowNewPage(std::string strMessage);
     PageScan Rescan();
     // The labels written into the documents that the scan shows, at their places there.

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace NavmarkShell {
@@ -91,13 +93,39 @@ std::optional<int> Number(std::string_view str) {
     return nValue;
 }
 
+// A range of item numbers: "10-40", "10-" (to the last), "-40" (from the first) or "7".
+bool ParseRange(std::string_view str, Command& command) {
+    const std::size_t nDash = str.find('-');
+    if (nDash == std::string_view::npos) {
+        const auto optNumber = Number(str);
+        if (!optNumber) {
+            return false;
+        }
+        command.optFrom = command.optTo = optNumber;
+        return true;
+    }
+    const std::string_view strFrom = str.substr(0, nDash);
+    const std::string_view strTo = str.substr(nDash + 1);
+    const auto optFrom = Number(strFrom);
+    const auto optTo = Number(strTo);
+    if ((!strFrom.empty() && !optFrom) || (!strTo.empty() && !optTo) ||
+        (strFrom.empty() && strTo.empty())) {
+        return false;
+    }
+    if (optFrom && optTo && *optTo < *optFrom) {
+        throw ShellError("bad_request", "the range " + std::string(str) + " ends before it starts");
+    }
+    command.optFrom = optFrom;
+    command.optTo = optTo;
+    return true;
+}
+
 // The commands that take nothing after their name, in lines and requests alike.
 std::optional<CommandKind> ArgumentlessCommand(std::string_view strName) {
     constexpr std::pair<std::string_view, CommandKind> kCommands[] = {
-        {"help", CommandKind::Help},
-        {"quit", CommandKind::Quit},
-        {"back", CommandKind::Back},
-        {"reload", CommandKind::Reload}};
+        {"help", CommandKind::Help},       {"quit", CommandKind::Quit},
+        {"back", CommandKind::Back},       {"forward", CommandKind::Forward},
+        {"history", CommandKind::History}, {"reload", CommandKind::Reload}};
     for (const auto& [strCommand, kind] : kCommands) {
         if (strCommand == strName) {
             return kind;
@@ -149,9 +177,24 @@ std::optional<Command> ParseCommandLine(std::string_view strLine) {
     } else if (strName == "list") {
         command.kind = CommandKind::List;
         std::string_view strKinds = strRest;
+        bool bRange = false;
         while (!strKinds.empty()) {
-            const auto [strKind, strMore] = SplitWord(strKinds);
-            command.vecKinds.push_back(KindNamed(strKind));
+            const auto [strWordHere, strMore] = SplitWord(strKinds);
+            const bool bDigitOrDash = strWordHere.front() == '-' ||
+                                      (strWordHere.front() >= '0' && strWordHere.front() <= '9');
+            if (bDigitOrDash) {
+                if (bRange) {
+                    throw ShellError("bad_request", "list takes one range of numbers (list 10-40)");
+                }
+                if (!ParseRange(strWordHere, command)) {
+                    throw ShellError("bad_request", "\"" + std::string(strWordHere) +
+                                                        "\" is no range of numbers (10-40, 10-, "
+                                                        "-40 or 7)");
+                }
+                bRange = true;
+            } else {
+                command.vecKinds.push_back(KindNamed(strWordHere));
+            }
             strKinds = strMore;
         }
     } else if (strName == "find") {
@@ -219,7 +262,10 @@ public:
     };
 
     bool IsObject() const { return m_bObject; }
-    // The member of that name (the last one of a name given twice), or null.
+    // Why the request means nothing certain, at any depth: a key given twice in one object, or
+    // a NUL in a key or a string.
+    const std::optional<std::string>& Refusal() const { return m_optRefusal; }
+    // The member of that name, or null.
     const Value* Find(std::string_view strName) const {
         for (auto it = m_vecMembers.rbegin(); it != m_vecMembers.rend(); ++it) {
             if (it->first == strName) {
@@ -244,6 +290,9 @@ public:
     }
     bool number_float(double, const std::string&) { return Other(); }
     bool string(std::string& str) {
+        if (!m_optRefusal && str.find('\0') != std::string::npos) {
+            m_optRefusal = "a string holds a NUL character (\\u0000)";
+        }
         if (m_nDepth == 1 && !m_vecMembers.empty()) {
             Value& value = m_vecMembers.back().second;
             value.type = Value::Type::String;
@@ -255,6 +304,7 @@ public:
     }
     bool binary(nlohmann::json::binary_t&) { return Other(); }
     bool start_object(std::size_t) {
+        m_vecOpenKeys.emplace_back();
         if (m_nDepth == 0) {
             m_bObject = true;
         } else {
@@ -264,6 +314,13 @@ public:
         return true;
     }
     bool key(std::string& strKey) {
+        if (!m_optRefusal && !m_vecOpenKeys.empty()) {
+            if (strKey.find('\0') != std::string::npos) {
+                m_optRefusal = "a key holds a NUL character";
+            } else if (!m_vecOpenKeys.back().insert(strKey).second) {
+                m_optRefusal = "the key \"" + strKey + "\" is given twice";
+            }
+        }
         if (m_nDepth == 1) {
             m_vecMembers.emplace_back(std::move(strKey), Value{});
             m_bInArray = false;
@@ -271,6 +328,9 @@ public:
         return true;
     }
     bool end_object() {
+        if (!m_vecOpenKeys.empty()) {
+            m_vecOpenKeys.pop_back();
+        }
         --m_nDepth;
         return true;
     }
@@ -319,6 +379,9 @@ private:
     }
 
     std::vector<std::pair<std::string, Value>> m_vecMembers;
+    // The keys met so far in each object open at that point, innermost last.
+    std::vector<std::unordered_set<std::string>> m_vecOpenKeys;
+    std::optional<std::string> m_optRefusal;
     std::size_t m_nDepth = 0;
     bool m_bObject = false;
     bool m_bInArray = false; // the member being read is an array
@@ -329,6 +392,9 @@ Command ParseJsonRequest(std::string_view strLine) {
     RequestReader request;
     if (!nlohmann::json::sax_parse(strLine, &request)) {
         throw ShellError("bad_json", "the request is no JSON text");
+    }
+    if (request.Refusal()) {
+        throw ShellError("bad_request", *request.Refusal());
     }
     if (!request.IsObject()) {
         throw ShellError("bad_request", "a request is a JSON object");
@@ -361,6 +427,24 @@ Command ParseJsonRequest(std::string_view strLine) {
             for (const std::string& strKind : pKinds->vecStrings) {
                 command.vecKinds.push_back(KindNamed(strKind));
             }
+        }
+        // The numbers shown: "from" and "to", both included, each optional.
+        const auto bound = [&](const char* pszName) -> std::optional<int> {
+            const Value* pValue = field(pszName);
+            if (pValue == nullptr) {
+                return std::nullopt;
+            }
+            if (pValue->type != Value::Type::Integer || pValue->nInteger < 0 ||
+                pValue->nInteger > 999'999'999) {
+                throw ShellError("bad_request",
+                                 std::string("\"") + pszName + "\" must be an item number");
+            }
+            return static_cast<int>(pValue->nInteger);
+        };
+        command.optFrom = bound("from");
+        command.optTo = bound("to");
+        if (command.optFrom && command.optTo && *command.optTo < *command.optFrom) {
+            throw ShellError("bad_request", "\"to\" is below \"from\"");
         }
     } else if (strName == "find") {
         command.kind = CommandKind::Find;
@@ -407,6 +491,7 @@ std::string HelpText() {
     return "Commands (N is an item's number in the list):\n"
            "  open FILE|ADDRESS   show a page and list its items\n"
            "  list [KIND...]      the items again, or those of the kinds named (Link TextBox ...)\n"
+           "  list N-M [KIND...]  the items numbered N to M (also N-, -M, N), of those kinds\n"
            "  find TEXT           the items whose text holds TEXT (any case)\n"
            "  follow N            follow a link or a Ref\n"
            "  press N             press a button or an image button\n"
@@ -417,7 +502,10 @@ std::string HelpText() {
            "                      in a list of several choices, take it in or out\n"
            "  type N TEXT         type TEXT into a text box, in place of what it holds (a file\n"
            "                      input takes no typed text)\n"
-           "  back, reload        the page shown before; the page read again\n"
+           "  back, forward       the page (or frame) shown before, or after, as a browser's\n"
+           "                      history keeps them\n"
+           "  history             the history's entries, the one shown marked\n"
+           "  reload              the page read again\n"
            "  marks FILE.png      a picture of the page with every item's number at its place\n"
            "                      (--browser chromium)\n"
            "  help, quit\n";

@@ -29,6 +29,9 @@ LoopbackServer::LoopbackServer(PageMap mapPages) : m_mapPages(std::move(mapPages
             if (const auto it = m_mapPages.find(request.path); it != m_mapPages.end()) {
                 optPage = it->second;
             }
+            if (const auto it = m_mapStatus.find(request.path); it != m_mapStatus.end()) {
+                response.status = it->second;
+            }
         }
         if (!optPage) {
             response.status = 404;
@@ -88,6 +91,11 @@ std::string LoopbackServer::Address(const std::string& strPath) const {
 void LoopbackServer::SetPage(const std::string& strPath, std::string strPage) {
     std::lock_guard lock(m_mutex);
     m_mapPages[strPath] = std::move(strPage);
+}
+
+void LoopbackServer::SetStatus(const std::string& strPath, int nStatus) {
+    std::lock_guard lock(m_mutex);
+    m_mapStatus[strPath] = nStatus;
 }
 
 void LoopbackServer::Hold(const std::string& strPath) {

@@ -36,6 +36,8 @@ public:
     std::string Address(const std::string& strPath) const;
     // Serves the page at the path from now on, in place of what it served.
     void SetPage(const std::string& strPath, std::string strPage);
+    // The page at the path is served with this HTTP status (404, 501, ...) from now on.
+    void SetStatus(const std::string& strPath, int nStatus);
     // Requests for the path are held unanswered until the server stops (at most 20 seconds).
     void Hold(const std::string& strPath);
     // Requests for the path get the first half of the page at once and the rest when the server
@@ -57,6 +59,7 @@ private:
     std::vector<ReceivedRequest> m_vecReceived;
     std::set<std::string> m_setHeld;
     std::set<std::string> m_setStreamed;
+    std::map<std::string, int> m_mapStatus;
     std::atomic<bool> m_bStopping{false};
     int m_nPort = -1;
     std::thread m_thread;

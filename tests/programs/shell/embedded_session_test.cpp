@@ -82,6 +82,35 @@ TEST_F(EmbeddedSession, FollowsLinksFromFileToFileAndBack) {
     ASSERT_FALSE(Run(CommandKind::Back).optError);
     EXPECT_TRUE(Page().ends_with("/site/index.html")) << Page();
     EXPECT_EQ(Run(CommandKind::Back).optError->strCode, "no_history");
+    // Forward again, as a browser's history goes; the list is that of the page shown.
+    ASSERT_FALSE(Run(CommandKind::Forward).optError);
+    EXPECT_TRUE(Page().ends_with("/site/pages/b.html")) << Page();
+    EXPECT_EQ(TextOf(0), "Menu");
+    const Answer history = Run(CommandKind::History);
+    ASSERT_TRUE(history.optHistory);
+    ASSERT_EQ(history.optHistory->size(), 3u);
+    EXPECT_TRUE((*history.optHistory)[1].bCurrent);
+    EXPECT_TRUE((*history.optHistory)[2].strAddress.ends_with("/site/menu.html"));
+    // Going on from an earlier entry drops the entries after it.
+    ASSERT_FALSE(Run(CommandKind::Back).optError);
+    ASSERT_FALSE(Act(ActionKind::Follow, 0).optError);
+    EXPECT_EQ(Run(CommandKind::Forward).optError->strCode, "no_history");
+    EXPECT_EQ(Run(CommandKind::History).optHistory->size(), 2u);
+}
+
+TEST_F(EmbeddedSession, RefusesAPageOutsideTheRootAndAMissingFile) {
+    ASSERT_FALSE(Run(CommandKind::Open, (m_scratch.Path() / "site/index.html").string()).optError);
+    for (const std::string& strPage :
+         {std::string("/etc/hostname"), (m_scratch.Path() / "outside.html").string(),
+          "file://" + (m_scratch.Path() / "outside.html").string()}) {
+        const Answer answer = Run(CommandKind::Open, strPage);
+        ASSERT_TRUE(answer.optError) << strPage;
+        EXPECT_EQ(answer.optError->strCode, "outside_root") << answer.optError->strMessage;
+        EXPECT_TRUE(Page().ends_with("/site/index.html"));
+    }
+    const Answer missing = Run(CommandKind::Open, (m_scratch.Path() / "site/gone.html").string());
+    ASSERT_TRUE(missing.optError);
+    EXPECT_EQ(missing.optError->strCode, "load_failed");
 }
 
 TEST_F(EmbeddedSession, RefusesWhatLeavesTheRootOrNeedsALivePage) {

@@ -2,6 +2,7 @@
 // error an object with a code and a message, a clean end at the end of the input.
 #include "programs/shell/navmark_shell.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -50,7 +51,16 @@ TEST(JsonProtocol, AnswersEveryRequestOnOneLineAndEndsAtTheEndOfInput) {
         {R"({"command": "fly"})", "unknown_command"},
         {R"({"command": "follow"})", "bad_request"},
         {R"(follow 3)", "bad_json"},
-        {R"({"command": "open", "address": "/nowhere/at/all.html"})", "load_failed"},
+        {nlohmann::json{{"command", "open"},
+                        {"address", std::string(NAVMARK_EXAMPLE_PAGES) + "/nowhere/at/all.html"}}
+             .dump(),
+         "load_failed"},
+        {R"({"command": "open", "address": "/etc/hostname"})", "outside_root"},
+        {R"({"command": "forward"})", "no_history"},
+        {R"({"command": "history"})", ""},
+        {R"({"command": "list", "from": 27, "kinds": ["TextBox"]})", ""},
+        {R"({"command": "open", "address": "index.html\u0000.png"})", "bad_request"},
+        {R"({"command": "help", "command": "quit"})", "bad_request"},
         // The page shown stays when another cannot be opened.
         {R"({"command": "find", "text": "PERSUASION"})", ""},
     };
@@ -91,6 +101,19 @@ TEST(JsonProtocol, AnswersEveryRequestOnOneLineAndEndsAtTheEndOfInput) {
     EXPECT_EQ(changes[0].value("was", ""), "str_a");
     EXPECT_EQ(vecAnswers[3].at("changes")[0].value("text", ""), "Films");
     EXPECT_EQ(vecAnswers.back().at("items").size(), 1u);
+    // history: the one page shown; list from 27 of the text boxes: the news frame's box.
+    const auto itHistory =
+        std::find_if(vecExchanges.begin(), vecExchanges.end(), [](const Exchange& exchange) {
+            return exchange.strRequest.find("history") != std::string::npos;
+        });
+    const nlohmann::json& history =
+        vecAnswers[static_cast<std::size_t>(itHistory - vecExchanges.begin())].at("history");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].value("current", false), true);
+    const nlohmann::json& ranged =
+        vecAnswers[static_cast<std::size_t>(itHistory - vecExchanges.begin()) + 1].at("items");
+    ASSERT_EQ(ranged.size(), 1u);
+    EXPECT_EQ(ranged[0].value("index", 0), 27);
 }
 
 TEST(JsonProtocol, QuitEndsTheSessionAndABadCommandLineIsAUsageError) {

@@ -1,11 +1,13 @@
 // The browser and its profile end with the session: at quit, at the end of the input, and at
-// SIGINT and SIGTERM (then the program ends by the signal, as navmark-scan does).
+// SIGINT and SIGTERM (then the program ends by the signal, as navmark-scan does); a browser
+// that ends before the session is reaped at once and replaced at the next command.
 #include "chromium_test_support.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -87,6 +89,7 @@ public:
         m_nIn = -1;
     }
     void Signal(int nSignal) { ::kill(m_nPid, nSignal); }
+    pid_t Pid() const { return m_nPid; }
     // The wait status, within 60 seconds.
     int Wait() {
         int nStatus = 0;
@@ -156,6 +159,64 @@ TEST_P(SessionEnd, TakesTheBrowserAndItsProfileWithIt) {
         EXPECT_EQ(WEXITSTATUS(nStatus), 0);
     }
     EXPECT_EQ(Profiles(pathTemp), 0u) << "the browser's profile outlived the session";
+}
+
+// The children of a process, as the kernel lists them.
+std::vector<pid_t> Children(pid_t nPid) {
+    std::vector<pid_t> vecChildren;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(nPid) + "/task")) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t nChild = 0; children >> nChild;) {
+            vecChildren.push_back(nChild);
+        }
+    }
+    return vecChildren;
+}
+
+// A browser that ends under the session is reaped at once (no zombie is left while the
+// session waits for its next line), and the next command starts a new one on the same page.
+TEST(BrowserEnd, IsReapedAtOnceAndTheNextCommandStartsANewBrowser) {
+    if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
+        GTEST_SKIP() << *optMissing;
+    }
+    NavmarkChromiumTest::ScratchFolder scratch;
+    const auto pathTemp = scratch.Path() / "tmp";
+    std::filesystem::create_directories(pathTemp);
+    const auto pathPage = scratch.Path() / "page.html";
+    std::ofstream(pathPage) << R"(<!DOCTYPE html><a href="other.html">Other</a>)";
+    ShellProcess shell(pathPage, pathTemp);
+    const std::string strOpened = shell.ReadLine();
+    ASSERT_NE(strOpened.find("\"ok\":true"), std::string::npos) << strOpened;
+    const std::vector<pid_t> vecBrowsers = Children(shell.Pid());
+    ASSERT_EQ(vecBrowsers.size(), 1u);
+    ASSERT_EQ(::kill(vecBrowsers[0], SIGKILL), 0);
+    // Gone from the process table, not a zombie child of the session.
+    // (Its profile goes right after it.)
+    bool bGone = false;
+    for (int i = 0; i < 100 && !bGone; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bGone = !std::filesystem::exists("/proc/" + std::to_string(vecBrowsers[0])) &&
+                Profiles(pathTemp) == 0;
+    }
+    EXPECT_TRUE(bGone) << "the browser was not reaped, or its profile stayed";
+    EXPECT_TRUE(Children(shell.Pid()).empty());
+
+    shell.Write("{\"command\": \"reload\"}\n");
+    const auto answer = nlohmann::json::parse(shell.ReadLine(), nullptr, false);
+    ASSERT_TRUE(answer.is_object());
+    EXPECT_EQ(answer.value("ok", false), true) << answer.dump();
+    ASSERT_TRUE(answer.contains("items"));
+    ASSERT_EQ(answer["items"].size(), 1u);
+    EXPECT_EQ(answer["items"][0].value("text", ""), "Other");
+    EXPECT_NE(answer["warnings"].dump().find("the browser ended (signal 9)"), std::string::npos)
+        << answer.dump();
+    EXPECT_EQ(Children(shell.Pid()).size(), 1u);
+    shell.Write("{\"command\": \"quit\"}\n");
+    const int nStatus = shell.Wait();
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+    EXPECT_EQ(Profiles(pathTemp), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SessionEnd,

@@ -1,8 +1,11 @@
 // The session over a scripted browser: a number is acted on only while the page still holds
 // the item as shown; otherwise nothing is done and the new list is shown.
+#include "programs/shell/answer_output.h"
 #include "programs/shell/session.h"
+#include "programs/shell/shell_command.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -55,7 +58,9 @@ public:
     }
     void ClearLabels(const std::vector<NavmarkCli::WrittenLabel>&) override {}
     void Back() override {}
+    void Forward() override {}
     void Reload() override {}
+    std::vector<NavmarkShell::HistoryEntry> History() override { return {}; }
 };
 
 ScannedItem Item(int nIndex, LinkKind kind, int nMain, int nSub, std::string strText) {
@@ -239,6 +244,50 @@ TEST(Session, ListsKindsAndFindsTextInAnyCase) {
     const Answer found = session.Execute(find);
     ASSERT_EQ(found.vecItems.size(), 1u);
     EXPECT_EQ(found.vecItems[0].strText, "Home");
+}
+
+// A list of numbers, kinds, or both; a long list cut to the screen says how to see the rest.
+TEST(Session, ListsARangeOfNumbersAndKindsTogetherAndPagesALongList) {
+    std::vector<ScannedItem> vecLong;
+    for (int i = 0; i < 100; ++i) {
+        vecLong.push_back(Item(i, i % 2 == 0 ? LinkKind::Link : LinkKind::TextBox, i, 0,
+                               "item " + std::to_string(i)));
+    }
+    ScriptedBackend backend;
+    backend.vecScans = {vecLong};
+    NavmarkShell::Session session(backend, {});
+    const Answer opened = session.Execute(Open());
+    ASSERT_FALSE(opened.optError);
+    // 30 rows: 26 items shown, then how to list the rest.
+    const std::string strOpened = NavmarkShell::FormatAnswerText(opened, 30);
+    EXPECT_NE(strOpened.find("item 25\n74 more: list 26-\n"), std::string::npos) << strOpened;
+    EXPECT_EQ(strOpened.find("item 26"), std::string::npos);
+    EXPECT_NE(strOpened.find("100 items in 1 document"), std::string::npos);
+    // Without a screen (a pipe), every item.
+    EXPECT_NE(NavmarkShell::FormatAnswerText(opened).find("item 99"), std::string::npos);
+
+    const auto list = [&](const char* pszLine) {
+        return session.Execute(*NavmarkShell::ParseCommandLine(pszLine));
+    };
+    const Answer range = list("list 10-40");
+    ASSERT_EQ(range.vecItems.size(), 31u);
+    EXPECT_EQ(range.vecItems.front().nIndex, 10);
+    EXPECT_EQ(range.vecItems.back().nIndex, 40);
+    const Answer both = list("list 10-40 TextBox");
+    ASSERT_EQ(both.vecItems.size(), 15u);
+    EXPECT_EQ(both.vecItems.front().nIndex, 11);
+    const std::string strBoth = NavmarkShell::FormatAnswerText(both, 14);
+    EXPECT_NE(strBoth.find("5 more: list 31-40 TextBox\n"), std::string::npos) << strBoth;
+    EXPECT_EQ(list("list 95-").vecItems.size(), 5u);
+    EXPECT_EQ(list("list -2").vecItems.size(), 3u);
+    EXPECT_EQ(list("list 7").vecItems.size(), 1u);
+    const Answer beyond = list("list 200-");
+    EXPECT_TRUE(beyond.vecItems.empty());
+    EXPECT_FALSE(beyond.optError);
+    EXPECT_NE(beyond.strMessage.find("100 items"), std::string::npos);
+    // The JSON answer holds every item chosen, whatever the screen.
+    const auto json = nlohmann::json::parse(NavmarkShell::FormatAnswerJson(range));
+    EXPECT_EQ(json.at("items").size(), 31u);
 }
 
 } // namespace

@@ -55,6 +55,17 @@ TEST(TypedCommand, ListsKindsInAnyCaseAndFindsText) {
     EXPECT_EQ(optList->kind, CommandKind::List);
     EXPECT_EQ(optList->vecKinds, (std::vector{NavmarkIEHelper::LinkKind::TextBox,
                                               NavmarkIEHelper::LinkKind::ComboBox}));
+    const auto optRange = NavmarkShell::ParseCommandLine("list Link 10-40 TextBox");
+    ASSERT_TRUE(optRange);
+    EXPECT_EQ(optRange->optFrom, 10);
+    EXPECT_EQ(optRange->optTo, 40);
+    EXPECT_EQ(optRange->vecKinds.size(), 2u);
+    const auto optOpen = NavmarkShell::ParseCommandLine("list 41-");
+    ASSERT_TRUE(optOpen);
+    EXPECT_EQ(optOpen->optFrom, 41);
+    EXPECT_FALSE(optOpen->optTo);
+    EXPECT_EQ(NavmarkShell::ParseCommandLine("forward")->kind, CommandKind::Forward);
+    EXPECT_EQ(NavmarkShell::ParseCommandLine("history")->kind, CommandKind::History);
     const auto optFind = NavmarkShell::ParseCommandLine("find reading list");
     ASSERT_TRUE(optFind);
     EXPECT_EQ(optFind->strArgument, "reading list");
@@ -84,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"follow 99999999999", "bad_request"},
                     BadLine{"follow 3 4", "bad_request"}, BadLine{"select 8", "bad_request"},
                     BadLine{"open", "bad_request"}, BadLine{"find", "bad_request"},
-                    BadLine{"marks", "bad_request"}, BadLine{"list Links", "bad_request"}));
+                    BadLine{"marks", "bad_request"}, BadLine{"list Links", "bad_request"},
+                    BadLine{"list 40-10", "bad_request"}, BadLine{"list 1-2 3-4", "bad_request"},
+                    BadLine{"list -", "bad_request"}, BadLine{"list 1-x", "bad_request"},
+                    BadLine{"list 10-20-30", "bad_request"}));
 
 class BadRequest : public testing::TestWithParam<BadLine> {};
 
@@ -99,29 +113,39 @@ TEST_P(BadRequest, IsRefusedWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, BadRequest,
-    testing::Values(BadLine{"{", "bad_json"}, BadLine{"follow 3", "bad_json"},
-                    BadLine{"[\"follow\", 3]", "bad_request"}, BadLine{"{}", "bad_request"},
-                    BadLine{R"({"command": 7})", "bad_request"},
-                    BadLine{R"({"command": "fly"})", "unknown_command"},
-                    BadLine{R"({"command": "follow"})", "bad_request"},
-                    BadLine{R"({"command": "follow", "item": "3"})", "bad_request"},
-                    BadLine{R"({"command": "follow", "item": -1})", "bad_request"},
-                    BadLine{R"({"command": "follow", "item": 1.5})", "bad_request"},
-                    BadLine{R"({"command": "type", "item": 6})", "bad_request"},
-                    BadLine{R"({"command": "type", "item": 6, "text": 5})", "bad_request"},
-                    BadLine{R"({"command": "select", "item": 8, "option": true})", "bad_request"},
-                    BadLine{R"({"command": "open", "address": ""})", "bad_request"},
-                    BadLine{R"({"command": "marks"})", "bad_request"},
-                    BadLine{R"({"command": "marks", "file": ""})", "bad_request"},
-                    BadLine{R"({"command": "list", "kinds": "Link"})", "bad_request"},
-                    BadLine{R"({"command": "list", "kinds": ["Nothing"]})", "bad_request"},
-                    BadLine{R"({"command": "list", "kinds": ["Link", null]})", "bad_request"},
-                    BadLine{R"({"command": "list", "kinds": [["Link"]]})", "bad_request"},
-                    BadLine{R"({"command": "follow", "item": {"n": 3}})", "bad_request"},
-                    BadLine{R"({"command": "follow", "item": 18446744073709551615})",
-                            "bad_request"},
-                    BadLine{R"({"command": "follow", "item": 3} x)", "bad_json"},
-                    BadLine{R"("follow")", "bad_request"}));
+    testing::Values(
+        BadLine{"{", "bad_json"}, BadLine{"follow 3", "bad_json"},
+        BadLine{"[\"follow\", 3]", "bad_request"}, BadLine{"{}", "bad_request"},
+        BadLine{R"({"command": 7})", "bad_request"},
+        BadLine{R"({"command": "fly"})", "unknown_command"},
+        BadLine{R"({"command": "follow"})", "bad_request"},
+        BadLine{R"({"command": "follow", "item": "3"})", "bad_request"},
+        BadLine{R"({"command": "follow", "item": -1})", "bad_request"},
+        BadLine{R"({"command": "follow", "item": 1.5})", "bad_request"},
+        BadLine{R"({"command": "type", "item": 6})", "bad_request"},
+        BadLine{R"({"command": "type", "item": 6, "text": 5})", "bad_request"},
+        BadLine{R"({"command": "select", "item": 8, "option": true})", "bad_request"},
+        BadLine{R"({"command": "open", "address": ""})", "bad_request"},
+        BadLine{R"({"command": "marks"})", "bad_request"},
+        BadLine{R"({"command": "marks", "file": ""})", "bad_request"},
+        BadLine{R"({"command": "list", "kinds": "Link"})", "bad_request"},
+        BadLine{R"({"command": "list", "kinds": ["Nothing"]})", "bad_request"},
+        BadLine{R"({"command": "list", "kinds": ["Link", null]})", "bad_request"},
+        BadLine{R"({"command": "list", "kinds": [["Link"]]})", "bad_request"},
+        BadLine{R"({"command": "follow", "item": {"n": 3}})", "bad_request"},
+        BadLine{R"({"command": "follow", "item": 18446744073709551615})", "bad_request"},
+        BadLine{R"({"command": "follow", "item": 3} x)", "bad_json"},
+        BadLine{R"("follow")", "bad_request"},
+        BadLine{R"({"command": "list", "from": 5, "to": 4})", "bad_request"},
+        BadLine{R"({"command": "list", "from": "5"})", "bad_request"},
+        // A NUL in any string, a key given twice, at any depth.
+        BadLine{R"({"command": "open", "address": "index.html\u0000.png"})", "bad_request"},
+        BadLine{R"({"command": "marks", "file": "mk/nul.png\u0000.txt"})", "bad_request"},
+        BadLine{R"({"command": "type", "item": 6, "text": "line1\u0000x"})", "bad_request"},
+        BadLine{R"({"command": "help", "x\u0000": 1})", "bad_request"},
+        BadLine{R"({"command": "help", "extra": ["a\u0000"]})", "bad_request"},
+        BadLine{R"({"command": "help", "command": "quit"})", "bad_request"},
+        BadLine{R"({"command": "help", "extra": {"a": 1, "a": 2}})", "bad_request"}));
 
 TEST(JsonRequest, CarriesTextAndOptionsAsGiven) {
     const auto type =
@@ -136,14 +160,20 @@ TEST(JsonRequest, CarriesTextAndOptionsAsGiven) {
         NavmarkShell::ParseJsonRequest(R"({"command":"select","item":8,"option":"1"})");
     EXPECT_FALSE(byText.action.optOption);
     EXPECT_EQ(byText.action.strText, "1");
-    // Members of other names and deeper values are passed over; a name given twice counts by
-    // its last value.
+    // Members of other names and deeper values are passed over.
     const auto listed = NavmarkShell::ParseJsonRequest(
-        R"({"command":"follow","extra":{"kinds":[1,{"item":2}]},"item":4,"item":5})");
+        R"({"command":"follow","extra":{"kinds":[1,{"item":2}]},"item":5})");
     EXPECT_EQ(listed.nItem, 5);
     const auto kinds = NavmarkShell::ParseJsonRequest(
         R"({"command":"list","kinds":["Link","TextBox"],"note":[null,true,1.5]})");
     EXPECT_EQ(kinds.vecKinds.size(), 2u);
+    // The same key in objects side by side, other escapes and text outside ASCII stay.
+    const auto nested = NavmarkShell::ParseJsonRequest(
+        R"({"command":"type","item":6,"text":"Zo\u00e9 東京\u0001","x":[{"a":1},{"a":2}]})");
+    EXPECT_EQ(nested.action.strText, "Zo\xc3\xa9 東京\x01");
+    const auto range = NavmarkShell::ParseJsonRequest(R"({"command":"list","from":3,"to":9})");
+    EXPECT_EQ(range.optFrom, 3);
+    EXPECT_EQ(range.optTo, 9);
 }
 
 } // namespace
