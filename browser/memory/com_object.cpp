@@ -25,6 +25,7 @@ std::optional<Fault> ComObject::Enter(Operation op, const FaultTable& faults) {
     try {
         return m_pState->Enter(op, faults.Find(op), *this);
     } catch (const std::bad_alloc&) {
+        m_pState->bRanOutOfMemory = true;
         return Fault::Fail(E_OUTOFMEMORY); // the call's record could not be kept
     }
 }
@@ -39,6 +40,7 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
     try {
         fault = m_pState->Enter(Operation::QueryInterface, faults.FindQuery(riid), *this);
     } catch (const std::bad_alloc&) {
+        m_pState->bRanOutOfMemory = true;
         return E_OUTOFMEMORY;
     }
     if (fault) {
@@ -49,6 +51,15 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
         return S_OK;
     }
     return Answer(riid, ppvObject, answered);
+}
+
+HRESULT ComObject::PutString(const OptionalText& optText, BSTR* p,
+                             const std::optional<Fault>& fault) {
+    const HRESULT hr = NavmarkBrowser::PutString(optText, p, fault);
+    if (hr == E_OUTOFMEMORY && !fault) {
+        m_pState->bRanOutOfMemory = true;
+    }
+    return hr;
 }
 
 HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault) {

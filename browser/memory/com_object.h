@@ -32,6 +32,9 @@ protected:
                     std::initializer_list<std::pair<const IID*, IUnknown*>> answered);
 
     PageState& State() { return *m_pState; }
+
+    // PutString (below), noting in the page's state when it runs out of memory.
+    HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
     const std::shared_ptr<PageState>& StatePtr() const { return m_pState; }
 
 private:

@@ -20,6 +20,7 @@ void Page::ClearRecords() {
     m_pState->vecStatusTexts.clear();
     m_pState->vecWrittenValues.clear();
     m_pState->vecCalls.clear();
+    m_pState->bRanOutOfMemory = false;
 }
 
 void Page::FaultCall(std::uint64_t n, Fault fault) {

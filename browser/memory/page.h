@@ -34,6 +34,7 @@ public:
     // What the engine wrote: status texts in order, and values written into fields.
     const std::vector<WideString>& StatusTexts() const { return m_pState->vecStatusTexts; }
     const std::vector<WrittenValue>& WrittenValues() const { return m_pState->vecWrittenValues; }
+    // Forgets those, the calls recorded and whether a call ran out of memory (below).
     void ClearRecords();
 
     // Browser calls (every operation, QueryInterface included) since the last reset.
@@ -45,6 +46,10 @@ public:
     // Records every call with the object it was made on.
     void RecordCalls(bool bRecord) { m_pState->bRecordCalls = bRecord; }
     const std::vector<CallRecord>& Calls() const { return m_pState->vecCalls; }
+    // Whether a call on the page's objects ran out of memory (and answered E_OUTOFMEMORY with an
+    // empty result, which a scan passes over like any failed call): a scan of the page may then
+    // have left out part of it.
+    bool RanOutOfMemory() const { return m_pState->bRanOutOfMemory; }
 
 private:
     std::shared_ptr<PageState> m_pState;

@@ -36,6 +36,8 @@ struct PageState {
     Fault callFault;
     bool bRecordCalls = false;
     std::vector<CallRecord> vecCalls;
+    // A call on the page's objects ran out of memory (it answered E_OUTOFMEMORY).
+    bool bRanOutOfMemory = false;
 
     // Counts one browser call on the object and returns the fault it takes, if any. The
     // object is described only when calls are recorded.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -167,6 +168,10 @@ ScanReport ScanPage(const NavmarkBrowser::LoadedSite& site, int nMaxItems,
     ScanReport report =
         ScanItems(site.page.Browser().Get(), site.page.Document().Get(), nMaxItems, itemSet,
                   fnProgress, static_cast<std::size_t>(site.ProgressSteps()), bReadStates);
+    // A call that ran out of memory was passed over, and what it would have given is missing.
+    if (site.page.RanOutOfMemory()) {
+        throw std::bad_alloc();
+    }
     for (const auto& strStatus : site.page.StatusTexts()) {
         report.vecStatusTexts.push_back(NavmarkText::Utf8FromWide(strStatus));
     }

@@ -79,11 +79,15 @@ TEST(OutOfMemoryCalls, ObjectAndStringResultsStayNull) {
                            EXPECT_EQ(hr, bFailed ? E_OUTOFMEMORY : S_OK);
                            EXPECT_EQ(static_cast<bool>(pBody), !bFailed);
                        });
+    EXPECT_FALSE(page.RanOutOfMemory());
     OwnedBstr bstrTag;
     FailEachAllocation([&] { return pBody->get_tagName(bstrTag.Put()); },
                        [&](HRESULT hr, bool bFailed) {
                            EXPECT_EQ(hr, bFailed ? E_OUTOFMEMORY : S_OK);
                            EXPECT_EQ(static_cast<bool>(bstrTag), !bFailed);
+                           // The page tells that a call ran out of memory.
+                           EXPECT_EQ(page.RanOutOfMemory(), bFailed);
+                           page.ClearRecords();
                        });
     const auto nLive = NavmarkPlatform::GetBstrAccount().nLive;
     ArmAllocator(1);

@@ -330,4 +330,31 @@ TEST_F(LiveSession, SubmitsNoLabelTheScanWrote) {
                                          {"q", "tide tables"}, {"who", ""}, {"where", ""}}));
 }
 
+// A page that an action shows and that is still loading at the load timeout is shown as it
+// stands, marked as not loaded whole; a page that then loads whole is whole again.
+TEST_F(LiveSession, APageCutShortByTheLoadTimeoutIsMarked) {
+    NavmarkChromium::ChromiumOptions options = NavmarkChromiumTest::TestOptions();
+    options.loadTimeout = std::chrono::seconds(2);
+    m_pSession.reset();
+    m_pBackend = std::make_unique<NavmarkShell::ChromiumBackend>(options, std::filesystem::path());
+    m_pSession =
+        std::make_unique<NavmarkShell::Session>(*m_pBackend, NavmarkCli::ProgressObserver());
+    LoopbackServer server(NavmarkChromiumTest::PageMap{
+        {"/index.html", R"(<!DOCTYPE html><a href="/held.html">Held</a>)"},
+        {"/held.html", R"(<!DOCTYPE html><a href="/index.html">Home</a>)"
+                       R"(<iframe src="/slow.html"></iframe>)"},
+        {"/slow.html", R"(<!DOCTYPE html><a href="/x.html">Never</a>)"}});
+    server.Hold("/slow.html");
+    ASSERT_DONE(Open(server.Address("/index.html")));
+    EXPECT_TRUE(m_pSession->Current()->result.IsComplete());
+    ASSERT_DONE(Act(ActionKind::Follow, 0));
+    ASSERT_EQ(Address(0), server.Address("/held.html")) << Warnings();
+    const auto& result = m_pSession->Current()->result;
+    EXPECT_FALSE(result.IsComplete());
+    EXPECT_EQ(result.vecDocuments.at(0).strIncomplete, "the page did not finish loading in 2 s");
+    ASSERT_DONE(Act(ActionKind::Follow, 0));
+    ASSERT_EQ(Address(0), server.Address("/index.html")) << Warnings();
+    EXPECT_TRUE(m_pSession->Current()->result.IsComplete()) << Warnings();
+}
+
 } // namespace
