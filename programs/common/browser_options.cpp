@@ -3,6 +3,8 @@
 #include "programs/common/limit_options.h"
 #include "programs/common/usage_error.h"
 
+#include <chrono>
+
 namespace NavmarkCli {
 
 BrowserOptionParser::BrowserOptionParser(CLI::App& app, const BrowserOptionHelp& help)
@@ -20,6 +22,19 @@ BrowserOptionParser::BrowserOptionParser(CLI::App& app, const BrowserOptionHelp&
     m_pBrowserTimeout =
         app.add_option("--browser-timeout", m_strBrowserTimeout, help.strBrowserTimeout)
             ->type_name("SECONDS");
+}
+
+NavmarkChromium::ChromiumOptions ChromiumOptionsOf(const BrowserOptions& options) {
+    NavmarkChromium::ChromiumOptions chromiumOptions;
+    chromiumOptions.strExecutable = options.strChromium;
+    if (options.optLoadTimeout) {
+        chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
+    }
+    if (options.optBrowserTimeout) {
+        chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
+    }
+    chromiumOptions.strTimeoutSetting = "--browser-timeout";
+    return chromiumOptions;
 }
 
 void BrowserOptionParser::AddLimits() {

@@ -3,6 +3,7 @@
 // loader's limits. Each program declares them with one BrowserOptionParser and adds its own.
 #pragma once
 
+#include "browser/chromium/chromium_browser.h"
 #include "browser/html/load_limits.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,10 @@ struct BrowserOptions {
     std::optional<int> optBrowserTimeout; // --browser-timeout, in seconds; empty: the default
     NavmarkBrowser::LoadLimits limits;
 };
+
+// The live browser's options as the command line gave them: its program and its waits, which
+// --browser-timeout names when one runs out.
+NavmarkChromium::ChromiumOptions ChromiumOptionsOf(const BrowserOptions& options);
 
 // The help texts that say what an option means to the program.
 struct BrowserOptionHelp {

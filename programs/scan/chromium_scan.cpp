@@ -32,15 +32,7 @@ ScanResult ScanInChromium(const ScanOptions& options, std::ostream& err, bool bE
     NavmarkChromium::InstallTerminationHandlers();
     ScanResult scan;
     try {
-        NavmarkChromium::ChromiumOptions chromiumOptions;
-        chromiumOptions.strExecutable = options.strChromium;
-        if (options.optLoadTimeout) {
-            chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
-        }
-        if (options.optBrowserTimeout) {
-            chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
-        }
-        chromiumOptions.strTimeoutSetting = "--browser-timeout";
+        const NavmarkChromium::ChromiumOptions chromiumOptions = ChromiumOptionsOf(options);
         std::optional<NavmarkChromium::ChromiumBrowser> optBrowser;
         {
             LoadingProgress loading(err, bErrTerminal);

@@ -107,16 +107,8 @@ std::unique_ptr<PageBackend> MakeBackend(const ShellOptions& options, std::ostre
                                          bool bJson) {
     if (options.browser == BrowserKind::Chromium) {
         NavmarkChromium::InstallTerminationHandlers();
-        NavmarkChromium::ChromiumOptions chromiumOptions;
-        chromiumOptions.strExecutable = options.strChromium;
-        if (options.optLoadTimeout) {
-            chromiumOptions.loadTimeout = std::chrono::seconds(*options.optLoadTimeout);
-        }
-        if (options.optBrowserTimeout) {
-            chromiumOptions.timeout = std::chrono::seconds(*options.optBrowserTimeout);
-        }
-        chromiumOptions.strTimeoutSetting = "--browser-timeout";
-        return std::make_unique<RestartingBackend>(chromiumOptions, options.pathRoot);
+        return std::make_unique<RestartingBackend>(NavmarkCli::ChromiumOptionsOf(options),
+                                                   options.pathRoot);
     }
     return std::make_unique<EmbeddedBackend>(
         options.pathRoot, options.limits, [&err, bJson](const std::string& strWarning) {
