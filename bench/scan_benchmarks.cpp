@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 using NavmarkEngine::ComPtr;
@@ -123,7 +125,7 @@ void LookupAllAfterScan(benchmark::State& state) {
     });
 }
 
-// What the records of a scan need: the record, two list links and the text with its NUL.
+// What the records of a scan need: the record and the text with its NUL.
 std::int64_t g_nNeededBytes = 0;
 // The texts alone, in UTF-16.
 std::int64_t g_nTextBytes = 0;
@@ -132,8 +134,7 @@ void AddNeededBytes(int nItem, int /*nUserData*/) {
     const LinkInfo* pInfo = g_pLookupEngine->GetLinkInfo(nItem);
     const auto nText = static_cast<std::int64_t>(pInfo->m_strText.size() * sizeof(OLECHAR));
     g_nTextBytes += nText;
-    g_nNeededBytes +=
-        static_cast<std::int64_t>(sizeof(LinkInfo) + 2 * sizeof(void*) + sizeof(OLECHAR)) + nText;
+    g_nNeededBytes += static_cast<std::int64_t>(sizeof(LinkInfo) + sizeof(OLECHAR)) + nText;
 }
 
 // The texts of a scan's items, in order, taken by an item-added subscriber.
@@ -190,6 +191,121 @@ void RecordsAlone(benchmark::State& state) {
         });
         return dSeconds;
     });
+}
+
+// A scan's records as taken by an item-added subscriber, in order.
+struct TakenRecord {
+    LinkKindEnum kind;
+    int nDoc;
+    int nIndex;
+    int nSubIndex;
+    WideString wstrText;
+};
+std::vector<TakenRecord>* g_pTakenRecords = nullptr;
+
+void TakeRecord(int nItem, int /*nUserData*/) {
+    const LinkInfo* pInfo = g_pLookupEngine->GetLinkInfo(nItem);
+    g_pTakenRecords->push_back({pInfo->m_kind, pInfo->m_nDocIndex, pInfo->m_nMainIndex,
+                                pInfo->m_nSubIndex, WideString(pInfo->m_strText)});
+}
+
+// The records of a scan of the floor browser's page of nItems items, taken from an engine's
+// scan (not timed).
+std::vector<TakenRecord> RecordsOfPage(std::int64_t nItems) {
+    std::vector<TakenRecord> vecRecords;
+    FloorBrowser& floor = FloorBrowserOfSize(nItems);
+    floor.Restore();
+    NavmarkCpp engine;
+    engine.AddItemCallbackFn(TakeRecord, 0);
+    g_pLookupEngine = &engine;
+    g_pTakenRecords = &vecRecords;
+    engine.ScanIEDocument(nullptr, floor.Document(), 0);
+    g_pTakenRecords = nullptr;
+    g_pLookupEngine = nullptr;
+    floor.Restore();
+    return vecRecords;
+}
+
+// Hands out memory front to back from 64 KiB blocks of operator new, nothing between the
+// pieces: the least memory, and so the fewest pages, that pieces of these sizes can take.
+class PackedBlocks {
+public:
+    void* Take(std::size_t nBytes, std::size_t nAlign) {
+        std::size_t nSkip =
+            static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(m_pNext)) & (nAlign - 1);
+        if (static_cast<std::size_t>(m_pEnd - m_pNext) < nSkip + nBytes) {
+            const std::size_t nBlock = std::max(kBlockBytes, nBytes);
+            m_vecBlocks.emplace_back(new std::byte[nBlock]);
+            m_pNext = m_vecBlocks.back().get();
+            m_pEnd = m_pNext + nBlock;
+            nSkip = 0;
+        }
+        void* pResult = m_pNext + nSkip;
+        m_pNext += nSkip + nBytes;
+        return pResult;
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> m_vecBlocks;
+    std::byte* m_pNext = nullptr;
+    std::byte* m_pEnd = nullptr;
+};
+
+// The writing floor: the floor walk, and then every record of the page written into new
+// memory as the engine hands it out, the public record (its text's view, kind and three
+// positions) in one run of blocks and its text with the NUL in another, packed. The memory goes
+// back after the timing, as a first scan's engine gives its records back when it goes. The
+// least that any first scan pays: the walk, and the pages of the records it keeps.
+double WritingFloorWalk(const std::vector<TakenRecord>& vecRecords, IUnknown* pBrowser,
+                        IUnknown* pDocument, int nMaxItems) {
+    PackedBlocks records;
+    PackedBlocks texts;
+    return Seconds([&] {
+        FloorWalk(pBrowser, pDocument, nMaxItems);
+        for (const TakenRecord& record : vecRecords) {
+            const std::size_t nLength = record.wstrText.size();
+            auto* pChars = static_cast<OLECHAR*>(
+                texts.Take((nLength + 1) * sizeof(OLECHAR), alignof(OLECHAR)));
+            std::memcpy(pChars, record.wstrText.c_str(), (nLength + 1) * sizeof(OLECHAR));
+            const LinkInfo* pInfo = ::new (records.Take(sizeof(LinkInfo), alignof(LinkInfo)))
+                LinkInfo(record.kind, NavmarkEngine::RecordText(pChars, nLength), record.nDoc,
+                         record.nIndex, record.nSubIndex);
+            benchmark::DoNotOptimize(pInfo);
+        }
+    });
+}
+
+// The engine's first scan on the floor browser against the writing floor: both keep the same
+// records, so both take the faults of their pages wherever the heap has given its top back
+// (with --navmark_default_heap, glibc's own thresholds decide, and which side a trim falls
+// before depends on the sizes freed). With bFreshPages the heap gives every free page back
+// before each side (not timed), so both write every page of their records for the first time.
+void RunAgainstWritingFloor(benchmark::State& state, bool bFreshPages) {
+    const std::vector<TakenRecord> vecRecords = RecordsOfPage(state.range(0));
+    RunAgainstFloorBrowserWith(
+        state, state.range(0), false,
+        [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            if (bFreshPages) {
+                GiveFreeMemoryBack();
+            }
+            return WritingFloorWalk(vecRecords, pBrowser, pDocument, nMax);
+        },
+        [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            const auto pEngine = std::make_unique<NavmarkCpp>();
+            if (bFreshPages) {
+                GiveFreeMemoryBack();
+            }
+            return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+        });
+}
+
+void EngineScanAgainstWritingFloor(benchmark::State& state) {
+    RunAgainstWritingFloor(state, false);
+}
+
+void EngineScanIntoFreshPagesAgainstWritingFloor(benchmark::State& state) {
+    RunAgainstWritingFloor(state, true);
 }
 
 // A first scan into pages that the process does not have: before it (and before the floor
@@ -280,6 +396,9 @@ std::vector<Family> ScanFamilies() {
         {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan},
         {.strName = "memory_per_item", .pfnRun = ScanMemory},
         {.strName = "records_alone_floor_browser", .pfnRun = RecordsAlone},
+        {.strName = "scan_engine_writing_floor", .pfnRun = EngineScanAgainstWritingFloor},
+        {.strName = "scan_fresh_pages_writing_floor",
+         .pfnRun = EngineScanIntoFreshPagesAgainstWritingFloor},
     };
 }
 
