@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 using NavmarkEngine::ComPtr;
@@ -193,7 +194,7 @@ void RecordsAlone(benchmark::State& state) {
     });
 }
 
-// A scan's records as taken by an item-added subscriber, in order.
+// One record of a scan, copied.
 struct TakenRecord {
     LinkKindEnum kind;
     int nDoc;
@@ -201,95 +202,104 @@ struct TakenRecord {
     int nSubIndex;
     WideString wstrText;
 };
-std::vector<TakenRecord>* g_pTakenRecords = nullptr;
 
-void TakeRecord(int nItem, int /*nUserData*/) {
-    const LinkInfo* pInfo = g_pLookupEngine->GetLinkInfo(nItem);
-    g_pTakenRecords->push_back({pInfo->m_kind, pInfo->m_nDocIndex, pInfo->m_nMainIndex,
-                                pInfo->m_nSubIndex, WideString(pInfo->m_strText)});
-}
-
-// The records of a scan of the floor browser's page of nItems items, taken from an engine's
-// scan (not timed).
+// The records of a scan of the floor browser's page of nItems items, copied from an engine's
+// scan (not timed). They are copied after the scan, so that no copy lies between the engine's
+// blocks: the heap then gets those back in one piece, as after any first scan.
 std::vector<TakenRecord> RecordsOfPage(std::int64_t nItems) {
     std::vector<TakenRecord> vecRecords;
     FloorBrowser& floor = FloorBrowserOfSize(nItems);
     floor.Restore();
-    NavmarkCpp engine;
-    engine.AddItemCallbackFn(TakeRecord, 0);
-    g_pLookupEngine = &engine;
-    g_pTakenRecords = &vecRecords;
-    engine.ScanIEDocument(nullptr, floor.Document(), 0);
-    g_pTakenRecords = nullptr;
-    g_pLookupEngine = nullptr;
+    {
+        NavmarkCpp engine;
+        engine.ScanIEDocument(nullptr, floor.Document(), 0);
+        vecRecords.reserve(static_cast<std::size_t>(PageOfSize(nItems).nItems));
+        for (int i = 0; const LinkInfo* pInfo = engine.GetLinkInfoEx(i); ++i) {
+            vecRecords.push_back({pInfo->m_kind, pInfo->m_nDocIndex, pInfo->m_nMainIndex,
+                                  pInfo->m_nSubIndex, WideString(pInfo->m_strText)});
+        }
+    }
     floor.Restore();
+    GiveFreeMemoryBack();
     return vecRecords;
 }
 
-// Hands out memory front to back from 64 KiB blocks of operator new, nothing between the
-// pieces: the least memory, and so the fewest pages, that pieces of these sizes can take.
-class PackedBlocks {
+// Pages new to the process, mapped for the writing floor and unmapped when it goes.
+class NewPages {
 public:
-    void* Take(std::size_t nBytes, std::size_t nAlign) {
-        std::size_t nSkip =
-            static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(m_pNext)) & (nAlign - 1);
-        if (static_cast<std::size_t>(m_pEnd - m_pNext) < nSkip + nBytes) {
-            const std::size_t nBlock = std::max(kBlockBytes, nBytes);
-            m_vecBlocks.emplace_back(new std::byte[nBlock]);
-            m_pNext = m_vecBlocks.back().get();
-            m_pEnd = m_pNext + nBlock;
-            nSkip = 0;
+    explicit NewPages(std::size_t nBytes)
+        : m_nBytes(std::max<std::size_t>(nBytes, 1)),
+          m_pBase(
+              mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {
+        if (m_pBase == MAP_FAILED) {
+            throw std::bad_alloc();
         }
-        void* pResult = m_pNext + nSkip;
-        m_pNext += nSkip + nBytes;
-        return pResult;
     }
+    ~NewPages() { munmap(m_pBase, m_nBytes); }
+    NewPages(const NewPages&) = delete;
+    NewPages& operator=(const NewPages&) = delete;
+
+    std::byte* Base() const noexcept { return static_cast<std::byte*>(m_pBase); }
 
 private:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;
-    std::vector<std::unique_ptr<std::byte[]>> m_vecBlocks;
-    std::byte* m_pNext = nullptr;
-    std::byte* m_pEnd = nullptr;
+    std::size_t m_nBytes;
+    void* m_pBase;
 };
 
-// The writing floor: the floor walk, and then every record of the page written into new
-// memory as the engine hands it out, the public record (its text's view, kind and three
-// positions) in one run of blocks and its text with the NUL in another, packed. The memory goes
-// back after the timing, as a first scan's engine gives its records back when it goes. The
-// least that any first scan pays: the walk, and the pages of the records it keeps.
-double WritingFloorWalk(const std::vector<TakenRecord>& vecRecords, IUnknown* pBrowser,
-                        IUnknown* pDocument, int nMaxItems) {
-    PackedBlocks records;
-    PackedBlocks texts;
-    return Seconds([&] {
+// The bytes that the records of vecRecords take at the least: each public record, and each text
+// with its NUL, packed.
+std::size_t PackedRecordBytes(const std::vector<TakenRecord>& vecRecords) {
+    std::size_t nBytes = vecRecords.size() * sizeof(LinkInfo);
+    for (const TakenRecord& record : vecRecords) {
+        nBytes += (record.wstrText.size() + 1) * sizeof(OLECHAR);
+    }
+    return nBytes;
+}
+
+// The writing floor: the floor walk, and then every record of the page written into memory new
+// to the process, in the fewest pages: the public records (each its text's view, kind and three
+// positions) side by side, then their texts with their NULs, packed. The pages are mapped in the
+// timing and unmapped after it, as a first scan's engine gives its records back when it goes.
+// The least that any first scan pays: the walk, and the pages of the records it keeps.
+double WritingFloorWalk(const std::vector<TakenRecord>& vecRecords, std::size_t nPackedBytes,
+                        IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
+    std::unique_ptr<NewPages> pPages;
+    const double dSeconds = Seconds([&] {
         FloorWalk(pBrowser, pDocument, nMaxItems);
+        pPages = std::make_unique<NewPages>(nPackedBytes);
+        std::byte* pRecord = pPages->Base();
+        auto* pChars = reinterpret_cast<OLECHAR*>(pRecord + vecRecords.size() * sizeof(LinkInfo));
         for (const TakenRecord& record : vecRecords) {
             const std::size_t nLength = record.wstrText.size();
-            auto* pChars = static_cast<OLECHAR*>(
-                texts.Take((nLength + 1) * sizeof(OLECHAR), alignof(OLECHAR)));
             std::memcpy(pChars, record.wstrText.c_str(), (nLength + 1) * sizeof(OLECHAR));
-            const LinkInfo* pInfo = ::new (records.Take(sizeof(LinkInfo), alignof(LinkInfo)))
+            const LinkInfo* pInfo = ::new (static_cast<void*>(pRecord))
                 LinkInfo(record.kind, NavmarkEngine::RecordText(pChars, nLength), record.nDoc,
                          record.nIndex, record.nSubIndex);
             benchmark::DoNotOptimize(pInfo);
+            pRecord += sizeof(LinkInfo);
+            pChars += nLength + 1;
         }
     });
+    return dSeconds;
 }
 
-// The engine's first scan on the floor browser against the writing floor: both keep the same
-// records, so both take the faults of their pages wherever the heap has given its top back
-// (with --navmark_default_heap, glibc's own thresholds decide, and which side a trim falls
-// before depends on the sizes freed). With bFreshPages the heap gives every free page back
-// before each side (not timed), so both write every page of their records for the first time.
+// The engine's first scan on the floor browser against the writing floor. With bFreshPages the
+// heap gives every free page back before the scan (not timed), so that the scan too writes its
+// records into pages new to the process; without it the heap does as the program's mode has it
+// (with --navmark_default_heap glibc's own thresholds decide whether a first scan finds its
+// memory in the process).
 void RunAgainstWritingFloor(benchmark::State& state, bool bFreshPages) {
     const std::vector<TakenRecord> vecRecords = RecordsOfPage(state.range(0));
+    const std::size_t nPackedBytes = PackedRecordBytes(vecRecords);
     RunAgainstFloorBrowserWith(
         state, state.range(0), false,
         [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            // Right after the engine before went, as scan_fresh_pages_floor_browser does: a
+            // trim after the allocations of a walk gives back less of what it freed.
             if (bFreshPages) {
                 GiveFreeMemoryBack();
             }
-            return WritingFloorWalk(vecRecords, pBrowser, pDocument, nMax);
+            return WritingFloorWalk(vecRecords, nPackedBytes, pBrowser, pDocument, nMax);
         },
         [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
             const auto pEngine = std::make_unique<NavmarkCpp>();
