@@ -23,9 +23,13 @@ bool Find(void* pLibrary, const char* pszName, Function& pfn) {
     return pfn != nullptr;
 }
 
+// The library stays mapped when the handle goes at exit (RTLD_NODELETE): ICU keeps its caches
+// in its own globals, which must outlive every static that still holds an ICU object.
 class IcuLibrary {
 public:
-    IcuLibrary() : m_pLibrary(dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL)) {
+    IcuLibrary()
+        : m_pLibrary(
+              dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
         void* p = m_pLibrary.get();
         m_bLoaded =
             p != nullptr && Find(p, NAVMARK_ICU_SYMBOL(ucnv_open), m_functions.pfnConverterOpen) &&
