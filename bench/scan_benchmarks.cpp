@@ -1,7 +1,8 @@
 // The engine's scan against the floor walk: without subscribers, on the status-text path,
 // with a subscriber that looks up each new item, the positional lookup of every item after a
 // scan, the heap that a scan's records take, and a first scan into pages the process does not
-// have.
+// have; and the first scan against the writing floor, which also writes the records into new
+// pages.
 #include "bench/allocation_meter.h"
 #include "bench/heap_state.h"
 #include "bench/measurement.h"

@@ -107,8 +107,8 @@ private:
 
     const LinkInfo* RecordAt(std::size_t nPosition) const noexcept {
         const Chunk& chunk = *m_vecChunks[nPosition / kChunkRecords];
-        return std::launder(reinterpret_cast<const LinkInfo*>(chunk.storage) +
-                            nPosition % kChunkRecords);
+        return std::launder(reinterpret_cast<const LinkInfo*>(
+            chunk.storage + nPosition % kChunkRecords * sizeof(LinkInfo)));
     }
     // Memory for a text of nLength characters and its NUL; throws std::bad_alloc when the text
     // is too long or the heap has no room.
