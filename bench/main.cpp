@@ -1,7 +1,11 @@
 // The benchmark program: checks the floor walk against a real scan, then runs every family for
 // every page size and ends with a summary table.
 //
-//   navmark_bench [--navmark_sizes=1000,10000] [Google Benchmark flags]
+//   navmark_bench [--navmark_sizes=1000,10000] [--navmark_default_heap] [Google Benchmark flags]
+//
+// --navmark_default_heap leaves glibc's heap as it comes (its moving trim and mmap thresholds)
+// instead of keeping the memory the process frees, so that a first scan's records go into
+// pages new to the process whenever the heap has given its top back.
 #include "bench/heap_state.h"
 #include "bench/measurement.h"
 #include "bench/startup_check.h"
@@ -18,6 +22,23 @@
 namespace {
 
 constexpr const char* kSizesFlag = "--navmark_sizes=";
+constexpr const char* kDefaultHeapFlag = "--navmark_default_heap";
+
+// Whether the flag that leaves the heap as it comes is given; the flag is removed from argv.
+bool TakeDefaultHeap(int& argc, char** argv) {
+    bool bDefaultHeap = false;
+    int nKept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kDefaultHeapFlag) == 0) {
+            bDefaultHeap = true;
+        } else {
+            argv[nKept++] = argv[i];
+        }
+    }
+    argc = nKept;
+    argv[argc] = nullptr;
+    return bDefaultHeap;
+}
 
 // The page sizes named by the flag, or the default ones; the flag is removed from argv.
 bool TakeSizes(int& argc, char** argv, std::vector<std::int64_t>& vecSizes) {
@@ -58,7 +79,8 @@ int main(int argc, char** argv) {
     if (!TakeSizes(argc, argv, vecSizes)) {
         return 2;
     }
-    if (!NavmarkBench::KeepFreedMemory()) {
+    const bool bDefaultHeap = TakeDefaultHeap(argc, argv);
+    if (!bDefaultHeap && !NavmarkBench::KeepFreedMemory()) {
         std::cerr << "navmark_bench: the heap refused to keep the memory the process frees\n";
         return 1;
     }

@@ -1,7 +1,8 @@
 // The engine's scan against the floor walk: without subscribers, on the status-text path,
 // with a subscriber that looks up each new item, the positional lookup of every item after a
 // scan, the heap that a scan's records take, and a first scan into pages the process does not
-// have.
+// have; and the first scan against the writing floor, which also writes the records into new
+// pages.
 #include "bench/allocation_meter.h"
 #include "bench/heap_state.h"
 #include "bench/measurement.h"
@@ -9,8 +10,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 using NavmarkEngine::ComPtr;
@@ -123,7 +127,7 @@ void LookupAllAfterScan(benchmark::State& state) {
     });
 }
 
-// What the records of a scan need: the record, two list links and the text with its NUL.
+// What the records of a scan need: the record and the text with its NUL.
 std::int64_t g_nNeededBytes = 0;
 // The texts alone, in UTF-16.
 std::int64_t g_nTextBytes = 0;
@@ -132,8 +136,7 @@ void AddNeededBytes(int nItem, int /*nUserData*/) {
     const LinkInfo* pInfo = g_pLookupEngine->GetLinkInfo(nItem);
     const auto nText = static_cast<std::int64_t>(pInfo->m_strText.size() * sizeof(OLECHAR));
     g_nTextBytes += nText;
-    g_nNeededBytes +=
-        static_cast<std::int64_t>(sizeof(LinkInfo) + 2 * sizeof(void*) + sizeof(OLECHAR)) + nText;
+    g_nNeededBytes += static_cast<std::int64_t>(sizeof(LinkInfo) + sizeof(OLECHAR)) + nText;
 }
 
 // The texts of a scan's items, in order, taken by an item-added subscriber.
@@ -190,6 +193,130 @@ void RecordsAlone(benchmark::State& state) {
         });
         return dSeconds;
     });
+}
+
+// One record of a scan, copied.
+struct TakenRecord {
+    LinkKindEnum kind;
+    int nDoc;
+    int nIndex;
+    int nSubIndex;
+    WideString wstrText;
+};
+
+// The records of a scan of the floor browser's page of nItems items, copied from an engine's
+// scan (not timed). They are copied after the scan, so that no copy lies between the engine's
+// blocks: the heap then gets those back in one piece, as after any first scan.
+std::vector<TakenRecord> RecordsOfPage(std::int64_t nItems) {
+    std::vector<TakenRecord> vecRecords;
+    FloorBrowser& floor = FloorBrowserOfSize(nItems);
+    floor.Restore();
+    {
+        NavmarkCpp engine;
+        engine.ScanIEDocument(nullptr, floor.Document(), 0);
+        vecRecords.reserve(static_cast<std::size_t>(PageOfSize(nItems).nItems));
+        for (int i = 0; const LinkInfo* pInfo = engine.GetLinkInfoEx(i); ++i) {
+            vecRecords.push_back({pInfo->m_kind, pInfo->m_nDocIndex, pInfo->m_nMainIndex,
+                                  pInfo->m_nSubIndex, WideString(pInfo->m_strText)});
+        }
+    }
+    floor.Restore();
+    GiveFreeMemoryBack();
+    return vecRecords;
+}
+
+// Pages new to the process, mapped for the writing floor and unmapped when it goes.
+class NewPages {
+public:
+    explicit NewPages(std::size_t nBytes)
+        : m_nBytes(std::max<std::size_t>(nBytes, 1)),
+          m_pBase(
+              mmap(nullptr, m_nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {
+        if (m_pBase == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+    }
+    ~NewPages() { munmap(m_pBase, m_nBytes); }
+    NewPages(const NewPages&) = delete;
+    NewPages& operator=(const NewPages&) = delete;
+
+    std::byte* Base() const noexcept { return static_cast<std::byte*>(m_pBase); }
+
+private:
+    std::size_t m_nBytes;
+    void* m_pBase;
+};
+
+// The bytes that the records of vecRecords take at the least: each public record, and each text
+// with its NUL, packed.
+std::size_t PackedRecordBytes(const std::vector<TakenRecord>& vecRecords) {
+    std::size_t nBytes = vecRecords.size() * sizeof(LinkInfo);
+    for (const TakenRecord& record : vecRecords) {
+        nBytes += (record.wstrText.size() + 1) * sizeof(OLECHAR);
+    }
+    return nBytes;
+}
+
+// The writing floor: the floor walk, and then every record of the page written into memory new
+// to the process, in the fewest pages: the public records (each its text's view, kind and three
+// positions) side by side, then their texts with their NULs, packed. The pages are mapped in the
+// timing and unmapped after it, as a first scan's engine gives its records back when it goes.
+// The least that any first scan pays: the walk, and the pages of the records it keeps.
+double WritingFloorWalk(const std::vector<TakenRecord>& vecRecords, std::size_t nPackedBytes,
+                        IUnknown* pBrowser, IUnknown* pDocument, int nMaxItems) {
+    std::unique_ptr<NewPages> pPages;
+    const double dSeconds = Seconds([&] {
+        FloorWalk(pBrowser, pDocument, nMaxItems);
+        pPages = std::make_unique<NewPages>(nPackedBytes);
+        std::byte* pRecord = pPages->Base();
+        auto* pChars = reinterpret_cast<OLECHAR*>(pRecord + vecRecords.size() * sizeof(LinkInfo));
+        for (const TakenRecord& record : vecRecords) {
+            const std::size_t nLength = record.wstrText.size();
+            std::memcpy(pChars, record.wstrText.c_str(), (nLength + 1) * sizeof(OLECHAR));
+            const LinkInfo* pInfo = ::new (static_cast<void*>(pRecord))
+                LinkInfo(record.kind, NavmarkEngine::RecordText(pChars, nLength), record.nDoc,
+                         record.nIndex, record.nSubIndex);
+            benchmark::DoNotOptimize(pInfo);
+            pRecord += sizeof(LinkInfo);
+            pChars += nLength + 1;
+        }
+    });
+    return dSeconds;
+}
+
+// The engine's first scan on the floor browser against the writing floor. With bFreshPages the
+// heap gives every free page back before the scan (not timed), so that the scan too writes its
+// records into pages new to the process; without it the heap does as the program's mode has it
+// (with --navmark_default_heap glibc's own thresholds decide whether a first scan finds its
+// memory in the process).
+void RunAgainstWritingFloor(benchmark::State& state, bool bFreshPages) {
+    const std::vector<TakenRecord> vecRecords = RecordsOfPage(state.range(0));
+    const std::size_t nPackedBytes = PackedRecordBytes(vecRecords);
+    RunAgainstFloorBrowserWith(
+        state, state.range(0), false,
+        [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            // Right after the engine before went, as scan_fresh_pages_floor_browser does: a
+            // trim after the allocations of a walk gives back less of what it freed.
+            if (bFreshPages) {
+                GiveFreeMemoryBack();
+            }
+            return WritingFloorWalk(vecRecords, nPackedBytes, pBrowser, pDocument, nMax);
+        },
+        [&](IUnknown* pBrowser, IUnknown* pDocument, int nMax) {
+            const auto pEngine = std::make_unique<NavmarkCpp>();
+            if (bFreshPages) {
+                GiveFreeMemoryBack();
+            }
+            return TimedScan(*pEngine, pBrowser, pDocument, nMax);
+        });
+}
+
+void EngineScanAgainstWritingFloor(benchmark::State& state) {
+    RunAgainstWritingFloor(state, false);
+}
+
+void EngineScanIntoFreshPagesAgainstWritingFloor(benchmark::State& state) {
+    RunAgainstWritingFloor(state, true);
 }
 
 // A first scan into pages that the process does not have: before it (and before the floor
@@ -280,6 +407,9 @@ std::vector<Family> ScanFamilies() {
         {.strName = "lookup_all_after_scan", .pfnRun = LookupAllAfterScan},
         {.strName = "memory_per_item", .pfnRun = ScanMemory},
         {.strName = "records_alone_floor_browser", .pfnRun = RecordsAlone},
+        {.strName = "scan_engine_writing_floor", .pfnRun = EngineScanAgainstWritingFloor},
+        {.strName = "scan_fresh_pages_writing_floor",
+         .pfnRun = EngineScanIntoFreshPagesAgainstWritingFloor},
     };
 }
 

@@ -1,17 +1,9 @@
 #include "engine/link_info_list.h"
 
-#include "engine/nearer_end_walk.h"
-
 #include <algorithm>
-#include <cstring>
 #include <new>
-#include <type_traits>
 
 namespace NavmarkEngine {
-
-// Emptying the list only rewinds its memory, so nothing in a record or node needs destroying.
-static_assert(std::is_trivially_destructible_v<LinkInfo>);
-static_assert(sizeof(OLECHAR) <= alignof(LinkInfo));
 
 const LinkInfo& LinkInfoList::AppendJoined(LinkKindEnum kind, WideStringView wstrPrefix,
                                            WideStringView wstrText, int nDoc, int nIndex,
@@ -20,35 +12,24 @@ const LinkInfo& LinkInfoList::AppendJoined(LinkKindEnum kind, WideStringView wst
         throw std::bad_alloc();
     }
     const std::size_t nLength = wstrPrefix.size() + wstrText.size();
-    OLECHAR* pChars = nullptr;
-    Node* pNode = PlaceNode(nLength, pChars);
+    OLECHAR* pChars = PlaceText(nLength);
     CopyChars(pChars, wstrPrefix.data(), wstrPrefix.size());
     CopyChars(pChars + wstrPrefix.size(), wstrText.data(), wstrText.size());
-    return LinkNode(pNode, kind, pChars, nLength, nDoc, nIndex, nSubIndex);
+    return PlaceRecord(kind, pChars, nLength, nDoc, nIndex, nSubIndex);
 }
 
 void LinkInfoList::Clear() noexcept {
-    m_ends = Links{&m_ends, &m_ends};
+    // Emptying the list only forgets its records, so nothing in a record needs destroying.
     m_nSize = 0;
-    m_vecRunStarts.clear();
-    m_memory.Rewind();
+    m_texts.Rewind();
 }
 
-const LinkInfo* LinkInfoList::At(std::size_t nPosition) const noexcept {
-    if (nPosition >= m_nSize) {
-        return nullptr;
+void LinkInfoList::AddChunk() {
+    if (m_vecChunks.size() == m_vecChunks.capacity()) {
+        m_vecChunks.reserve(std::max<std::size_t>(8, 2 * m_vecChunks.capacity()));
     }
-    const std::size_t nRun = nPosition / kRunLength;
-    const std::size_t nRunStart = nRun * kRunLength;
-    const const_iterator first(m_vecRunStarts[nRun]);
-    const const_iterator last =
-        nRun + 1 < m_vecRunStarts.size() ? const_iterator(m_vecRunStarts[nRun + 1]) : end();
-    return *WalkFromNearerEnd(first, last, std::min(kRunLength, m_nSize - nRunStart),
-                              static_cast<long long>(nPosition - nRunStart));
-}
-
-void LinkInfoList::GrowRunStarts() {
-    m_vecRunStarts.reserve(std::max<std::size_t>(16, 2 * m_vecRunStarts.capacity()));
+    // Left uninitialised: each record is written where it is made.
+    m_vecChunks.push_back(std::make_unique_for_overwrite<Chunk>());
 }
 
 } // namespace NavmarkEngine

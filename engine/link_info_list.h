@@ -1,13 +1,11 @@
-// The engine's item list: a doubly linked list of the records that it owns.
+// The engine's item list: the records that it owns, in order.
 //
-// Each record lies in one piece with its list node and its text (node, record, text, one after
-// another in the list's memory blocks, record_memory.h), so a scan writes them in order in one
-// place instead of taking scattered blocks out of the heap's free lists. Emptying the list keeps
-// the blocks for the next filling; they go back when the list goes. Records and their texts never
-// move: a pointer to one stays valid until the list is emptied.
-//
-// The list keeps the node at every kRunLength-th position, so that a lookup by position walks
-// only within the run of nodes that holds it, from the run's nearer end.
+// The records lie side by side in chunks of kChunkRecords, their texts one after another in the
+// list's text memory (record_memory.h), packed; nothing else is kept per record, so a first scan
+// writes no more memory than the records and their texts take, in two places, in order. A lookup
+// by position reads its record's chunk from a table. Emptying the list keeps the chunks and the
+// text memory for the next filling; they go back when the list goes. Records and their texts
+// never move: a pointer to one stays valid until the list is emptied.
 #pragma once
 
 #include "com/wide_string.h"
@@ -17,18 +15,14 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace NavmarkEngine {
 
 class LinkInfoList {
-    struct Links {
-        Links* pPrevious;
-        Links* pNext;
-    };
-    struct Node;
-
 public:
     // Walks the records in order; dereferences to the record's address.
     class const_iterator {
@@ -40,9 +34,9 @@ public:
         using reference = const LinkInfo*;
 
         const_iterator() noexcept = default;
-        const LinkInfo* operator*() const noexcept;
+        const LinkInfo* operator*() const noexcept { return m_pList->RecordAt(m_nPosition); }
         const_iterator& operator++() noexcept {
-            m_pLinks = m_pLinks->pNext;
+            ++m_nPosition;
             return *this;
         }
         const_iterator operator++(int) noexcept {
@@ -51,7 +45,7 @@ public:
             return result;
         }
         const_iterator& operator--() noexcept {
-            m_pLinks = m_pLinks->pPrevious;
+            --m_nPosition;
             return *this;
         }
         const_iterator operator--(int) noexcept {
@@ -63,8 +57,10 @@ public:
 
     private:
         friend class LinkInfoList;
-        explicit const_iterator(const Links* pLinks) noexcept : m_pLinks(pLinks) {}
-        const Links* m_pLinks = nullptr;
+        const_iterator(const LinkInfoList* pList, std::size_t nPosition) noexcept
+            : m_pList(pList), m_nPosition(nPosition) {}
+        const LinkInfoList* m_pList = nullptr;
+        std::size_t m_nPosition = 0;
     };
 
     LinkInfoList() noexcept = default;
@@ -76,10 +72,9 @@ public:
     // Inline, as it runs for every item of a scan.
     const LinkInfo& Append(LinkKindEnum kind, WideStringView wstrText, int nDoc, int nIndex,
                            int nSubIndex) {
-        OLECHAR* pChars = nullptr;
-        Node* pNode = PlaceNode(wstrText.size(), pChars);
+        OLECHAR* pChars = PlaceText(wstrText.size());
         CopyChars(pChars, wstrText.data(), wstrText.size());
-        return LinkNode(pNode, kind, pChars, wstrText.size(), nDoc, nIndex, nSubIndex);
+        return PlaceRecord(kind, pChars, wstrText.size(), nDoc, nIndex, nSubIndex);
     }
     // The same, with the text made of wstrPrefix followed by wstrText.
     const LinkInfo& AppendJoined(LinkKindEnum kind, WideStringView wstrPrefix,
@@ -89,66 +84,56 @@ public:
 
     bool IsEmpty() const noexcept { return m_nSize == 0; }
     std::size_t Size() const noexcept { return m_nSize; }
-    // The record at nPosition, or null when nPosition is not below Size(). The walk starts at the
-    // nearer end of the run of nodes that holds the position, so it steps over at most half of
-    // the run, or of the list when the list is shorter than a run.
-    const LinkInfo* At(std::size_t nPosition) const noexcept;
+    // The record at nPosition, or null when nPosition is not below Size().
+    const LinkInfo* At(std::size_t nPosition) const noexcept {
+        return nPosition < m_nSize ? RecordAt(nPosition) : nullptr;
+    }
     // The last record; the list must not be empty.
-    const LinkInfo* Last() const noexcept { return *std::prev(end()); }
-    const_iterator begin() const noexcept { return const_iterator(m_ends.pNext); }
-    const_iterator end() const noexcept { return const_iterator(&m_ends); }
+    const LinkInfo* Last() const noexcept { return RecordAt(m_nSize - 1); }
+    const_iterator begin() const noexcept { return const_iterator(this, 0); }
+    const_iterator end() const noexcept { return const_iterator(this, m_nSize); }
 
 private:
-    // The positions from one kept node to the next.
-    static constexpr std::size_t kRunLength = 32;
+    // The records of one chunk: a power of two, so that a position splits with a shift, and
+    // 4 KiB of records where a record is 32 bytes.
+    static constexpr std::size_t kChunkRecords = 128;
+    struct Chunk {
+        alignas(LinkInfo) std::byte storage[kChunkRecords * sizeof(LinkInfo)];
+    };
 
     // The longest text a record can hold.
     static constexpr std::size_t kMaxLength =
-        (static_cast<std::size_t>(-1) - sizeof(Links) - sizeof(LinkInfo)) / sizeof(OLECHAR) - 1;
+        (static_cast<std::size_t>(-1) - sizeof(LinkInfo)) / sizeof(OLECHAR) - 1;
 
-    // Memory for a node with its record and a text of nLength characters, which follows it at
-    // pChars, and room to keep the node should it begin a run; throws std::bad_alloc when the
-    // text is too long or the heap has no room.
-    Node* PlaceNode(std::size_t nLength, OLECHAR*& pChars);
-    // Doubles the room for kept nodes; throws std::bad_alloc.
-    void GrowRunStarts();
+    const LinkInfo* RecordAt(std::size_t nPosition) const noexcept {
+        const Chunk& chunk = *m_vecChunks[nPosition / kChunkRecords];
+        return std::launder(reinterpret_cast<const LinkInfo*>(
+            chunk.storage + nPosition % kChunkRecords * sizeof(LinkInfo)));
+    }
+    // Memory for a text of nLength characters and its NUL; throws std::bad_alloc when the text
+    // is too long or the heap has no room.
+    OLECHAR* PlaceText(std::size_t nLength) {
+        if (nLength > kMaxLength) {
+            throw std::bad_alloc();
+        }
+        return static_cast<OLECHAR*>(m_texts.Allocate((nLength + 1) * sizeof(OLECHAR)));
+    }
+    // Adds a chunk for the records to come; throws std::bad_alloc.
+    void AddChunk();
     // Copies nLength characters. Texts of 16 to 64 bytes, most items' texts, take two moves of
     // a fixed size that may overlap, inline; the others go through memcpy.
     static void CopyChars(OLECHAR* pTo, const OLECHAR* pFrom, std::size_t nLength) noexcept;
-    // Terminates the text, makes the record in the node and links the node at the back.
-    const LinkInfo& LinkNode(Node* pNode, LinkKindEnum kind, OLECHAR* pChars, std::size_t nLength,
-                             int nDoc, int nIndex, int nSubIndex) noexcept;
+    // Terminates the text and makes the record at the back, in a new chunk when the last one is
+    // full; throws std::bad_alloc when the heap has no room for it.
+    const LinkInfo& PlaceRecord(LinkKindEnum kind, OLECHAR* pChars, std::size_t nLength, int nDoc,
+                                int nIndex, int nSubIndex);
 
-    // The list is a ring through m_ends: its pNext is the first node, its pPrevious the last.
-    Links m_ends{&m_ends, &m_ends};
     std::size_t m_nSize = 0;
-    RecordMemory m_memory;
-    // The nodes at positions 0, kRunLength, 2 * kRunLength, ...
-    std::vector<const Links*> m_vecRunStarts;
+    // The chunks in order, those kept from an earlier filling included.
+    std::vector<std::unique_ptr<Chunk>> m_vecChunks;
+    // The texts, each followed by its NUL, with no room between them.
+    RecordMemory m_texts{alignof(OLECHAR)};
 };
-
-// A node with its record; the record's text follows the node.
-struct LinkInfoList::Node : LinkInfoList::Links {
-    LinkInfo info;
-};
-
-inline const LinkInfo* LinkInfoList::const_iterator::operator*() const noexcept {
-    return &static_cast<const Node*>(m_pLinks)->info;
-}
-
-inline LinkInfoList::Node* LinkInfoList::PlaceNode(std::size_t nLength, OLECHAR*& pChars) {
-    // The text follows the node without padding; the memory keeps every node aligned.
-    static_assert(alignof(Node) <= RecordMemory::kAlign);
-    if (nLength > kMaxLength) {
-        throw std::bad_alloc();
-    }
-    if (m_nSize % kRunLength == 0 && m_vecRunStarts.size() == m_vecRunStarts.capacity()) {
-        GrowRunStarts();
-    }
-    void* pStorage = m_memory.Allocate(sizeof(Node) + (nLength + 1) * sizeof(OLECHAR));
-    pChars = reinterpret_cast<OLECHAR*>(static_cast<std::byte*>(pStorage) + sizeof(Node));
-    return static_cast<Node*>(pStorage);
-}
 
 inline void LinkInfoList::CopyChars(OLECHAR* pTo, const OLECHAR* pFrom,
                                     std::size_t nLength) noexcept {
@@ -166,21 +151,20 @@ inline void LinkInfoList::CopyChars(OLECHAR* pTo, const OLECHAR* pFrom,
     }
 }
 
-inline const LinkInfo& LinkInfoList::LinkNode(Node* pNode, LinkKindEnum kind, OLECHAR* pChars,
-                                              std::size_t nLength, int nDoc, int nIndex,
-                                              int nSubIndex) noexcept {
-    pChars[nLength] = OLECHAR{0};
-    Node* pPlaced = ::new (static_cast<void*>(pNode))
-        Node{{m_ends.pPrevious, &m_ends},
-             LinkInfo(kind, RecordText(pChars, nLength), nDoc, nIndex, nSubIndex)};
-    m_ends.pPrevious->pNext = pPlaced;
-    m_ends.pPrevious = pPlaced;
-    if (m_nSize % kRunLength == 0) {
-        // PlaceNode made the room, so this cannot throw.
-        m_vecRunStarts.push_back(pPlaced);
+inline const LinkInfo& LinkInfoList::PlaceRecord(LinkKindEnum kind, OLECHAR* pChars,
+                                                 std::size_t nLength, int nDoc, int nIndex,
+                                                 int nSubIndex) {
+    static_assert(std::is_trivially_destructible_v<LinkInfo>);
+    if (m_nSize / kChunkRecords == m_vecChunks.size()) {
+        AddChunk();
     }
+    pChars[nLength] = OLECHAR{0};
+    Chunk& chunk = *m_vecChunks[m_nSize / kChunkRecords];
+    const LinkInfo* pPlaced =
+        ::new (static_cast<void*>(chunk.storage + m_nSize % kChunkRecords * sizeof(LinkInfo)))
+            LinkInfo(kind, RecordText(pChars, nLength), nDoc, nIndex, nSubIndex);
     ++m_nSize;
-    return pPlaced->info;
+    return *pPlaced;
 }
 
 } // namespace NavmarkEngine

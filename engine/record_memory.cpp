@@ -18,7 +18,7 @@ void* RecordMemory::AllocateFromNextBlock(std::size_t nBytes) {
     if (nBytes > SIZE_MAX - kHeader - kAlign) {
         throw std::bad_alloc();
     }
-    nBytes = (nBytes + (kAlign - 1)) & ~(kAlign - 1);
+    nBytes = (nBytes + m_nAlignMask) & ~m_nAlignMask;
     if (nBytes > kLargestBlockBytes) {
         // A block of its own; the current block stays in use.
         return AllocateOwnBlock(nBytes);

@@ -11,19 +11,20 @@ namespace NavmarkEngine {
 
 class RecordMemory {
 public:
-    RecordMemory() noexcept = default;
+    // Every piece handed out starts at a multiple of nAlign, a power of two no larger than
+    // kAlign, as every request is rounded up to one.
+    explicit RecordMemory(std::size_t nAlign = kAlign) noexcept : m_nAlignMask(nAlign - 1) {}
     ~RecordMemory() { Release(); }
     RecordMemory(const RecordMemory&) = delete;
     RecordMemory& operator=(const RecordMemory&) = delete;
 
-    // Every piece handed out starts at a multiple of kAlign, as every request is rounded up
-    // to one.
+    // The largest alignment of a piece, and the default one.
     static constexpr std::size_t kAlign = alignof(void*) > 8 ? alignof(void*) : 8;
 
-    // nBytes (at least one) at an address aligned to kAlign; throws std::bad_alloc when the heap
-    // has no room.
+    // nBytes (at least one) at an address aligned as the constructor was told; throws
+    // std::bad_alloc when the heap has no room.
     void* Allocate(std::size_t nBytes) {
-        const std::size_t nRounded = (nBytes + (kAlign - 1)) & ~(kAlign - 1);
+        const std::size_t nRounded = (nBytes + m_nAlignMask) & ~m_nAlignMask;
         if (nRounded >= nBytes && static_cast<std::size_t>(m_pEnd - m_pNext) >= nRounded) {
             std::byte* pResult = m_pNext;
             m_pNext = pResult + nRounded;
@@ -62,6 +63,7 @@ private:
     std::byte* m_pNext = nullptr;
     std::byte* m_pEnd = nullptr;
     std::size_t m_nNextBlockBytes = kFirstBlockBytes;
+    std::size_t m_nAlignMask;
 };
 
 } // namespace NavmarkEngine

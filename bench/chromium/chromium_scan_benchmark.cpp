@@ -1,5 +1,5 @@
 // Scan time through the Chromium-backed browser against the same collection done by a script
-// inside the page, on generated pages of 2,000 and 20,000 elements, in one run. Each round
+// inside the page, on generated pages of 2,000, 20,000 and 100,000 elements, in one run. Each round
 // opens the page afresh (untimed), so that every scan finds its text boxes empty.
 //
 //   navmark_chromium_bench [--benchmark_filter=...]
@@ -384,16 +384,25 @@ void BM_ScanPhases(benchmark::State& state) {
     state.counters["writes_ms"] = dWrites / dIterations;
 }
 
-// Both page sizes, each iteration's time given by the benchmark (the page's opening untimed).
-void AtBothSizesTimedByHand(benchmark::internal::Benchmark* pBenchmark) {
-    pBenchmark->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Every page size, each iteration's time given by the benchmark (the page's opening untimed).
+void AtEverySizeTimedByHand(benchmark::internal::Benchmark* pBenchmark) {
+    pBenchmark->Arg(2'000)
+        ->Arg(20'000)
+        ->Arg(100'000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
 }
 
-BENCHMARK(BM_ScanThroughAdapter)->Apply(AtBothSizesTimedByHand);
-BENCHMARK(BM_CollectInPage)->Apply(AtBothSizesTimedByHand);
-BENCHMARK(BM_CollectInPageLaidOut)->Apply(AtBothSizesTimedByHand);
-BENCHMARK(BM_AdapterAgainstInPage)->Apply(AtBothSizesTimedByHand);
-BENCHMARK(BM_ScanPhases)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanThroughAdapter)->Apply(AtEverySizeTimedByHand);
+BENCHMARK(BM_CollectInPage)->Apply(AtEverySizeTimedByHand);
+BENCHMARK(BM_CollectInPageLaidOut)->Apply(AtEverySizeTimedByHand);
+BENCHMARK(BM_AdapterAgainstInPage)->Apply(AtEverySizeTimedByHand);
+BENCHMARK(BM_ScanPhases)
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

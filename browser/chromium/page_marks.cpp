@@ -5,9 +5,12 @@
 #include "browser/chromium/chromium_error.h"
 #include "browser/chromium/page_geometry.h"
 #include "browser/chromium/page_session.h"
+#include "browser/text/base64.h"
 
 #include <algorithm>
-#include <openssl/evp.h>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace NavmarkChromium {
 
@@ -43,19 +46,11 @@ std::string ColourText() {
 }
 
 std::string DecodeBase64(const std::string& strText) {
-    std::string strBytes(strText.size() / 4 * 3 + 3, '\0');
-    const int nLength = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(strBytes.data()),
-                                        reinterpret_cast<const unsigned char*>(strText.data()),
-                                        static_cast<int>(strText.size()));
-    if (nLength < 0 || strText.size() % 4 != 0) {
+    std::optional<std::string> optBytes = NavmarkBrowser::DecodeBase64(strText);
+    if (!optBytes) {
         throw ChromiumError("the browser's capture is not base64");
     }
-    std::size_t nPadding = 0;
-    for (auto it = strText.rbegin(); it != strText.rend() && *it == '=' && nPadding < 2; ++it) {
-        ++nPadding;
-    }
-    strBytes.resize(static_cast<std::size_t>(nLength) - nPadding);
-    return strBytes;
+    return std::move(*optBytes);
 }
 
 nlohmann::json CaptureParams(int nWidth, int nHeight) {

@@ -1,6 +1,7 @@
 #include "browser/url/query_encoding.h"
 
 #include "browser/text/ascii.h"
+#include "browser/url/icu_library.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +15,7 @@ namespace NavmarkBrowser {
 namespace {
 
 struct ConverterCloser {
-    void operator()(UConverter* pConverter) const { ucnv_close(pConverter); }
+    void operator()(UConverter* pConverter) const { Icu()->pfnConverterClose(pConverter); }
 };
 
 bool IsUtf8Like(std::string_view strLabel) {
@@ -50,22 +51,28 @@ std::string QueryInEncoding(std::string_view strUtf8, const std::string& strEnco
         strUtf8.size() > static_cast<std::size_t>(INT32_MAX / 16)) {
         return PercentEncoded(strUtf8, set);
     }
+    const IcuFunctions* pIcu = Icu();
+    if (pIcu == nullptr) {
+        return PercentEncoded(strUtf8, set);
+    }
     UErrorCode nError = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, ConverterCloser> pTarget(
-        ucnv_open(strEncoding.c_str(), &nError));
-    const std::unique_ptr<UConverter, ConverterCloser> pSource(ucnv_open("UTF-8", &nError));
+        pIcu->pfnConverterOpen(strEncoding.c_str(), &nError));
+    const std::unique_ptr<UConverter, ConverterCloser> pSource(
+        pIcu->pfnConverterOpen("UTF-8", &nError));
     // Room for every code point as four bytes and a shift sequence each.
     std::string strBytes(strUtf8.size() * 8 + 16, '\0');
     Unmapped unmapped{strBytes.data(), {}};
-    ucnv_setFromUCallBack(pTarget.get(), &RecordUnmapped, &unmapped, nullptr, nullptr, &nError);
+    pIcu->pfnSetFromUnicodeCallback(pTarget.get(), &RecordUnmapped, &unmapped, nullptr, nullptr,
+                                    &nError);
     if (U_FAILURE(nError)) {
         return PercentEncoded(strUtf8, set);
     }
     char* pTargetAt = strBytes.data();
     const char* pSourceAt = strUtf8.data();
-    ucnv_convertEx(pTarget.get(), pSource.get(), &pTargetAt, strBytes.data() + strBytes.size(),
-                   &pSourceAt, strUtf8.data() + strUtf8.size(), nullptr, nullptr, nullptr, nullptr,
-                   true, true, &nError);
+    pIcu->pfnConvert(pTarget.get(), pSource.get(), &pTargetAt, strBytes.data() + strBytes.size(),
+                     &pSourceAt, strUtf8.data() + strUtf8.size(), nullptr, nullptr, nullptr,
+                     nullptr, true, true, &nError);
     if (U_FAILURE(nError)) {
         return PercentEncoded(strUtf8, set);
     }

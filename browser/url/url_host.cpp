@@ -1,6 +1,7 @@
 #include "browser/url/url_host.h"
 
 #include "browser/text/ascii.h"
+#include "browser/url/icu_library.h"
 #include "browser/url/percent_encoding.h"
 
 #include <algorithm>
@@ -275,18 +276,23 @@ std::string Ipv6Text(const std::array<std::uint16_t, 8>& arrayPieces) {
 }
 
 struct IdnaCloser {
-    void operator()(UIDNA* pIdna) const { uidna_close(pIdna); }
+    void operator()(UIDNA* pIdna) const { Icu()->pfnIdnaClose(pIdna); }
 };
 
 // Unicode's IDNA processing as browsers configure it: nontransitional, with the bidi and
 // joiner checks, without the STD3 rules or DNS length limits.
 const UIDNA* Idna() {
-    static const std::unique_ptr<UIDNA, IdnaCloser> pIdna = [] {
+    static const std::unique_ptr<UIDNA, IdnaCloser> pIdna =
+        []() -> std::unique_ptr<UIDNA, IdnaCloser> {
+        const IcuFunctions* pIcu = Icu();
+        if (pIcu == nullptr) {
+            return nullptr;
+        }
         UErrorCode nError = U_ZERO_ERROR;
         std::unique_ptr<UIDNA, IdnaCloser> pOpened(
-            uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
-                                UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                            &nError));
+            pIcu->pfnIdnaOpen(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                  UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                              &nError));
         return U_SUCCESS(nError) ? std::move(pOpened) : nullptr;
     }();
     return pIdna.get();
@@ -307,7 +313,7 @@ std::optional<std::string> DomainToAscii(const std::string& strDomain) {
     for (int nAttempt = 0; nAttempt < 2; ++nAttempt) {
         UErrorCode nError = U_ZERO_ERROR;
         UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-        const int32_t nLength = uidna_nameToASCII_UTF8(
+        const int32_t nLength = Icu()->pfnIdnaNameToAscii(
             pIdna, strDomain.data(), static_cast<int32_t>(strDomain.size()), strAscii.data(),
             static_cast<int32_t>(strAscii.size()), &info, &nError);
         if (nError == U_BUFFER_OVERFLOW_ERROR) {

@@ -167,7 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"BlocksOfTheirOwnBetween",
                                  {{100, 20}, {5, 20000}, {100, 20}, {0, 0}, {7, 3000}}},
                       RefillCase{"AtTheEdgesOfTheLookupRuns",
-                                 {{31, 5}, {32, 5}, {33, 5}, {64, 5}, {65, 5}, {1, 5}, {97, 5}}}),
+                                 {{31, 5}, {32, 5}, {33, 5}, {64, 5}, {65, 5}, {1, 5}, {97, 5}}},
+                      RefillCase{"AtTheEdgesOfTheRecordChunks",
+                                 {{127, 5},
+                                  {128, 5},
+                                  {129, 5},
+                                  {256, 5},
+                                  {257, 5},
+                                  {1, 5},
+                                  {383, 5},
+                                  {0, 0},
+                                  {385, 5}}}),
     [](const ::testing::TestParamInfo<RefillCase>& caseInfo) { return caseInfo.param.pszName; });
 
 // Sets the process's default memory resource for one scope.
