@@ -1,6 +1,6 @@
 #include "browser/html/model_footprint.h"
 
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
 
 namespace NavmarkBrowser {
@@ -39,28 +39,34 @@ std::size_t ModelFootprint(const DocumentNode& document) {
         ArrayBytes(document.applets) +
         document.frames.vecFrames.capacity() * sizeof(document.frames.vecFrames[0]) +
         document.frames.vecFrames.size() * (sizeof(FrameNode) + kSharedBlockBytes);
-    std::unordered_set<const ElementNode*> setCounted;
-    std::vector<const ElementNode*> vecToCount;
-    const auto countOnce = [&](const ElementNode* pElement) {
-        if (pElement != nullptr && setCounted.insert(pElement).second) {
-            vecToCount.push_back(pElement);
+    // Every element the collections reach, at most two levels down (a form's elements, a
+    // list's options), once each however many collections hold it: gathered, sorted and made
+    // unique, which costs far less than a set of them.
+    std::vector<const ElementNode*> vecElements;
+    const auto gather = [&vecElements](const CollectionNode& collection) {
+        for (const auto& pElement : collection.vecItems) {
+            vecElements.push_back(pElement.get());
         }
     };
-    countOnce(document.pBody.get());
+    vecElements.push_back(document.pBody.get());
     for (const CollectionNode* pCollection :
          {&document.links, &document.forms, &document.embeds, &document.applets}) {
-        for (const auto& pElement : pCollection->vecItems) {
-            countOnce(pElement.get());
+        gather(*pCollection);
+    }
+    for (const auto& pForm : document.forms.vecItems) {
+        gather(pForm->all);
+    }
+    const std::size_t nReached = vecElements.size();
+    for (std::size_t i = 0; i < nReached; ++i) {
+        if (vecElements[i] != nullptr) {
+            gather(vecElements[i]->options);
         }
     }
-    while (!vecToCount.empty()) {
-        const ElementNode& element = *vecToCount.back();
-        vecToCount.pop_back();
-        nBytes += ElementBytes(element);
-        for (const CollectionNode* pCollection : {&element.all, &element.options}) {
-            for (const auto& pItem : pCollection->vecItems) {
-                countOnce(pItem.get());
-            }
+    std::sort(vecElements.begin(), vecElements.end());
+    vecElements.erase(std::unique(vecElements.begin(), vecElements.end()), vecElements.end());
+    for (const ElementNode* pElement : vecElements) {
+        if (pElement != nullptr) {
+            nBytes += ElementBytes(*pElement);
         }
     }
     return nBytes;

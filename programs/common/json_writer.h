@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NavmarkCli {
 
@@ -45,6 +46,13 @@ private:
     void Write(long long nValue) { Number(nValue); }
     void Write(double value) { Number(value); }
     void Write(bool bValue) { Bool(bValue); }
+    void Write(const std::vector<std::string>& vecStrings) {
+        BeginArray();
+        for (const std::string& str : vecStrings) {
+            String(str);
+        }
+        EndArray();
+    }
 
     void BeforeValue();
     void AppendString(std::string_view str);

@@ -185,6 +185,50 @@ std::string IncompleteText(const ScannedDocument& document) {
            ") is not loaded whole: " + document.strIncomplete;
 }
 
+void WriteDocumentsJson(JsonWriter& json, const ScanResult& result, bool bFiles) {
+    json.Key("documents");
+    json.BeginArray();
+    for (const ScannedDocument& document : result.vecDocuments) {
+        json.BeginObject();
+        json.Member("index", document.nDocIndex);
+        json.Member("address", document.strAddress);
+        json.Key("parent");
+        if (document.nParentDoc < 0) {
+            json.Null();
+        } else {
+            json.Number(static_cast<long long>(document.nParentDoc));
+        }
+        if (bFiles) {
+            json.Member("content", ContentName(document.content));
+            if (document.content == DocumentContent::File) {
+                if (!document.pathFile.empty()) {
+                    json.Member("file", document.pathFile.string());
+                }
+                json.Member("encoding", document.strEncoding);
+                if (!document.strEncodingRule.empty()) {
+                    json.Member("encoding_rule", document.strEncodingRule);
+                }
+            }
+        }
+        json.Member("complete", document.strIncomplete.empty());
+        if (!document.strIncomplete.empty()) {
+            json.Member("incomplete_reason", document.strIncomplete);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("refused_frames");
+    json.BeginArray();
+    for (const auto& frame : result.vecRefusedFrames) {
+        json.BeginObject();
+        json.Member("document", frame.nParentDoc);
+        json.Member("address", frame.strAddress);
+        json.Member("reason", frame.strReason);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 std::string FormatJson(const ScanResult& result, bool bShowPasswords) {
     std::string strOut;
     JsonWriter json(strOut, 2);
@@ -209,51 +253,8 @@ std::string FormatJson(const ScanResult& result, bool bShowPasswords) {
         json.EndObject();
     }
     json.EndArray();
-    json.Key("documents");
-    json.BeginArray();
-    for (const ScannedDocument& document : result.vecDocuments) {
-        json.BeginObject();
-        json.Member("index", document.nDocIndex);
-        json.Member("address", document.strAddress);
-        json.Key("parent");
-        if (document.nParentDoc < 0) {
-            json.Null();
-        } else {
-            json.Number(static_cast<long long>(document.nParentDoc));
-        }
-        json.Member("content", ContentName(document.content));
-        if (document.content == DocumentContent::File) {
-            if (!document.pathFile.empty()) {
-                json.Member("file", document.pathFile.string());
-            }
-            json.Member("encoding", document.strEncoding);
-            if (!document.strEncodingRule.empty()) {
-                json.Member("encoding_rule", document.strEncodingRule);
-            }
-        }
-        json.Member("complete", document.strIncomplete.empty());
-        if (!document.strIncomplete.empty()) {
-            json.Member("incomplete_reason", document.strIncomplete);
-        }
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Key("refused_frames");
-    json.BeginArray();
-    for (const auto& frame : result.vecRefusedFrames) {
-        json.BeginObject();
-        json.Member("document", frame.nParentDoc);
-        json.Member("address", frame.strAddress);
-        json.Member("reason", frame.strReason);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Key("status_texts");
-    json.BeginArray();
-    for (const std::string& strStatus : result.report.vecStatusTexts) {
-        json.String(strStatus);
-    }
-    json.EndArray();
+    WriteDocumentsJson(json, result, true);
+    json.Member("status_texts", result.report.vecStatusTexts);
     json.Key("labels_written");
     json.BeginArray();
     for (const WrittenLabel& label : result.report.vecLabels) {
@@ -265,12 +266,7 @@ std::string FormatJson(const ScanResult& result, bool bShowPasswords) {
         json.EndObject();
     }
     json.EndArray();
-    json.Key("warnings");
-    json.BeginArray();
-    for (const std::string& strWarning : result.vecWarnings) {
-        json.String(strWarning);
-    }
-    json.EndArray();
+    json.Member("warnings", result.vecWarnings);
     json.Key("written_files");
     json.BeginArray();
     for (const auto& path : result.vecWrittenFiles) {

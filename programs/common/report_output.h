@@ -1,6 +1,7 @@
 // The scan's results as text: a readable table, tab-separated values, or one JSON document.
 #pragma once
 
+#include "programs/common/json_writer.h"
 #include "programs/common/scan_result.h"
 
 #include <string>
@@ -27,6 +28,9 @@ std::string FormatTsv(const ScanResult& result, bool bStatus);
 // out of memory part way ends in bad_alloc and nothing else. Password boxes' values only with
 // bShowPasswords.
 std::string FormatJson(const ScanResult& result, bool bShowPasswords = false);
+// The "documents" and "refused_frames" members of the result's JSON, into the object open in
+// json; with bFiles each document also says what it shows (content, file, encoding).
+void WriteDocumentsJson(JsonWriter& json, const ScanResult& result, bool bFiles);
 // The warning for a document not loaded whole: its index, address and why (page text, to be
 // escaped for a terminal).
 std::string IncompleteText(const ScannedDocument& document);

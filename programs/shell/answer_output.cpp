@@ -163,35 +163,7 @@ std::string FormatAnswerJson(const Answer& answer, bool bShowPasswords) {
             json.EndArray();
         }
         if (answer.bWholeList) {
-            json.Key("documents");
-            json.BeginArray();
-            for (const auto& document : site.vecDocuments) {
-                json.BeginObject();
-                json.Member("index", document.nDocIndex);
-                json.Member("address", document.strAddress);
-                json.Key("parent");
-                if (document.nParentDoc < 0) {
-                    json.Null();
-                } else {
-                    json.Number(static_cast<long long>(document.nParentDoc));
-                }
-                json.Member("complete", document.strIncomplete.empty());
-                if (!document.strIncomplete.empty()) {
-                    json.Member("incomplete_reason", document.strIncomplete);
-                }
-                json.EndObject();
-            }
-            json.EndArray();
-            json.Key("refused_frames");
-            json.BeginArray();
-            for (const auto& frame : site.vecRefusedFrames) {
-                json.BeginObject();
-                json.Member("document", frame.nParentDoc);
-                json.Member("address", frame.strAddress);
-                json.Member("reason", frame.strReason);
-                json.EndObject();
-            }
-            json.EndArray();
+            NavmarkCli::WriteDocumentsJson(json, site, false);
             json.Key("warnings");
             json.BeginArray();
             for (const std::string& strWarning : site.vecWarnings) {
