@@ -17,10 +17,12 @@ namespace {
 
 using NavmarkCliTest::ScratchFolder;
 
-// The process's parent and state letter from /proc, or none once it is gone.
+// The process's parent, state letter and processor time (in clock ticks) from /proc, or none
+// once it is gone.
 struct ProcessStat {
     pid_t parent = 0;
     char chState = '?';
+    unsigned long long nTicks = 0;
 };
 
 std::optional<ProcessStat> StatOf(pid_t pid) {
@@ -33,6 +35,15 @@ std::optional<ProcessStat> StatOf(pid_t pid) {
     std::istringstream rest(strLine.substr(strLine.rfind(')') + 1));
     ProcessStat result;
     rest >> result.chState >> result.parent;
+    // Then pgrp, session, tty, tpgid, flags and four fault counts before utime and stime.
+    std::string strSkipped;
+    for (int i = 0; i < 9; ++i) {
+        rest >> strSkipped;
+    }
+    unsigned long long nUser = 0;
+    unsigned long long nSystem = 0;
+    rest >> nUser >> nSystem;
+    result.nTicks = nUser + nSystem;
     return result;
 }
 
@@ -68,6 +79,15 @@ TEST_P(ProbeChildTest, EndsWithNavmarkScan) {
         optChild = ChildOf(run.Pid());
     }
     ASSERT_TRUE(optChild) << "no child process was seen";
+    // Stopped only once it has run a while: its first steps after the fork tie its end to its
+    // parent's, and a child stopped before them could not take part.
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto optStat = StatOf(*optChild);
+        if (!optStat || optStat->nTicks >= 2) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_EQ(::kill(*optChild, SIGSTOP), 0);
     ::kill(run.Pid(), GetParam());
     const NavmarkTest::ProgramResult result = run.Wait(std::chrono::seconds(30));
