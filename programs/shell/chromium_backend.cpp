@@ -197,12 +197,18 @@ ChromiumBackend::ChromiumBackend(const NavmarkChromium::ChromiumOptions& options
     : m_browser(SessionOptions(options)), m_pathRoot(std::move(pathRoot)) {}
 
 void ChromiumBackend::Open(const std::string& strAddress) {
-    // Once the root folder is known (--root, or the first file page's folder), a file outside
-    // it is refused, as in the embedded loader.
+    // The root folder is --root, or else the first page's folder: once it is known, a file
+    // outside it is refused, as in the embedded loader; after a first page that is a web
+    // address (no folder), so is every file.
     std::optional<std::filesystem::path> optFile = NavmarkChromium::FilePathOf(strAddress);
     if (!optFile && strAddress.find("://") == std::string::npos &&
         strAddress.rfind("file:", 0) != 0) {
         optFile = std::filesystem::path(strAddress);
+    }
+    if (optFile && m_pathRoot.empty() && m_bRootFixed) {
+        throw ShellError("outside_root", "cannot open " + strAddress +
+                                             ": the session's first page is a web address, so "
+                                             "no folder is its root (--root names one)");
     }
     if (optFile && !m_pathRoot.empty() && !NavmarkChromium::IsInsideFolder(*optFile, m_pathRoot)) {
         throw ShellError("outside_root", "cannot open " + strAddress +
@@ -215,6 +221,7 @@ void ChromiumBackend::Open(const std::string& strAddress) {
     if (m_pathRoot.empty() && m_browser.Root()) {
         m_pathRoot = *m_browser.Root();
     }
+    m_bRootFixed = true;
 }
 
 PageScan ChromiumBackend::Scan(const NavmarkCli::ProgressObserver& fnProgress) {

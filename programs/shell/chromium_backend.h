@@ -48,6 +48,7 @@ private:
 
     NavmarkChromium::ChromiumBrowser m_browser;
     std::filesystem::path m_pathRoot;
+    bool m_bRootFixed = false; // a page was shown: m_pathRoot is what it will stay
     bool m_bOpen = false;
     std::vector<NavmarkChromium::DocumentRecord> m_vecRecords; // the last scan's documents
     std::vector<std::string> m_vecWarnings;

@@ -164,6 +164,20 @@ TEST_F(LiveHistory, RefusesToOpenAFileOutsideTheRoot) {
     }
 }
 
+// A session whose first page is a web address has no folder for a root: no file opens in it.
+TEST_F(LiveHistory, RefusesEveryFileAfterAWebPageFirst) {
+    LoopbackServer server(
+        NavmarkChromiumTest::PageMap{{"/index.html", R"(<!DOCTYPE html><a href="x">X</a>)"}});
+    ASSERT_DONE(Run(CommandKind::Open, server.Address("/index.html")));
+    for (const std::string& strPage :
+         {std::string("/etc/hostname"), std::string("file:///etc/hostname")}) {
+        const Answer answer = Run(CommandKind::Open, strPage);
+        ASSERT_TRUE(answer.optError) << strPage;
+        EXPECT_EQ(answer.optError->strCode, "outside_root") << answer.optError->strMessage;
+        EXPECT_EQ(Address(0), server.Address("/index.html"));
+    }
+}
+
 TEST_F(LiveHistory, TellsOfADocumentThatCameWithAnErrorStatus) {
     LoopbackServer server(NavmarkChromiumTest::PageMap{
         {"/index.html",
