@@ -35,6 +35,9 @@ for pkg in "${missing[@]}"; do
 done
 # Waits for another installer that holds dpkg's lock instead of failing at once.
 apt_get=(apt-get -o DPkg::Lock::Timeout=600)
+# The downloaded package files are removed once installed, whatever happens: the builds need the
+# room more than apt's cache does.
+trap '"${apt_get[@]}" clean' EXIT
 "${apt_get[@]}" update -qq
 if ((${#native[@]} > 0)); then
     "${apt_get[@]}" install -y -qq --no-install-recommends "${native[@]}" >/dev/null

@@ -6,6 +6,25 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+# The build trees of the stages that only check (sanitizers, Windows) stay for the next run while
+# the disk has room. Where less than NAVMARK_MIN_FREE_GIB (8 unless set) is free once a stage has
+# passed, its tree is removed and one line says so, so that the next stage builds into the room
+# it leaves. The normal build stays: the main job runs it.
+min_free_gib=${NAVMARK_MIN_FREE_GIB:-8}
+free_mib() { df -Pk build | awk 'NR == 2 { print int($4 / 1024) }'; }
+release_tree() {
+    local free
+    free=$(free_mib)
+    if ((free < min_free_gib * 1024)); then
+        rm -rf "build/$1"
+        echo "disk: $free MiB free, less than $min_free_gib GiB: the $1 build tree is removed now that its suites passed ($(free_mib) MiB free)"
+    fi
+}
+# A step that fails on a nearly full disk says so: the compiler's and linker's own messages are
+# many lines above.
+trap 'if (($(free_mib) < 512)); then echo "disk: only $(free_mib) MiB free where the build trees are: a step failed for want of disk" >&2; fi' ERR
+mkdir -p build
+
 # The layout of the C and C++ sources, before anything is built.
 echo "== format"
 scripts/check-format.sh
@@ -15,6 +34,7 @@ for preset in default asan; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
+    if [[ $preset != default ]]; then release_tree "$preset"; fi
 done
 
 # The main job from another folder: a relative page and a relative --write folder mean what
@@ -79,6 +99,7 @@ else
         # A test that fails is run once more before it counts: Wine itself now and then dies of
         # a segmentation fault as a program ends. The failed attempt stays in the log.
         ctest --preset "$preset" --repeat until-pass:2
+        release_tree "$preset"
     done
 fi
 
@@ -87,6 +108,7 @@ echo "== tsan build"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 ctest --preset tsan
+release_tree tsan
 
 # The fuzzers, built with clang, run for a minute each on their seed corpus.
 echo "== fuzz build"
