@@ -82,9 +82,10 @@ std::filesystem::path ExamplesFolder() {
     return std::filesystem::path(NAVMARK_EXAMPLE_PAGES);
 }
 
-ScratchFolder::ScratchFolder() {
-    std::string strTemplate =
-        (std::filesystem::temp_directory_path() / "navmark-test-XXXXXX").string();
+ScratchFolder::ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+
+ScratchFolder::ScratchFolder(const std::filesystem::path& pathBase) {
+    std::string strTemplate = (pathBase / "navmark-test-XXXXXX").string();
     if (::mkdtemp(strTemplate.data()) == nullptr) {
         throw std::runtime_error("cannot make a scratch folder");
     }

@@ -53,6 +53,8 @@ std::filesystem::path ExamplesFolder();
 class ScratchFolder {
 public:
     ScratchFolder();
+    // Under the given folder instead, as /tmp, whose path is short whatever TMPDIR says.
+    explicit ScratchFolder(const std::filesystem::path& pathBase);
     // With a folder inside it whose path is nLength characters long, made with its parents.
     explicit ScratchFolder(std::size_t nLength);
     ~ScratchFolder();

@@ -111,6 +111,11 @@ private:
     bool m_bReaped = false;
 };
 
+// The browser's profile goes into the session's TMPDIR only where that path leaves room for the
+// browser's socket, so the folder given as TMPDIR lies under /tmp, whatever the machine's own
+// TMPDIR is.
+const std::filesystem::path kShortBase = "/tmp";
+
 std::size_t Profiles(const std::filesystem::path& pathTemp) {
     std::size_t nProfiles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(pathTemp)) {
@@ -125,7 +130,7 @@ TEST_P(SessionEnd, TakesTheBrowserAndItsProfileWithIt) {
     if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
         GTEST_SKIP() << *optMissing;
     }
-    NavmarkChromiumTest::ScratchFolder scratch;
+    NavmarkChromiumTest::ScratchFolder scratch(kShortBase);
     const auto pathTemp = scratch.Path() / "tmp";
     std::filesystem::create_directories(pathTemp);
     const auto pathPage = scratch.Path() / "page.html";
@@ -180,7 +185,7 @@ TEST(BrowserEnd, IsReapedAtOnceAndTheNextCommandStartsANewBrowser) {
     if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
         GTEST_SKIP() << *optMissing;
     }
-    NavmarkChromiumTest::ScratchFolder scratch;
+    NavmarkChromiumTest::ScratchFolder scratch(kShortBase);
     const auto pathTemp = scratch.Path() / "tmp";
     std::filesystem::create_directories(pathTemp);
     const auto pathPage = scratch.Path() / "page.html";
