@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-# The build trees of the stages that only check (sanitizers, Windows) stay for the next run while
-# the disk has room. Where less than NAVMARK_MIN_FREE_GIB (8 unless set) is free once a stage has
-# passed, its tree is removed and one line says so, so that the next stage builds into the room
-# it leaves. The normal build stays: the main job runs it.
+# Each stage's build tree stays for the next run while the disk has room. Where less than
+# NAVMARK_MIN_FREE_GIB (8 unless set) is free once a stage has passed, its tree is removed and
+# one line says so, so that the next stage builds into the room it leaves (the main job builds
+# the normal one again when it next runs). The fuzz build stays: it keeps what a fuzzer found.
 min_free_gib=${NAVMARK_MIN_FREE_GIB:-8}
 free_mib() { df -Pk build | awk 'NR == 2 { print int($4 / 1024) }'; }
 release_tree() {
@@ -29,13 +29,10 @@ mkdir -p build
 echo "== format"
 scripts/check-format.sh
 
-for preset in default asan; do
-    echo "== $preset build"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
-    if [[ $preset != default ]]; then release_tree "$preset"; fi
-done
+echo "== default build"
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default
 
 # The main job from another folder: a relative page and a relative --write folder mean what
 # they mean where the user stands.
@@ -50,6 +47,13 @@ if ! (cd "$elsewhere" && bash "$repo/scripts/run.sh" page.html --write out | gre
     exit 1
 fi
 echo "run.sh from another folder: passed"
+release_tree default
+
+echo "== asan build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan
+release_tree asan
 
 # The Windows build (hostgate.dll, NavmarkManagedCpp.dll) for 32-bit and for 64-bit Windows,
 # each with its tests under Wine in a Wine prefix of the build's own. Configuring a build runs a

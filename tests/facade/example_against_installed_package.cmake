@@ -66,3 +66,5 @@ if(NOT strStepOutput STREQUAL strExpected)
     message(FATAL_ERROR "the example printed:\n${strStepOutput}\nexpected:\n${strExpected}")
 endif()
 message(STATUS "the example, built against ${strPrefix}, printed what it should")
+# Passed: the installed copy goes (a failure leaves it to look at).
+file(REMOVE_RECURSE ${WORK_DIR})

@@ -78,3 +78,5 @@ endif()
 list(LENGTH lstBuilt nBuilt)
 message(STATUS "${nBuilt} built and ${nInstalledElf} installed programs and libraries: no empty "
                "or relative RUNPATH/RPATH entry")
+# Passed: the installed copy goes (a failure leaves it to look at).
+file(REMOVE_RECURSE ${WORK_DIR})
