@@ -68,43 +68,31 @@ declare -A windows_compiler=([windows]=i686-w64-mingw32-g++-posix
                              [windows-x64]=x86_64-w64-mingw32-g++-posix)
 declare -A windows_kind=([windows]=32-bit [windows-x64]=64-bit)
 windows_presets=()
-runs=()
-checked=()
 for preset in windows windows-x64; do
+    kind=${windows_kind[$preset]}
     if ! command -v "${windows_compiler[$preset]}" >/dev/null; then
-        echo "windows: ${windows_compiler[$preset]} is not installed: the ${windows_kind[$preset]} Windows build and its tests are skipped"
+        echo "windows: ${windows_compiler[$preset]} is not installed: the $kind Windows build and its tests are skipped"
         continue
     fi
-    # The configure finds whether this machine runs the build's programs, by running one.
+    # The configure finds whether this machine runs the build's programs, by running one (in the
+    # build's own Wine prefix, which it creates). One build at a time, so that a machine short of
+    # disk holds one build tree and one prefix at once.
     cmake --preset "$preset" >/dev/null
     windows_presets+=("$preset")
     if grep -qx 'NAVMARK_WINE_AVAILABLE:INTERNAL=ON' "build/$preset/CMakeCache.txt"; then
-        runs+=("${windows_kind[$preset]}")
+        echo "windows: $kind Windows programs run here under Wine: the $kind build's suites run"
     else
-        checked+=("${windows_kind[$preset]}")
+        echo "windows: $kind Windows programs do not run here: the $kind build is checked without running it (imports, exports, header version, SSE2), its program suites count as skipped"
     fi
+    cmake --build --preset "$preset"
+    # A test that fails is run once more before it counts: Wine itself now and then dies of a
+    # segmentation fault as a program ends. The failed attempt stays in the log.
+    ctest --preset "$preset" --repeat until-pass:2
+    release_tree "$preset"
 done
 if ((${#windows_presets[@]} == 0)); then
     cmake -S cmake/windows-unavailable -B build/windows-unavailable >/dev/null
     ctest --test-dir build/windows-unavailable
-else
-    summary="windows:"
-    if ((${#runs[@]} > 0)); then
-        summary+=" $(IFS=/; echo "${runs[*]}") Windows programs run here under Wine: their suites run;"
-    else
-        summary+=" no Windows program runs here: the suites that run programs are skipped;"
-    fi
-    if ((${#checked[@]} > 0)); then
-        summary+=" the $(IFS=/; echo "${checked[*]}") build is checked without running it (imports, exports, header version, SSE2)"
-    fi
-    echo "${summary%;}"
-    for preset in "${windows_presets[@]}"; do
-        cmake --build --preset "$preset"
-        # A test that fails is run once more before it counts: Wine itself now and then dies of
-        # a segmentation fault as a program ends. The failed attempt stays in the log.
-        ctest --preset "$preset" --repeat until-pass:2
-        release_tree "$preset"
-    done
 fi
 
 # The threaded suites (label threads) once more, under ThreadSanitizer.
