@@ -3,6 +3,7 @@
 #include "programs/common/limit_options.h"
 #include "programs/common/usage_error.h"
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 
 namespace NavmarkCli {

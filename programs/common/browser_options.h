@@ -7,10 +7,16 @@
 #include "browser/html/load_limits.h"
 #include "programs/common/named_options.h"
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+// The option parser's types, declared here so that only the files that declare options include
+// its header: each file that includes it makes the parser's dozen global checks at start-up.
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
 
 namespace NavmarkCli {
 

@@ -1,5 +1,6 @@
 #include "programs/common/item_set_option.h"
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 namespace NavmarkCli {

@@ -1,5 +1,6 @@
 #include "programs/common/limit_options.h"
 
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 

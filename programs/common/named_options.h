@@ -4,7 +4,6 @@
 // a word that looks like an option from a value by its form alone, not by the options declared.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +24,10 @@ private:
     bool m_bAll = false;
 };
 
-// True when pOption was declared and given on the command line.
-inline bool IsGiven(const CLI::Option* pOption) {
+// True when pOption, the parser's option (CLI::Option) or null when it was not declared, was
+// given on the command line. A template, so that this header needs not the parser's.
+template <class Option>
+bool IsGiven(const Option* pOption) {
     return pOption != nullptr && pOption->count() > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "programs/common/named_options.h"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NamingCase>& caseInfo) { return caseInfo.param.pszName; });
 
 TEST(NamedOptionsTest, GivenNeedsADeclaredOption) {
-    EXPECT_FALSE(IsGiven(nullptr));
+    EXPECT_FALSE(IsGiven(static_cast<const CLI::Option*>(nullptr)));
     CLI::App app("test", "program");
     bool bFlag = false;
     CLI::Option* pFlag = app.add_flag("--flag", bFlag, "a flag");
