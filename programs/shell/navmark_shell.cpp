@@ -12,6 +12,7 @@
 #include "programs/shell/answer_output.h"
 #include "programs/shell/chromium_backend.h"
 #include "programs/shell/embedded_backend.h"
+#include "programs/shell/line_editor_library.h"
 #include "programs/shell/line_reader.h"
 #include "programs/shell/restarting_backend.h"
 #include "programs/shell/session.h"
@@ -182,15 +183,23 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
     }
     // Standard input is read from its descriptor, so that a signal never waits for a line.
     // While no line comes, the browser is looked after (one that ended is reaped at once).
-    const std::unique_ptr<LineReader> pReader =
-        bTyped ? TerminalLineReader("navmark> ", [&session] { session.Idle(); })
-        : &in == &std::cin
-            ? DescriptorLineReader(STDIN_FILENO,
-                                   [&session] {
-                                       session.Idle();
-                                       return NavmarkChromium::TerminationSignal() != 0;
-                                   })
-            : StreamLineReader(in);
+    std::unique_ptr<LineReader> pReader;
+    if (bTyped) {
+        pReader = TerminalLineReader("navmark> ", [&session] { session.Idle(); });
+        if (!pReader) {
+            err << kProgram << ": warning: no line editing: " << LineEditorLibraryName()
+                << " cannot be loaded; lines are read as typed\n";
+        }
+    }
+    if (!pReader) {
+        pReader = &in == &std::cin
+                      ? DescriptorLineReader(STDIN_FILENO,
+                                             [&session] {
+                                                 session.Idle();
+                                                 return NavmarkChromium::TerminationSignal() != 0;
+                                             })
+                      : StreamLineReader(in);
+    }
     while (NavmarkChromium::TerminationSignal() == 0) {
         const std::optional<std::string> optLine = pReader->ReadLine();
         if (!optLine) {
