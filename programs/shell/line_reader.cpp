@@ -116,7 +116,9 @@ private:
 
     int m_nFd;
     std::function<bool()> m_fnStop;
-    std::array<char, 65536> m_arrayBuffer{};
+    // Left unwritten: a read fills what it reads, so that a session of a few short lines
+    // touches one page of the buffer, not all sixteen.
+    std::array<char, 65536> m_arrayBuffer;
     std::size_t m_nNext = 0;
     std::size_t m_nFilled = 0;
 };
