@@ -5,11 +5,18 @@
 
 #include "browser/chromium/chromium_browser.h"
 #include "browser/html/load_limits.h"
+#include "programs/common/named_options.h"
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+// The option parser's types, declared here so that only the files that declare options include
+// its header: each file that includes it makes the parser's dozen global checks at start-up.
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
 
 namespace NavmarkCli {
 
@@ -42,11 +49,12 @@ struct BrowserOptionHelp {
 
 // Declares the shared options on a program's command line and, once it is parsed, checks and
 // converts what was given. The parser must outlive the parse: the command line writes into it.
+// Only the options that the command line names are declared (NamedOptions).
 class BrowserOptionParser {
 public:
     // Declares --root, --browser, --chromium, --load-timeout and --browser-timeout, in that
-    // order.
-    BrowserOptionParser(CLI::App& app, const BrowserOptionHelp& help);
+    // order, those that named names. named must outlive the parser.
+    BrowserOptionParser(CLI::App& app, const NamedOptions& named, const BrowserOptionHelp& help);
     BrowserOptionParser(const BrowserOptionParser&) = delete;
     BrowserOptionParser& operator=(const BrowserOptionParser&) = delete;
 
@@ -63,8 +71,9 @@ public:
 
 private:
     CLI::App& m_app;
+    const NamedOptions& m_named;
     // Each option is asked through its own object: the option library's look-up by name
-    // cannot report running out of memory (it ends the process).
+    // cannot report running out of memory (it ends the process). Null when not declared.
     CLI::Option* m_pRoot = nullptr;
     CLI::Option* m_pChromium = nullptr;
     CLI::Option* m_pLoadTimeout = nullptr;

@@ -1,10 +1,14 @@
 #include "programs/common/item_set_option.h"
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 namespace NavmarkCli {
 
-void AddItemSetOption(CLI::App& app, NavmarkItems::ItemSet& itemSet) {
+void AddItemSetOption(CLI::App& app, const NamedOptions& named, NavmarkItems::ItemSet& itemSet) {
+    if (!named.Names("--items")) {
+        return;
+    }
     app.add_option_function<std::string>(
            "--items",
            [&itemSet](const std::string& strSet) {

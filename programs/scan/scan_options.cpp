@@ -1,6 +1,7 @@
 #include "programs/scan/scan_options.h"
 
 #include "programs/common/item_set_option.h"
+#include "programs/common/named_options.h"
 #include "programs/common/page_address.h"
 
 #include <CLI/CLI.hpp>
@@ -55,6 +56,8 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
 
     std::string strMarks;
 
+    // Only the options that the command line names are declared (NamedOptions).
+    const NamedOptions named(argc, argv);
     app.add_option("PAGE", strPage,
                    "the HTML page to scan (with --browser chromium also an http: or https: "
                    "address)")
@@ -62,45 +65,67 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     // Words that are no option are reported here, before a missing page, so that they are
     // named.
     app.allow_extras();
-    CLI::Option* pJson = app.add_flag("--json", bJson,
-                                      "print one JSON document: items, documents, refused "
-                                      "frames, status texts, labels written");
-    CLI::Option* pTsv = app.add_flag("--tsv", bTsv, "print the items as tab-separated values");
-    pJson->excludes(pTsv);
-    pTsv->excludes(pJson);
-    CLI::Option* pMaxItems =
-        app.add_option("--max-items", strMaxItems,
-                       "the item total of the progress percentage, a whole number (default: the "
-                       "progress steps the scan will take, so that it ends at 100 %)")
-            ->type_name("N");
-    app.add_flag("--status", options.bStatus,
-                 "print the status texts that the browser's status bar shows");
-    CLI::Option* pWrite =
-        app.add_option("--write", strWriteDir,
-                       "save each scanned document as HTML, with the labels in its text boxes, "
-                       "under DIR (never over an input file)")
-            ->type_name("DIR");
+    CLI::Option* pJson = nullptr;
+    if (named.Names("--json")) {
+        pJson = app.add_flag("--json", bJson,
+                             "print one JSON document: items, documents, refused frames, status "
+                             "texts, labels written");
+    }
+    CLI::Option* pTsv = nullptr;
+    if (named.Names("--tsv")) {
+        pTsv = app.add_flag("--tsv", bTsv, "print the items as tab-separated values");
+    }
+    if (pJson != nullptr && pTsv != nullptr) {
+        pJson->excludes(pTsv);
+        pTsv->excludes(pJson);
+    }
+    CLI::Option* pMaxItems = nullptr;
+    if (named.Names("--max-items")) {
+        pMaxItems =
+            app.add_option("--max-items", strMaxItems,
+                           "the item total of the progress percentage, a whole number (default: "
+                           "the progress steps the scan will take, so that it ends at 100 %)")
+                ->type_name("N");
+    }
+    if (named.Names("--status")) {
+        app.add_flag("--status", options.bStatus,
+                     "print the status texts that the browser's status bar shows");
+    }
+    CLI::Option* pWrite = nullptr;
+    if (named.Names("--write")) {
+        pWrite = app.add_option("--write", strWriteDir,
+                                "save each scanned document as HTML, with the labels in its text "
+                                "boxes, under DIR (never over an input file)")
+                     ->type_name("DIR");
+    }
     BrowserOptionParser browserOptions(
-        app, {"the folder that frames may read from (default: the page's own folder)",
-              "with --browser chromium: the browser's program, a name on PATH or a path "
-              "(default: chromium, then chromium-browser)",
-              "with --browser chromium: the seconds to wait for the page and its frames to "
-              "load (default: 30); a page still loading then is scanned as it stands, "
-              "with a warning",
-              "with --browser chromium: the seconds to wait for the browser to start and "
-              "for each of its answers (default: 30); a page that does not answer in them "
-              "(a script that runs without end) ends the scan with an error"});
-    CLI::Option* pMarks =
-        app.add_option("--marks", strMarks,
-                       "with --browser chromium: save a PNG picture of the whole page with every "
-                       "item's number drawn at its place to FILE; --json lists the items without "
-                       "a box")
-            ->type_name("FILE");
-    AddItemSetOption(app, options.itemSet);
-    app.add_flag("--show-passwords", options.bShowPasswords,
-                 "with --json: give the values of password boxes too (left out otherwise)");
+        app, named,
+        {"the folder that frames may read from (default: the page's own folder)",
+         "with --browser chromium: the browser's program, a name on PATH or a path "
+         "(default: chromium, then chromium-browser)",
+         "with --browser chromium: the seconds to wait for the page and its frames to "
+         "load (default: 30); a page still loading then is scanned as it stands, "
+         "with a warning",
+         "with --browser chromium: the seconds to wait for the browser to start and "
+         "for each of its answers (default: 30); a page that does not answer in them "
+         "(a script that runs without end) ends the scan with an error"});
+    CLI::Option* pMarks = nullptr;
+    if (named.Names("--marks")) {
+        pMarks = app.add_option("--marks", strMarks,
+                                "with --browser chromium: save a PNG picture of the whole page "
+                                "with every item's number drawn at its place to FILE; --json "
+                                "lists the items without a box")
+                     ->type_name("FILE");
+    }
+    AddItemSetOption(app, named, options.itemSet);
+    if (named.Names("--show-passwords")) {
+        app.add_flag("--show-passwords", options.bShowPasswords,
+                     "with --json: give the values of password boxes too (left out otherwise)");
+    }
     browserOptions.AddLimits();
-    app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
+    if (named.Names("--version")) {
+        app.set_version_flag("--version", std::string("navmark-scan ") + NAVMARK_VERSION);
+    }
     // Each option is asked through its own object: the library's look-up by name cannot report
     // running out of memory (it ends the process).
 
@@ -127,21 +152,21 @@ ParsedCommand ParseScanOptions(int argc, const char* const* argv) {
     if (strPage.empty()) {
         throw UsageError("PAGE is empty");
     }
-    if (pMaxItems->count() > 0) {
+    if (IsGiven(pMaxItems)) {
         options.optMaxItems = WholeNumber("--max-items", strMaxItems, 0, INT_MAX);
     }
     browserOptions.Finish(options);
-    if (pWrite->count() > 0 && strWriteDir.empty()) {
+    if (IsGiven(pWrite) && strWriteDir.empty()) {
         throw UsageError("--write: the folder name is empty");
     }
-    if (pMarks->count() > 0 && strMarks.empty()) {
+    if (IsGiven(pMarks) && strMarks.empty()) {
         throw UsageError("--marks: the file name is empty");
     }
     if (options.browser == BrowserKind::Chromium) {
-        if (pWrite->count() > 0) {
+        if (IsGiven(pWrite)) {
             throw UsageError("--write: only with the embedded browser");
         }
-    } else if (pMarks->count() > 0) {
+    } else if (IsGiven(pMarks)) {
         throw UsageError("--marks: only with --browser chromium");
     } else if (IsWebAddress(strPage)) {
         throw UsageError("PAGE: the embedded browser reads files; an http: or https: address "

@@ -1,5 +1,6 @@
 #include "programs/shell/line_reader.h"
 
+#include "programs/shell/line_editor_library.h"
 #include "programs/shell/shell_command.h"
 
 #include <array>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <editline/readline.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -116,7 +116,9 @@ private:
 
     int m_nFd;
     std::function<bool()> m_fnStop;
-    std::array<char, 65536> m_arrayBuffer{};
+    // Left unwritten: a read fills what it reads, so that a session of a few short lines
+    // touches one page of the buffer, not all sixteen.
+    std::array<char, 65536> m_arrayBuffer;
     std::size_t m_nNext = 0;
     std::size_t m_nFilled = 0;
 };
@@ -185,18 +187,19 @@ extern "C" int ReadTypedCharacter(FILE*) {
 
 class TerminalReader : public LineReader {
 public:
-    TerminalReader(std::string strPrompt, std::function<void()> fnIdle)
-        : m_strPrompt(std::move(strPrompt)), m_fnIdle(std::move(fnIdle)) {
+    TerminalReader(const LineEditorFunctions& editor, std::string strPrompt,
+                   std::function<void()> fnIdle)
+        : m_editor(editor), m_strPrompt(std::move(strPrompt)), m_fnIdle(std::move(fnIdle)) {
         // The user's characters: without this the line editor reads bytes as ASCII and drops
         // every other character.
         std::setlocale(LC_CTYPE, "");
         // Keys come through ReadTypedCharacter; the signals stay the program's own.
-        rl_getc_function = ReadTypedCharacter;
-        rl_catch_signals = 0;
-        using_history();
+        *m_editor.ppfnGetCharacter = ReadTypedCharacter;
+        *m_editor.pnCatchSignals = 0;
+        m_editor.pfnUsingHistory();
     }
     ~TerminalReader() override {
-        clear_history();
+        m_editor.pfnClearHistory();
         g_pfnIdle = nullptr;
     }
     TerminalReader(const TerminalReader&) = delete;
@@ -209,7 +212,7 @@ public:
         g_bInterrupted = 0;
         for (;;) {
             g_bLineDropped = false;
-            const std::unique_ptr<char, FreeLine> pLine(readline(m_strPrompt.c_str()));
+            const std::unique_ptr<char, FreeLine> pLine(m_editor.pfnReadLine(m_strPrompt.c_str()));
             if (!pLine) {
                 // Ctrl-D: what follows starts on a line of its own.
                 std::fputs("\n", stdout);
@@ -225,13 +228,14 @@ public:
                 return std::string();
             }
             if (strLine.find_first_not_of(" \t") != std::string::npos) {
-                add_history(strLine.c_str());
+                m_editor.pfnAddHistory(strLine.c_str());
             }
             return strLine;
         }
     }
 
 private:
+    const LineEditorFunctions& m_editor;
     std::string m_strPrompt;
     std::function<void()> m_fnIdle;
 };
@@ -248,7 +252,11 @@ std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> 
 
 std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt,
                                                std::function<void()> fnIdle) {
-    return std::make_unique<TerminalReader>(strPrompt, std::move(fnIdle));
+    const LineEditorFunctions* pEditor = LineEditor();
+    if (pEditor == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<TerminalReader>(*pEditor, strPrompt, std::move(fnIdle));
 }
 
 void CatchInterrupts() {

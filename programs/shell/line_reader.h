@@ -36,6 +36,7 @@ std::unique_ptr<LineReader> DescriptorLineReader(int nFd, std::function<bool()> 
 // characters of the user's locale (UTF-8 and the rest). Ctrl-C (SIGINT, see CatchInterrupts)
 // drops the line being typed and asks again; Ctrl-D on an empty line ends the input, leaving
 // the terminal on a new line. fnIdle is called while no key comes, at least every 100 ms.
+// Null when the line editor cannot be loaded (LineEditor).
 std::unique_ptr<LineReader> TerminalLineReader(const std::string& strPrompt,
                                                std::function<void()> fnIdle = {});
 

@@ -4,6 +4,7 @@
 #include "browser/chromium/termination_signals.h"
 #include "programs/common/browser_options.h"
 #include "programs/common/item_set_option.h"
+#include "programs/common/named_options.h"
 #include "programs/common/out_of_memory_watch.h"
 #include "programs/common/progress_bar.h"
 #include "programs/common/terminal_text.h"
@@ -11,6 +12,7 @@
 #include "programs/shell/answer_output.h"
 #include "programs/shell/chromium_backend.h"
 #include "programs/shell/embedded_backend.h"
+#include "programs/shell/line_editor_library.h"
 #include "programs/shell/line_reader.h"
 #include "programs/shell/restarting_backend.h"
 #include "programs/shell/session.h"
@@ -63,23 +65,32 @@ std::optional<ShellOptions> ParseOptions(int argc, const char* const* argv, std:
     app.footer(kFooter);
     app.get_formatter()->column_width(24);
     ShellOptions options;
+    // Only the options that the command line names are declared (NamedOptions).
+    const NavmarkCli::NamedOptions named(argc, argv);
     app.add_option("PAGE", options.strPage, "a page to open at the start");
-    app.add_flag("--json", options.bJson,
-                 "read one JSON request a line and answer each with one JSON line");
+    if (named.Names("--json")) {
+        app.add_flag("--json", options.bJson,
+                     "read one JSON request a line and answer each with one JSON line");
+    }
     NavmarkCli::BrowserOptionParser browserOptions(
-        app, {"the folder that pages and frames may read from (default: the first page's "
-              "own folder)",
-              "with --browser chromium: the browser's program (default: chromium, then "
-              "chromium-browser)",
-              "with --browser chromium: the seconds to wait for a page to load (default: "
-              "30)",
-              "with --browser chromium: the seconds to wait for the browser to start and "
-              "for each of its answers (default: 30)"});
-    NavmarkCli::AddItemSetOption(app, options.itemSet);
-    app.add_flag("--show-passwords", options.bShowPasswords,
-                 "with --json: give the values of password boxes too (left out otherwise)");
+        app, named,
+        {"the folder that pages and frames may read from (default: the first page's "
+         "own folder)",
+         "with --browser chromium: the browser's program (default: chromium, then "
+         "chromium-browser)",
+         "with --browser chromium: the seconds to wait for a page to load (default: "
+         "30)",
+         "with --browser chromium: the seconds to wait for the browser to start and "
+         "for each of its answers (default: 30)"});
+    NavmarkCli::AddItemSetOption(app, named, options.itemSet);
+    if (named.Names("--show-passwords")) {
+        app.add_flag("--show-passwords", options.bShowPasswords,
+                     "with --json: give the values of password boxes too (left out otherwise)");
+    }
     browserOptions.AddLimits();
-    app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
+    if (named.Names("--version")) {
+        app.set_version_flag("--version", std::string(kProgram) + " " + NAVMARK_VERSION);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -172,15 +183,23 @@ int RunSession(const ShellOptions& options, const NavmarkCli::OutOfMemoryWatch& 
     }
     // Standard input is read from its descriptor, so that a signal never waits for a line.
     // While no line comes, the browser is looked after (one that ended is reaped at once).
-    const std::unique_ptr<LineReader> pReader =
-        bTyped ? TerminalLineReader("navmark> ", [&session] { session.Idle(); })
-        : &in == &std::cin
-            ? DescriptorLineReader(STDIN_FILENO,
-                                   [&session] {
-                                       session.Idle();
-                                       return NavmarkChromium::TerminationSignal() != 0;
-                                   })
-            : StreamLineReader(in);
+    std::unique_ptr<LineReader> pReader;
+    if (bTyped) {
+        pReader = TerminalLineReader("navmark> ", [&session] { session.Idle(); });
+        if (!pReader) {
+            err << kProgram << ": warning: no line editing: " << LineEditorLibraryName()
+                << " cannot be loaded; lines are read as typed\n";
+        }
+    }
+    if (!pReader) {
+        pReader = &in == &std::cin
+                      ? DescriptorLineReader(STDIN_FILENO,
+                                             [&session] {
+                                                 session.Idle();
+                                                 return NavmarkChromium::TerminationSignal() != 0;
+                                             })
+                      : StreamLineReader(in);
+    }
     while (NavmarkChromium::TerminationSignal() == 0) {
         const std::optional<std::string> optLine = pReader->ReadLine();
         if (!optLine) {

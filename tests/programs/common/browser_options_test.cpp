@@ -11,13 +11,14 @@ namespace {
 
 // A command line of the shared options alone, parsed and finished as the programs do.
 BrowserOptions Parse(std::vector<std::string> vecArguments) {
-    CLI::App app("test", "program");
-    BrowserOptionParser parser(app, {"root", "chromium", "load timeout", "browser timeout"});
-    parser.AddLimits();
     std::vector<const char*> vecArgv{"program"};
     for (const std::string& strArgument : vecArguments) {
         vecArgv.push_back(strArgument.c_str());
     }
+    CLI::App app("test", "program");
+    const NamedOptions named(static_cast<int>(vecArgv.size()), vecArgv.data());
+    BrowserOptionParser parser(app, named, {"root", "chromium", "load timeout", "browser timeout"});
+    parser.AddLimits();
     app.parse(static_cast<int>(vecArgv.size()), vecArgv.data());
     BrowserOptions options;
     parser.Finish(options);

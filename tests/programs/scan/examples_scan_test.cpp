@@ -270,4 +270,49 @@ TEST(ExampleSiteTest, HelpAndVersion) {
     EXPECT_EQ(version.strOut, std::string("navmark-scan ") + NAVMARK_VERSION + "\n");
 }
 
+// The program declares only the options a command line names, and all of them where it may
+// write its help: the help is the same whatever else the command line holds.
+TEST(ExampleSiteTest, HelpListsEveryOptionHoweverAsked) {
+    const auto help = RunNavmarkScan({"--help"});
+    ASSERT_EQ(help.nExitStatus, 0);
+    std::size_t nAt = 0;
+    for (const char* pszOption : {"--json",
+                                  "--tsv",
+                                  "--max-items",
+                                  "--status",
+                                  "--write",
+                                  "--root",
+                                  "--browser",
+                                  "--chromium",
+                                  "--load-timeout",
+                                  "--browser-timeout",
+                                  "--marks",
+                                  "--items",
+                                  "--show-passwords",
+                                  "--max-documents",
+                                  "--max-frame-depth",
+                                  "--max-nesting",
+                                  "--max-attributes",
+                                  "--max-nested-forms",
+                                  "--max-file-bytes",
+                                  "--max-page-bytes",
+                                  "--max-memory-bytes",
+                                  "--version"}) {
+        nAt = help.strOut.find(std::string("  ") + pszOption + " ", nAt);
+        EXPECT_NE(nAt, std::string::npos) << pszOption << " missing or out of order";
+        if (nAt == std::string::npos) {
+            break;
+        }
+    }
+    for (const std::vector<std::string>& vecArguments :
+         std::vector<std::vector<std::string>>{{"-h"},
+                                               {"--tsv", "page.html", "--help"},
+                                               {"--max-items=3", "-h"},
+                                               {"--root", "site", "--help", "--json"}}) {
+        const auto run = RunNavmarkScan(vecArguments);
+        EXPECT_EQ(run.nExitStatus, 0) << vecArguments.back();
+        EXPECT_EQ(run.strOut, help.strOut) << vecArguments.back();
+    }
+}
+
 } // namespace

@@ -202,4 +202,41 @@ TEST(JsonProtocol, BrowserWaitsAreOptionsOfTheLiveBrowser) {
     EXPECT_NE(out.str().find("--load-timeout SECONDS"), std::string::npos) << out.str();
 }
 
+// The shell declares only the options a command line names, and all of them where it may write
+// its help: the help is the same whatever else the command line holds, and a word that names no
+// option is refused as before.
+TEST(JsonProtocol, HelpListsEveryOptionHoweverAsked) {
+    struct Run {
+        int nExit;
+        std::string strOut;
+        std::string strErr;
+    };
+    const auto run = [](std::initializer_list<const char*> words) {
+        std::vector<const char*> vecArgv{"navmark-shell"};
+        vecArgv.insert(vecArgv.end(), words.begin(), words.end());
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int nExit = NavmarkShell::RunNavmarkShell(static_cast<int>(vecArgv.size()),
+                                                        vecArgv.data(), in, out, err, false, false);
+        return Run{nExit, out.str(), err.str()};
+    };
+    const Run help = run({"--help"});
+    ASSERT_EQ(help.nExit, 0);
+    for (const char* pszOption :
+         {"--json", "--root", "--browser", "--chromium", "--load-timeout", "--browser-timeout",
+          "--items", "--show-passwords", "--max-documents", "--max-memory-bytes", "--version"}) {
+        EXPECT_NE(help.strOut.find(std::string("  ") + pszOption + " "), std::string::npos)
+            << pszOption;
+    }
+    for (const Run& asked :
+         {run({"-h"}), run({"page.html", "--json", "--help"}), run({"--max-nesting=3", "-h"})}) {
+        EXPECT_EQ(asked.nExit, 0);
+        EXPECT_EQ(asked.strOut, help.strOut);
+    }
+    const Run misspelt = run({"--jsonn"});
+    EXPECT_EQ(misspelt.nExit, 2);
+    EXPECT_NE(misspelt.strErr.find("not expected: --jsonn"), std::string::npos) << misspelt.strErr;
+}
+
 } // namespace
