@@ -1,41 +1,28 @@
 #include "programs/shell/line_editor_library.h"
 
-#include <dlfcn.h>
-#include <memory>
+#include "browser/common/loaded_library.h"
 
 namespace NavmarkShell {
 
 namespace {
 
-struct LibraryCloser {
-    void operator()(void* pLibrary) const { dlclose(pLibrary); }
-};
-
-template <class Symbol>
-bool Find(void* pLibrary, const char* pszName, Symbol& pSymbol) {
-    pSymbol = reinterpret_cast<Symbol>(dlsym(pLibrary, pszName));
-    return pSymbol != nullptr;
-}
-
-// The library stays mapped when the handle goes at exit (RTLD_NODELETE): the editor keeps its
-// history and terminal state in its own globals, which its exit handlers may still use.
+// The editor keeps its history and terminal state in its own globals, which its exit handlers
+// may still use: the library stays mapped at exit.
 class LineEditorLibrary {
 public:
-    LineEditorLibrary()
-        : m_pLibrary(dlopen(NAVMARK_LINE_EDITOR_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
-        void* p = m_pLibrary.get();
-        m_bLoaded = p != nullptr && Find(p, "readline", m_functions.pfnReadLine) &&
-                    Find(p, "add_history", m_functions.pfnAddHistory) &&
-                    Find(p, "using_history", m_functions.pfnUsingHistory) &&
-                    Find(p, "clear_history", m_functions.pfnClearHistory) &&
-                    Find(p, "rl_getc_function", m_functions.ppfnGetCharacter) &&
-                    Find(p, "rl_catch_signals", m_functions.pnCatchSignals);
+    LineEditorLibrary() {
+        m_bLoaded = m_library.Find("readline", m_functions.pfnReadLine) &&
+                    m_library.Find("add_history", m_functions.pfnAddHistory) &&
+                    m_library.Find("using_history", m_functions.pfnUsingHistory) &&
+                    m_library.Find("clear_history", m_functions.pfnClearHistory) &&
+                    m_library.Find("rl_getc_function", m_functions.ppfnGetCharacter) &&
+                    m_library.Find("rl_catch_signals", m_functions.pnCatchSignals);
     }
 
     const LineEditorFunctions* Functions() const { return m_bLoaded ? &m_functions : nullptr; }
 
 private:
-    std::unique_ptr<void, LibraryCloser> m_pLibrary;
+    NavmarkBrowser::LoadedLibrary m_library{NAVMARK_LINE_EDITOR_LIBRARY};
     LineEditorFunctions m_functions{};
     bool m_bLoaded = false;
 };
