@@ -75,7 +75,7 @@ protected:
 
 class Pool {
 public:
-    TextRef Add(const OptionalText& optText) {
+    TextRef Add(std::optional<WideStringView> optText) {
         if (!optText) {
             return {};
         }

@@ -14,8 +14,8 @@ std::size_t TextBytes(const WideString& str) {
     return str.capacity() * sizeof(WideString::value_type);
 }
 
-std::size_t TextBytes(const OptionalText& optText) {
-    return optText ? TextBytes(*optText) : 0;
+std::size_t TextBytes(const ModelText& text) {
+    return text.HeldBytes();
 }
 
 std::size_t ArrayBytes(const CollectionNode& collection) {
@@ -26,8 +26,8 @@ std::size_t ElementBytes(const ElementNode& element) {
     return sizeof(ElementNode) + kSharedBlockBytes + TextBytes(element.strTagName) +
            TextBytes(element.optInnerText) + TextBytes(element.optHref) +
            TextBytes(element.optType) + TextBytes(element.optValue) + TextBytes(element.optAlt) +
-           TextBytes(element.optName) + TextBytes(element.optText) + ArrayBytes(element.all) +
-           ArrayBytes(element.options);
+           TextBytes(element.optName) + TextBytes(element.optControlType) +
+           TextBytes(element.optText) + ArrayBytes(element.all) + ArrayBytes(element.options);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
     return Answer(riid, ppvObject, answered);
 }
 
-HRESULT ComObject::PutString(const OptionalText& optText, BSTR* p,
+HRESULT ComObject::PutString(std::optional<WideStringView> optText, BSTR* p,
                              const std::optional<Fault>& fault) {
     const HRESULT hr = NavmarkBrowser::PutString(optText, p, fault);
     if (hr == E_OUTOFMEMORY && !fault) {
@@ -62,7 +62,8 @@ HRESULT ComObject::PutString(const OptionalText& optText, BSTR* p,
     return hr;
 }
 
-HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault) {
+HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
+                  const std::optional<Fault>& fault) {
     const HRESULT hr = PutObject(p, fault, [&]() -> BSTR {
         return optText ? SysAllocStringLen(optText->data(), static_cast<UINT>(optText->size()))
                        : nullptr;

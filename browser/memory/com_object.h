@@ -34,7 +34,8 @@ protected:
     PageState& State() { return *m_pState; }
 
     // PutString (below), noting in the page's state when it runs out of memory.
-    HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
+    HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
+                      const std::optional<Fault>& fault);
     const std::shared_ptr<PageState>& StatePtr() const { return m_pState; }
 
 private:
@@ -76,6 +77,7 @@ HRESULT OrOutOfMemory(Work work) {
 }
 
 // Hands out a string as a new BSTR, or null when there is none, honouring a fault.
-HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
+HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
+                  const std::optional<Fault>& fault);
 
 } // namespace NavmarkBrowser

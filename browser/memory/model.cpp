@@ -43,7 +43,7 @@ ElementNode& ElementNode::AddOption(WideStringView text, bool bIsSelected) {
 
 std::string ElementNode::Describe() const {
     std::string str = Narrow(strTagName);
-    for (const OptionalText* p : {&optInnerText, &optName, &optType, &optText, &optHref}) {
+    for (const ModelText* p : {&optInnerText, &optName, &optType, &optText, &optHref}) {
         if (p->has_value()) {
             str += " '" + Narrow(**p) + "'";
             break;

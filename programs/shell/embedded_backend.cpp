@@ -17,7 +17,7 @@ using NavmarkIEHelper::LinkKind;
 
 constexpr const char* kNeedsLivePage = "needs_live_page";
 
-std::optional<WideStringView> View(const NavmarkBrowser::OptionalText& optText) {
+std::optional<WideStringView> View(const NavmarkBrowser::ModelText& optText) {
     if (!optText) {
         return std::nullopt;
     }

@@ -1,0 +1,68 @@
+// The page model's texts: absent, empty and present texts kept apart, lengths past 16 bits,
+// copies independent of their source, and comparisons as with an optional string.
+#include "browser/memory/model_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using NavmarkBrowser::ModelText;
+
+struct TextCase {
+    const char* pszName;
+    std::optional<WideString> optText;
+};
+
+class ModelTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ModelTextTest, KeepsWhatItWasGiven) {
+    const std::optional<WideString>& optText = GetParam().optText;
+    const ModelText text(optText);
+    EXPECT_EQ(text.has_value(), optText.has_value());
+    EXPECT_TRUE(text == optText);
+    EXPECT_EQ(std::optional<WideString>(text), optText);
+    if (optText) {
+        EXPECT_EQ(*text, WideStringView(*optText));
+        EXPECT_EQ(text->size(), optText->size());
+        EXPECT_EQ(text.HeldBytes(), (optText->size() + 2) * sizeof(OLECHAR));
+    } else {
+        EXPECT_EQ(text.HeldBytes(), 0u);
+        EXPECT_TRUE(text == std::nullopt);
+    }
+
+    ModelText copy = text;
+    ModelText moved = ModelText(text);
+    EXPECT_TRUE(copy == text);
+    EXPECT_TRUE(moved == text);
+    copy = u"changed";
+    EXPECT_TRUE(moved == text);
+    EXPECT_TRUE(copy == u"changed");
+    copy = text;
+    EXPECT_TRUE(copy == text);
+    copy.reset();
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(moved == text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ModelTextTest,
+                         ::testing::Values(TextCase{"Absent", std::nullopt},
+                                           TextCase{"Empty", WideString()},
+                                           TextCase{"Short", WideString(u"on")},
+                                           TextCase{"WithNul", WideString(u"a\0b", 3)},
+                                           TextCase{"LongerThan16Bits", WideString(70000, u'x')},
+                                           TextCase{"Exactly16Bits", WideString(0x10000, u'y')}),
+                         [](const ::testing::TestParamInfo<TextCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
+
+TEST(ModelTextCompare, AnEmptyTextIsNoAbsentOne) {
+    const ModelText empty(u"");
+    const ModelText absent;
+    EXPECT_FALSE(empty == absent);
+    EXPECT_TRUE(empty == WideString());
+    EXPECT_FALSE(absent == WideString());
+    EXPECT_EQ(absent.value_or(u"none"), u"none");
+    EXPECT_EQ(empty.value_or(u"none"), u"");
+}
+
+} // namespace
