@@ -75,6 +75,9 @@ protected:
 
 class Pool {
 public:
+    TextRef Add(const NavmarkBrowser::ModelText& text) {
+        return Add(std::optional<WideString>(text));
+    }
     TextRef Add(std::optional<WideStringView> optText) {
         if (!optText) {
             return {};

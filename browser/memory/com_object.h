@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/common/counted_object.h"
+#include "browser/memory/model_text.h"
 #include "browser/memory/not_implemented_base.h"
 #include "browser/memory/page_state.h"
 #include "com/browser_interfaces.h"
@@ -36,9 +37,13 @@ protected:
     // PutString (below), noting in the page's state when it runs out of memory.
     HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
                       const std::optional<Fault>& fault);
+    HRESULT PutString(const ModelText& text, BSTR* p, const std::optional<Fault>& fault);
     const std::shared_ptr<PageState>& StatePtr() const { return m_pState; }
 
 private:
+    // hr, noting in the page's state when the string service ran out of memory.
+    HRESULT Noting(HRESULT hr, const std::optional<Fault>& fault);
+
     std::shared_ptr<PageState> m_pState;
 };
 
@@ -79,5 +84,6 @@ HRESULT OrOutOfMemory(Work work) {
 // Hands out a string as a new BSTR, or null when there is none, honouring a fault.
 HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
                   const std::optional<Fault>& fault);
+HRESULT PutString(const ModelText& text, BSTR* p, const std::optional<Fault>& fault);
 
 } // namespace NavmarkBrowser

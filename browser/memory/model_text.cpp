@@ -1,20 +1,92 @@
 #include "browser/memory/model_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace NavmarkBrowser {
 
-void ModelText::Assign(WideStringView wstr) {
-    if (wstr.size() > 0xFFFFFFFFu - kLengthUnits) {
-        throw std::length_error("a text of the page model is longer than 4 G characters");
+ModelText::ModelText(const ModelText& other) {
+    if (other) {
+        const std::size_t nBytes = other.HeldBytes();
+        auto pBlock = std::make_unique_for_overwrite<unsigned char[]>(nBytes);
+        std::memcpy(pBlock.get(), other.m_pBlock.get(), nBytes);
+        m_pBlock = std::move(pBlock);
     }
-    auto pBlock = std::make_unique_for_overwrite<OLECHAR[]>(kLengthUnits + wstr.size());
-    const auto nLength = static_cast<std::uint32_t>(wstr.size());
-    pBlock[0] = static_cast<OLECHAR>(nLength & 0xFFFFu);
-    pBlock[1] = static_cast<OLECHAR>(nLength >> 16);
-    std::copy(wstr.begin(), wstr.end(), pBlock.get() + kLengthUnits);
+}
+
+void ModelText::Assign(WideStringView wstr) {
+    if (wstr.size() > kLengthMask) {
+        throw std::length_error("a text of the page model is longer than 2 G characters");
+    }
+    const bool bNarrow =
+        std::all_of(wstr.begin(), wstr.end(), [](OLECHAR ch) { return ch < 0x100; });
+    const std::size_t nBytes = kHeaderBytes + wstr.size() * (bNarrow ? 1 : sizeof(OLECHAR));
+    auto pBlock = std::make_unique_for_overwrite<unsigned char[]>(nBytes);
+    const std::uint32_t nHeader = static_cast<std::uint32_t>(wstr.size()) | (bNarrow ? kNarrow : 0);
+    std::memcpy(pBlock.get(), &nHeader, kHeaderBytes);
+    unsigned char* pChars = pBlock.get() + kHeaderBytes;
+    if (bNarrow) {
+        std::transform(wstr.begin(), wstr.end(), pChars,
+                       [](OLECHAR ch) { return static_cast<unsigned char>(ch); });
+    } else if (!wstr.empty()) {
+        std::memcpy(pChars, wstr.data(), wstr.size() * sizeof(OLECHAR));
+    }
     m_pBlock = std::move(pBlock);
+}
+
+std::uint32_t ModelText::Header() const noexcept {
+    std::uint32_t nHeader = 0;
+    std::memcpy(&nHeader, m_pBlock.get(), kHeaderBytes);
+    return nHeader;
+}
+
+std::size_t ModelText::HeldBytes() const noexcept {
+    if (!has_value()) {
+        return 0;
+    }
+    return kHeaderBytes + Length() * ((Header() & kNarrow) != 0 ? 1 : sizeof(OLECHAR));
+}
+
+void ModelText::CopyTo(OLECHAR* pTo) const noexcept {
+    const std::size_t nLength = Length();
+    const unsigned char* pChars = m_pBlock.get() + kHeaderBytes;
+    if ((Header() & kNarrow) != 0) {
+        std::transform(pChars, pChars + nLength, pTo,
+                       [](unsigned char ch) { return static_cast<OLECHAR>(ch); });
+    } else if (nLength > 0) {
+        std::memcpy(pTo, pChars, nLength * sizeof(OLECHAR));
+    }
+}
+
+WideString ModelText::operator*() const {
+    WideString wstr(Length(), OLECHAR{});
+    CopyTo(wstr.data());
+    return wstr;
+}
+
+bool ModelText::Equals(WideStringView wstr) const noexcept {
+    if (wstr.size() != Length()) {
+        return false;
+    }
+    const unsigned char* pChars = m_pBlock.get() + kHeaderBytes;
+    if ((Header() & kNarrow) != 0) {
+        return std::equal(wstr.begin(), wstr.end(), pChars,
+                          [](OLECHAR ch, unsigned char narrow) { return ch == narrow; });
+    }
+    return wstr.empty() || std::memcmp(pChars, wstr.data(), wstr.size() * sizeof(OLECHAR)) == 0;
+}
+
+bool operator==(const ModelText& a, const ModelText& b) noexcept {
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    if (!a.has_value()) {
+        return true;
+    }
+    // The same text is kept the same way, so the blocks are alike byte for byte.
+    const std::size_t nBytes = a.HeldBytes();
+    return nBytes == b.HeldBytes() && std::memcmp(a.m_pBlock.get(), b.m_pBlock.get(), nBytes) == 0;
 }
 
 } // namespace NavmarkBrowser

@@ -1,7 +1,8 @@
-// A text of the page model that may be absent, in one pointer: the length and the UTF-16 code
-// units in one block of their own, or null when there is no text. An element carries several
-// such texts, most of them absent, so each costs a pointer instead of a whole optional string.
-// Reads give views; comparisons and conversions follow std::optional<WideString>.
+// A text of the page model that may be absent, in one pointer: a block of its own holding the
+// length and the characters, or null when there is no text. An element carries several such
+// texts, most of them absent, so each costs a pointer instead of a whole optional string; a text
+// whose characters all lie below U+0100 (most of a page's) keeps them in one byte each.
+// Reads give the UTF-16 text; comparisons and conversions follow std::optional<WideString>.
 #pragma once
 
 #include "com/wide_string.h"
@@ -17,23 +18,19 @@ class ModelText {
 public:
     ModelText() noexcept = default;
     ModelText(std::nullopt_t) noexcept {}
-    ModelText(WideStringView wstr) { Assign(wstr); }
-    ModelText(const WideString& wstr) { Assign(wstr); }
-    ModelText(const OLECHAR* psz) { Assign(WideStringView(psz)); }
+    explicit ModelText(WideStringView wstr) { Assign(wstr); }
+    explicit ModelText(const WideString& wstr) { Assign(wstr); }
+    explicit ModelText(const OLECHAR* psz) { Assign(WideStringView(psz)); }
     explicit ModelText(const std::optional<WideString>& optText) {
         if (optText) {
             Assign(*optText);
         }
     }
-    ModelText(const ModelText& other) {
-        if (other) {
-            Assign(*other);
-        }
-    }
+    ModelText(const ModelText& other);
     ModelText(ModelText&&) noexcept = default;
     ModelText& operator=(const ModelText& other) {
         if (this != &other) {
-            *this = other ? ModelText(*other) : ModelText();
+            *this = ModelText(other);
         }
         return *this;
     }
@@ -54,57 +51,55 @@ public:
     void reset() noexcept { m_pBlock.reset(); }
 
     // The text; only when there is one.
-    WideStringView operator*() const noexcept { return {m_pBlock.get() + kLengthUnits, Length()}; }
-    // For optText->size() and the like: a view to point at.
+    WideString operator*() const;
+    // For optText->size() and the like: the text to point at.
     struct Arrow {
-        WideStringView wstr;
-        const WideStringView* operator->() const noexcept { return &wstr; }
+        WideString wstr;
+        const WideString* operator->() const noexcept { return &wstr; }
     };
-    Arrow operator->() const noexcept { return {**this}; }
+    Arrow operator->() const { return {**this}; }
     WideString value_or(WideStringView wstrOtherwise) const {
-        return WideString(has_value() ? **this : wstrOtherwise);
+        return has_value() ? **this : WideString(wstrOtherwise);
     }
+    // The text's length in UTF-16 code units, and its code units written to pTo, which has room
+    // for that many; only when there is a text.
+    std::size_t Length() const noexcept { return Header() & kLengthMask; }
+    void CopyTo(OLECHAR* pTo) const noexcept;
 
     operator std::optional<WideString>() const {
-        return has_value() ? std::optional<WideString>(WideString(**this)) : std::nullopt;
-    }
-    operator std::optional<WideStringView>() const noexcept {
-        return has_value() ? std::optional<WideStringView>(**this) : std::nullopt;
+        return has_value() ? std::optional<WideString>(**this) : std::nullopt;
     }
 
     // The bytes of the text's block, as the allocator was asked for them; 0 without a text.
-    std::size_t HeldBytes() const noexcept {
-        return has_value() ? (kLengthUnits + Length()) * sizeof(OLECHAR) : 0;
-    }
+    std::size_t HeldBytes() const noexcept;
 
-    friend bool operator==(const ModelText& a, const ModelText& b) noexcept {
-        return a.has_value() == b.has_value() && (!a.has_value() || *a == *b);
+    friend bool operator==(const ModelText& a, const ModelText& b) noexcept;
+    friend bool operator==(const ModelText& a, WideStringView b) noexcept {
+        return a.has_value() && a.Equals(b);
     }
     friend bool operator==(const ModelText& a, const std::optional<WideString>& b) noexcept {
-        return a.has_value() == b.has_value() && (!a.has_value() || *a == WideStringView(*b));
+        return a.has_value() == b.has_value() && (!a.has_value() || a.Equals(*b));
     }
     friend bool operator==(const ModelText& a, const WideString& b) noexcept {
-        return a.has_value() && *a == WideStringView(b);
-    }
-    friend bool operator==(const ModelText& a, WideStringView b) noexcept {
-        return a.has_value() && *a == b;
+        return a == WideStringView(b);
     }
     friend bool operator==(const ModelText& a, const OLECHAR* b) noexcept {
-        return a.has_value() && *a == WideStringView(b);
+        return a == WideStringView(b);
     }
     friend bool operator==(const ModelText& a, std::nullopt_t) noexcept { return !a.has_value(); }
 
 private:
-    // The length is kept in the block's first two code units, low half first.
-    static constexpr std::size_t kLengthUnits = 2;
+    // The block: a 32-bit header (the length, and whether the characters take one byte each),
+    // then the characters.
+    static constexpr std::uint32_t kNarrow = 0x80000000u;
+    static constexpr std::uint32_t kLengthMask = 0x7FFFFFFFu;
+    static constexpr std::size_t kHeaderBytes = sizeof(std::uint32_t);
 
     void Assign(WideStringView wstr);
-    std::size_t Length() const noexcept {
-        return static_cast<std::size_t>(m_pBlock[0]) |
-               (static_cast<std::size_t>(m_pBlock[1]) << 16);
-    }
+    std::uint32_t Header() const noexcept;
+    bool Equals(WideStringView wstr) const noexcept;
 
-    std::unique_ptr<OLECHAR[]> m_pBlock;
+    std::unique_ptr<unsigned char[]> m_pBlock;
 };
 
 } // namespace NavmarkBrowser
