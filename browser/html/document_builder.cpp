@@ -45,12 +45,21 @@ WideString TextAreaText(const GumboNode& textarea) {
     return NavmarkText::WideFromUtf8(strText);
 }
 
-OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
+// The model's text of UTF-8: ASCII taken byte for byte, without a UTF-16 copy on the way.
+ModelText TextFromUtf8(std::string_view str) {
+    if (std::all_of(str.begin(), str.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        return ModelText::FromLatin1(str);
+    }
+    return ModelText(NavmarkText::WideFromUtf8(str));
+}
+
+ModelText OptionalAttribute(const GumboNode& element, const char* pszName) {
     const std::optional<std::string> optValue = AttributeValue(element, pszName);
     if (!optValue) {
         return std::nullopt;
     }
-    return NavmarkText::WideFromUtf8(*optValue);
+    return TextFromUtf8(*optValue);
 }
 
 // Where an attribute written at nNameEnd (just after its name) ends in the source, by the HTML
@@ -214,7 +223,7 @@ private:
                 std::string strRestored;
                 const std::string_view strHref = RestoredView(pHref->value, strRestored);
                 const std::optional<std::string> optResolved = m_resolver.Resolve(strHref);
-                node.optHref = NavmarkText::WideFromUtf8(optResolved ? *optResolved : strHref);
+                node.optHref = TextFromUtf8(optResolved ? *optResolved : strHref);
             }
             node.optInnerText = RenderedText(element);
             return;
@@ -223,8 +232,8 @@ private:
         case ElementKind::Input: {
             const std::string strLowerType = LowerInputType(element);
             const std::string_view strType = NavmarkItems::ClassicInputType(strLowerType);
-            node.optType = NavmarkText::WideFromUtf8(strType);
-            node.optControlType = NavmarkText::WideFromUtf8(NavmarkItems::InputType(strLowerType));
+            node.optType = TextFromUtf8(strType);
+            node.optControlType = TextFromUtf8(NavmarkItems::InputType(strLowerType));
             // The value as the browser cleans it by the type the page wrote, which the
             // modelled browser may read as text.
             InputValueAttributes attributes;
@@ -236,7 +245,7 @@ private:
             const std::optional<std::string> optValue =
                 SanitizedInputValue(AttributeValue(element, "type").value_or("text"), attributes);
             if (optValue) {
-                node.optValue = NavmarkText::WideFromUtf8(*optValue);
+                node.optValue = TextFromUtf8(*optValue);
             }
             if (!node.optValue && (strType == "checkbox" || strType == "radio")) {
                 node.optValue = u"on";
@@ -252,7 +261,7 @@ private:
             DescribeControl(element, node);
             break;
         case ElementKind::Button:
-            node.optControlType = NavmarkText::WideFromUtf8(ButtonType(element));
+            node.optControlType = TextFromUtf8(ButtonType(element));
             node.optValue = OptionalAttribute(element, "value");
             node.optInnerText = RenderedText(element);
             DescribeControl(element, node);

@@ -15,23 +15,38 @@ ModelText::ModelText(const ModelText& other) {
     }
 }
 
+ModelText ModelText::FromLatin1(std::string_view str) {
+    ModelText text;
+    text.AssignNarrow(str);
+    return text;
+}
+
+template <class Char>
+void ModelText::AssignNarrow(std::basic_string_view<Char> str) {
+    if (str.size() > kLengthMask) {
+        throw std::length_error("a text of the page model is longer than 2 G characters");
+    }
+    auto pBlock = std::make_unique_for_overwrite<unsigned char[]>(kHeaderBytes + str.size());
+    const std::uint32_t nHeader = static_cast<std::uint32_t>(str.size()) | kNarrow;
+    std::memcpy(pBlock.get(), &nHeader, kHeaderBytes);
+    std::transform(str.begin(), str.end(), pBlock.get() + kHeaderBytes,
+                   [](Char ch) { return static_cast<unsigned char>(ch); });
+    m_pBlock = std::move(pBlock);
+}
+
 void ModelText::Assign(WideStringView wstr) {
+    if (std::all_of(wstr.begin(), wstr.end(), [](OLECHAR ch) { return ch < 0x100; })) {
+        AssignNarrow(wstr);
+        return;
+    }
     if (wstr.size() > kLengthMask) {
         throw std::length_error("a text of the page model is longer than 2 G characters");
     }
-    const bool bNarrow =
-        std::all_of(wstr.begin(), wstr.end(), [](OLECHAR ch) { return ch < 0x100; });
-    const std::size_t nBytes = kHeaderBytes + wstr.size() * (bNarrow ? 1 : sizeof(OLECHAR));
+    const std::size_t nBytes = kHeaderBytes + wstr.size() * sizeof(OLECHAR);
     auto pBlock = std::make_unique_for_overwrite<unsigned char[]>(nBytes);
-    const std::uint32_t nHeader = static_cast<std::uint32_t>(wstr.size()) | (bNarrow ? kNarrow : 0);
+    const std::uint32_t nHeader = static_cast<std::uint32_t>(wstr.size());
     std::memcpy(pBlock.get(), &nHeader, kHeaderBytes);
-    unsigned char* pChars = pBlock.get() + kHeaderBytes;
-    if (bNarrow) {
-        std::transform(wstr.begin(), wstr.end(), pChars,
-                       [](OLECHAR ch) { return static_cast<unsigned char>(ch); });
-    } else if (!wstr.empty()) {
-        std::memcpy(pChars, wstr.data(), wstr.size() * sizeof(OLECHAR));
-    }
+    std::memcpy(pBlock.get() + kHeaderBytes, wstr.data(), wstr.size() * sizeof(OLECHAR));
     m_pBlock = std::move(pBlock);
 }
 

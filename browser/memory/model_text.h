@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace NavmarkBrowser {
 
@@ -26,6 +27,8 @@ public:
             Assign(*optText);
         }
     }
+    // The text of the characters U+0000 to U+00FF, one a byte (ASCII text among them).
+    static ModelText FromLatin1(std::string_view str);
     ModelText(const ModelText& other);
     ModelText(ModelText&&) noexcept = default;
     ModelText& operator=(const ModelText& other) {
@@ -96,6 +99,8 @@ private:
     static constexpr std::size_t kHeaderBytes = sizeof(std::uint32_t);
 
     void Assign(WideStringView wstr);
+    template <class Char>
+    void AssignNarrow(std::basic_string_view<Char> str);
     std::uint32_t Header() const noexcept;
     bool Equals(WideStringView wstr) const noexcept;
 
