@@ -140,9 +140,15 @@ public:
 
         // Both walks take the elements in the same order, so the elements of a form are the
         // next ones the outer walk meets after the form: only these (and options) can be asked
-        // for twice, and only these go through the map of nodes.
+        // for twice, and only these go through the map of nodes. Once the outer walk is past
+        // them, none of them is asked for again, so the map lets its nodes go.
         std::size_t nFormElementsAhead = 0;
         ForEachElementBelow(m_html.Document(), [&](const GumboNode& element) {
+            if (nFormElementsAhead == 0 && !m_mapNodes.empty()) {
+                // A new map rather than clear(), whose time follows the buckets a large form
+                // left behind.
+                decltype(m_mapNodes)().swap(m_mapNodes);
+            }
             m_bShared = nFormElementsAhead > 0;
             nFormElementsAhead -= nFormElementsAhead > 0 ? 1 : 0;
             if ((IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) &&
