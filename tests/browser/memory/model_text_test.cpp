@@ -2,6 +2,7 @@
 // copies independent of their source, and comparisons as with an optional string.
 #include "browser/memory/model_text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,7 +25,14 @@ TEST_P(ModelTextTest, KeepsWhatItWasGiven) {
     if (optText) {
         EXPECT_EQ(*text, WideStringView(*optText));
         EXPECT_EQ(text->size(), optText->size());
-        EXPECT_GE(text.HeldBytes(), optText->size() + 4);
+        // Up to seven characters below U+0100 stay in the text's word, no block of their own.
+        const bool bNarrow =
+            std::all_of(optText->begin(), optText->end(), [](OLECHAR ch) { return ch < 0x100; });
+        if (bNarrow && optText->size() <= sizeof(void*) - 1) {
+            EXPECT_EQ(text.HeldBytes(), 0u);
+        } else {
+            EXPECT_GE(text.HeldBytes(), optText->size() * (bNarrow ? 1 : 2) + 4);
+        }
     } else {
         EXPECT_EQ(text.HeldBytes(), 0u);
         EXPECT_TRUE(text == std::nullopt);
@@ -44,16 +52,29 @@ TEST_P(ModelTextTest, KeepsWhatItWasGiven) {
     EXPECT_TRUE(moved == text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ModelTextTest,
-                         ::testing::Values(TextCase{"Absent", std::nullopt},
-                                           TextCase{"Empty", WideString()},
-                                           TextCase{"Short", WideString(u"on")},
-                                           TextCase{"WithNul", WideString(u"a\0b", 3)},
-                                           TextCase{"LongerThan16Bits", WideString(70000, u'x')},
-                                           TextCase{"Exactly16Bits", WideString(0x10000, u'y')}),
-                         [](const ::testing::TestParamInfo<TextCase>& caseInfo) {
-                             return caseInfo.param.pszName;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ModelTextTest,
+    ::testing::Values(TextCase{"Absent", std::nullopt}, TextCase{"Empty", WideString()},
+                      TextCase{"Short", WideString(u"on")},
+                      TextCase{"SevenLatin1", WideString(u"caf\u00e9 ab")},
+                      TextCase{"EightLatin1", WideString(u"checkbox")},
+                      TextCase{"ShortBeyondLatin1", WideString(u"\u20ac1")},
+                      TextCase{"LongBeyondLatin1", WideString(u"price in \u20ac and \u00a3")},
+                      TextCase{"WithNul", WideString(u"a\0b", 3)},
+                      TextCase{"LongerThan16Bits", WideString(70000, u'x')},
+                      TextCase{"Exactly16Bits", WideString(0x10000, u'y')}),
+    [](const ::testing::TestParamInfo<TextCase>& caseInfo) { return caseInfo.param.pszName; });
+
+TEST(ModelTextCompare, TextsKeptInTheirWordOrInABlockCompareByTheirCharacters) {
+    const ModelText shortText(u"radio");
+    const ModelText longText(u"a longer text");
+    EXPECT_FALSE(shortText == longText);
+    EXPECT_TRUE(shortText == ModelText::FromLatin1("radio"));
+    EXPECT_TRUE(longText == ModelText::FromLatin1("a longer text"));
+    EXPECT_FALSE(shortText == u"radi");
+    EXPECT_FALSE(longText == u"a longer texT");
+    EXPECT_TRUE(ModelText::FromLatin1("caf\xe9") == u"caf\u00e9");
+}
 
 TEST(ModelTextCompare, AnEmptyTextIsNoAbsentOne) {
     const ModelText empty(u"");
