@@ -123,14 +123,21 @@ class DocumentBuilder {
 public:
     DocumentBuilder(const ParsedHtml& html, const std::string& strAddress,
                     const std::string& strEncoding)
-        : m_html(html), m_strBaseAddress(BaseAddress(html, strAddress, strEncoding)),
-          m_resolver(m_strBaseAddress, strEncoding) {}
+        : m_html(html), m_survey(Survey(html, strAddress, strEncoding)),
+          m_strBaseAddress(m_survey.strBaseAddress), m_resolver(m_strBaseAddress, strEncoding) {}
 
     BuiltDocument Build() {
         BuiltDocument built;
         built.pDocument = std::make_shared<DocumentNode>();
         DocumentNode& document = *built.pDocument;
         document.pBody->strTagName = u"BODY";
+        // Each collection takes the room it needs at once: grown as it fills, it would hold up
+        // to twice that, and both copies at each step, while the parser's tree is still held.
+        document.links.vecItems.reserve(m_survey.nLinks);
+        document.forms.vecItems.reserve(m_survey.nForms);
+        document.embeds.vecItems.reserve(m_survey.nEmbeds);
+        document.applets.vecItems.reserve(m_survey.nApplets);
+        built.vecInputs.reserve(m_survey.nInputs);
         ForEachElementBelow(m_html.Root(), [&](const GumboNode& element) {
             if (IsElement(element, GUMBO_TAG_FRAMESET) && element.parent == &m_html.Root()) {
                 document.pBody->strTagName = u"FRAMESET";
@@ -163,6 +170,7 @@ public:
                     ++nElements;
                     return Descend::Into;
                 });
+                pForm->all.vecItems.shrink_to_fit();
                 nFormElementsAhead = std::max(nFormElementsAhead, nElements);
                 document.forms.vecItems.push_back(std::move(pForm));
             } else if (IsElement(element, GUMBO_TAG_EMBED)) {
@@ -183,22 +191,61 @@ public:
     }
 
 private:
-    // The address of the first base element with an href, or the document's own.
-    static std::string BaseAddress(const ParsedHtml& html, const std::string& strAddress,
-                                   const std::string& strEncoding) {
-        std::string strBase = strAddress;
+    // What one walk of the tree tells before the model is built: the address of the first base
+    // element with an href (or the document's own), and how many elements each collection
+    // will hold (inputs: at most).
+    struct TreeSurvey {
+        std::string strBaseAddress;
+        std::size_t nLinks = 0;
+        std::size_t nForms = 0;
+        std::size_t nEmbeds = 0;
+        std::size_t nApplets = 0;
+        std::size_t nInputs = 0;
+    };
+
+    static TreeSurvey Survey(const ParsedHtml& html, const std::string& strAddress,
+                             const std::string& strEncoding) {
+        TreeSurvey survey;
+        survey.strBaseAddress = strAddress;
         bool bFound = false;
         ForEachElementBelow(html.Document(), [&](const GumboNode& element) {
-            if (!bFound && IsElement(element, GUMBO_TAG_BASE)) {
-                if (const std::optional<std::string> optHref = AttributeValue(element, "href")) {
-                    bFound = true;
-                    strBase =
-                        ResolveAddress(strAddress, *optHref, strEncoding).value_or(strAddress);
-                }
+            if (element.v.element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+                return Descend::Into;
             }
-            return bFound ? Descend::Over : Descend::Into;
+            switch (element.v.element.tag) {
+            case GUMBO_TAG_BASE:
+                if (!bFound) {
+                    if (const std::optional<std::string> optHref =
+                            AttributeValue(element, "href")) {
+                        bFound = true;
+                        survey.strBaseAddress =
+                            ResolveAddress(strAddress, *optHref, strEncoding).value_or(strAddress);
+                    }
+                }
+                break;
+            case GUMBO_TAG_A:
+            case GUMBO_TAG_AREA:
+                survey.nLinks += HasAttribute(element, "href") ? 1u : 0u;
+                break;
+            case GUMBO_TAG_FORM:
+                ++survey.nForms;
+                break;
+            case GUMBO_TAG_EMBED:
+                ++survey.nEmbeds;
+                break;
+            case GUMBO_TAG_APPLET:
+            case GUMBO_TAG_OBJECT:
+                ++survey.nApplets;
+                break;
+            case GUMBO_TAG_INPUT:
+                ++survey.nInputs;
+                break;
+            default:
+                break;
+            }
+            return Descend::Into;
         });
-        return strBase;
+        return survey;
     }
 
     // One model node per element, shared by every collection that holds the element; an
@@ -340,6 +387,7 @@ private:
     }
 
     const ParsedHtml& m_html;
+    TreeSurvey m_survey;
     std::string m_strBaseAddress;
     AddressResolver m_resolver; // against the base address, parsed once
     std::unordered_map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;
