@@ -42,9 +42,9 @@ TEST_P(ModelTextTest, KeepsWhatItWasGiven) {
     ModelText moved = ModelText(text);
     EXPECT_TRUE(copy == text);
     EXPECT_TRUE(moved == text);
-    copy = u"changed";
+    copy = OLESTR("changed");
     EXPECT_TRUE(moved == text);
-    EXPECT_TRUE(copy == u"changed");
+    EXPECT_TRUE(copy == OLESTR("changed"));
     copy = text;
     EXPECT_TRUE(copy == text);
     copy.reset();
@@ -55,35 +55,36 @@ TEST_P(ModelTextTest, KeepsWhatItWasGiven) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ModelTextTest,
     ::testing::Values(TextCase{"Absent", std::nullopt}, TextCase{"Empty", WideString()},
-                      TextCase{"Short", WideString(u"on")},
-                      TextCase{"SevenLatin1", WideString(u"caf\u00e9 ab")},
-                      TextCase{"EightLatin1", WideString(u"checkbox")},
-                      TextCase{"ShortBeyondLatin1", WideString(u"\u20ac1")},
-                      TextCase{"LongBeyondLatin1", WideString(u"price in \u20ac and \u00a3")},
-                      TextCase{"WithNul", WideString(u"a\0b", 3)},
-                      TextCase{"LongerThan16Bits", WideString(70000, u'x')},
-                      TextCase{"Exactly16Bits", WideString(0x10000, u'y')}),
+                      TextCase{"Short", WideString(OLESTR("on"))},
+                      TextCase{"SevenLatin1", WideString(OLESTR("caf\u00e9 ab"))},
+                      TextCase{"EightLatin1", WideString(OLESTR("checkbox"))},
+                      TextCase{"ShortBeyondLatin1", WideString(OLESTR("\u20ac1"))},
+                      TextCase{"LongBeyondLatin1",
+                               WideString(OLESTR("price in \u20ac and \u00a3"))},
+                      TextCase{"WithNul", WideString(OLESTR("a\0b"), 3)},
+                      TextCase{"LongerThan16Bits", WideString(70000, OLECHAR{'x'})},
+                      TextCase{"Exactly16Bits", WideString(0x10000, OLECHAR{'y'})}),
     [](const ::testing::TestParamInfo<TextCase>& caseInfo) { return caseInfo.param.pszName; });
 
 TEST(ModelTextCompare, TextsKeptInTheirWordOrInABlockCompareByTheirCharacters) {
-    const ModelText shortText(u"radio");
-    const ModelText longText(u"a longer text");
+    const ModelText shortText(OLESTR("radio"));
+    const ModelText longText(OLESTR("a longer text"));
     EXPECT_FALSE(shortText == longText);
     EXPECT_TRUE(shortText == ModelText::FromLatin1("radio"));
     EXPECT_TRUE(longText == ModelText::FromLatin1("a longer text"));
-    EXPECT_FALSE(shortText == u"radi");
-    EXPECT_FALSE(longText == u"a longer texT");
-    EXPECT_TRUE(ModelText::FromLatin1("caf\xe9") == u"caf\u00e9");
+    EXPECT_FALSE(shortText == OLESTR("radi"));
+    EXPECT_FALSE(longText == OLESTR("a longer texT"));
+    EXPECT_TRUE(ModelText::FromLatin1("caf\xe9") == OLESTR("caf\u00e9"));
 }
 
 TEST(ModelTextCompare, AnEmptyTextIsNoAbsentOne) {
-    const ModelText empty(u"");
+    const ModelText empty(OLESTR(""));
     const ModelText absent;
     EXPECT_FALSE(empty == absent);
     EXPECT_TRUE(empty == WideString());
     EXPECT_FALSE(absent == WideString());
-    EXPECT_EQ(absent.value_or(u"none"), u"none");
-    EXPECT_EQ(empty.value_or(u"none"), u"");
+    EXPECT_EQ(absent.value_or(OLESTR("none")), OLESTR("none"));
+    EXPECT_EQ(empty.value_or(OLESTR("none")), OLESTR(""));
 }
 
 } // namespace
