@@ -262,8 +262,8 @@ private:
     }
 
     std::shared_ptr<ElementNode> MakeNode(const GumboNode& element) {
-        auto pNode = std::make_shared<ElementNode>(
-            KindOf(element), NavmarkText::WideFromUtf8(UpperTagName(element)));
+        auto pNode =
+            std::make_shared<ElementNode>(KindOf(element), TextFromUtf8(UpperTagName(element)));
         Describe(element, *pNode);
         return pNode;
     }

@@ -10,10 +10,6 @@ namespace {
 // What make_shared adds to an object: the control block's counts and its table pointer.
 constexpr std::size_t kSharedBlockBytes = 2 * sizeof(long) + sizeof(void*);
 
-std::size_t TextBytes(const WideString& str) {
-    return str.capacity() * sizeof(WideString::value_type);
-}
-
 std::size_t TextBytes(const ModelText& text) {
     return text.HeldBytes();
 }

@@ -77,7 +77,7 @@ public:
 
     // IHTMLElement
     HRESULT STDMETHODCALLTYPE get_tagName(BSTR* p) override {
-        return PutString(WideStringView(m_pElement->strTagName), p, Enter(Operation::get_tagName));
+        return PutString(m_pElement->strTagName, p, Enter(Operation::get_tagName));
     }
     HRESULT STDMETHODCALLTYPE get_innerText(BSTR* p) override {
         return PutString(m_pElement->optInnerText, p, Enter(Operation::get_innerText));

@@ -40,14 +40,15 @@ struct CollectionNode {
 };
 
 struct ElementNode {
-    explicit ElementNode(ElementKind k, WideString tag) : kind(k), strTagName(std::move(tag)) {}
+    ElementNode(ElementKind k, WideStringView tag) : kind(k), strTagName(tag) {}
+    ElementNode(ElementKind k, ModelText tag) : kind(k), strTagName(std::move(tag)) {}
 
     ElementKind kind;
     bool bChecked = false;
     bool bDisabled = false;
     bool bRequired = false;
     bool bSelected = false; // options
-    WideString strTagName;
+    ModelText strTagName;   // always present
     ModelText optInnerText;
     ModelText optHref;  // anchors
     ModelText optType;  // inputs

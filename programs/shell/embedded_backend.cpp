@@ -39,7 +39,7 @@ NavmarkItems::ControlClass ClassOf(const ElementNode& element, NavmarkItems::Ite
     }
     const auto optType =
         element.optControlType ? View(element.optControlType) : View(element.optType);
-    return NavmarkItems::ClassOfControl(WideStringView(element.strTagName),
+    return NavmarkItems::ClassOfControl(WideStringView(*element.strTagName),
                                         WideStringView(optType.value_or(WideString())));
 }
 
