@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # navmark-scan against the parse floor: for generated pages of 10 000 to 1 000 000 items, the
-# wall time and peak memory of `navmark-scan --tsv PAGE` (with file and page limits that fit
-# the page) and of parsing the same file with gumbo
-# alone and counting its elements (bench/cli/cli_floor.cpp), medians of three runs each.
+# wall time, peak resident memory and minor page faults of `navmark-scan --tsv PAGE` (with file
+# and page limits that fit the page) and of parsing the same file with gumbo alone and counting
+# its elements (bench/cli/cli_floor.cpp), each the median of three runs; memory also per item.
 #
-#   bash bench/cli_scan.sh [--build-dir DIR] [SIZES...]
+#   bash bench/cli_scan.sh [--build-dir DIR] [--mix] [SIZES...]
 #
 # Without --build-dir it builds in the default preset (build/default); the pages go to
-# DIR/bench/cli-pages. Sizes default to 10000 31623 100000 316228 1000000.
+# DIR/bench/cli-pages. --mix scans the pages of the other mix (WriteMixedPageMarkup: two links
+# with long texts, a form of six fields, an embed and an object per block) instead of the
+# project's own. Sizes default to 10000 31623 100000 316228 1000000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +21,11 @@ if [[ "${1:-}" == "--build-dir" ]]; then
     build_dir=$2
     shift 2
     configure=(cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+page_kind=page
+if [[ "${1:-}" == "--mix" ]]; then
+    page_kind=page-mix
+    shift
 fi
 sizes=("$@")
 if ((${#sizes[@]} == 0)); then
@@ -38,7 +45,7 @@ scan="$build_dir/programs/scan/navmark-scan"
 pages="$build_dir/bench/cli-pages"
 mkdir -p "$pages"
 
-# The median of three runs of a command: "seconds peak_kib".
+# The medians of three runs of a command, column by column: "seconds peak_kib faults".
 median() {
     local runs=()
     for _ in 1 2 3; do
@@ -50,21 +57,28 @@ median() {
         fi
         runs+=("${line% *}")
     done
-    printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
+    local column
+    for column in 1 2 3; do
+        printf '%s\n' "${runs[@]}" | awk -v c="$column" '{ print $c }' | sort -g | sed -n 2p
+    done | paste -sd ' '
 }
 
-printf '%9s %10s %10s %8s %11s %11s %11s %8s\n' items "scan s" "floor s" "x floor" \
-    "scan us/it" "scan MiB" "floor MiB" "x mem"
+printf '%9s %8s %8s %7s %8s %9s %9s %6s %9s %9s %6s\n' items "scan s" "floor s" "x time" \
+    "scan us" "scan B" "floor B" "x mem" "scan flt" "floor flt" "x flt"
+printf '%9s %8s %8s %7s %8s %9s %9s %6s %9s %9s %6s\n' "" "" "" "" "/item" "/item" "/item" "" \
+    "/1k it" "/1k it" ""
 for n in "${sizes[@]}"; do
-    page="$pages/page-$n.html"
-    [[ -f "$page" ]] || "$helper" page "$n" "$page"
+    page="$pages/$page_kind-$n.html"
+    [[ -f "$page" ]] || "$helper" "$page_kind" "$n" "$page"
     # The generated pages outgrow the default limits on file and page size from about 300 000
     # items; the scan is given room for the page, as a user scanning such a page would.
     bytes=$(stat -c %s "$page")
-    read -r scan_s scan_kib < <(median "$scan" --max-file-bytes "$bytes" --max-page-bytes "$bytes" \
-        --tsv "$page")
-    read -r floor_s floor_kib < <(median "$helper" parse "$page")
-    awk -v n="$n" -v s="$scan_s" -v f="$floor_s" -v sk="$scan_kib" -v fk="$floor_kib" 'BEGIN {
-        printf "%9d %10.3f %10.3f %8.2f %11.2f %11.1f %11.1f %8.2f\n",
-               n, s, f, s / f, s / n * 1e6, sk / 1024, fk / 1024, sk / fk }'
+    read -r scan_s scan_kib scan_flt < <(median "$scan" --max-file-bytes "$bytes" \
+        --max-page-bytes "$bytes" --tsv "$page")
+    read -r floor_s floor_kib floor_flt < <(median "$helper" parse "$page")
+    awk -v n="$n" -v s="$scan_s" -v f="$floor_s" -v sk="$scan_kib" -v fk="$floor_kib" \
+        -v sf="$scan_flt" -v ff="$floor_flt" 'BEGIN {
+        printf "%9d %8.3f %8.3f %7.2f %8.2f %9.0f %9.0f %6.2f %9.0f %9.0f %6.2f\n",
+               n, s, f, s / f, s / n * 1e6, sk * 1024 / n, fk * 1024 / n, sk / fk,
+               sf * 1000 / n, ff * 1000 / n, sf / ff }'
 done

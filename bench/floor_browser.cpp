@@ -75,7 +75,10 @@ protected:
 
 class Pool {
 public:
-    TextRef Add(const OptionalText& optText) {
+    TextRef Add(const NavmarkBrowser::ModelText& text) {
+        return Add(std::optional<WideString>(text));
+    }
+    TextRef Add(std::optional<WideStringView> optText) {
         if (!optText) {
             return {};
         }

@@ -1,11 +1,12 @@
 // The HTML loader's memory against the parser's: a page of the size under test, as one file,
 // loaded by the loader and parsed by gumbo alone. The parser's tree is the floor: the loader
 // must hold the tree while it models the document. Reported per byte of markup: the parser's
-// tree, the loader's peak (the tree, and what the loader allocates beside it), and what the
-// loaded page goes on holding.
+// tree, the loader's peak (the tree, and what the loader allocates beside it), what the
+// loaded page goes on holding, and how much of that the loader's memory limit counts.
 #include "bench/allocation_meter.h"
 #include "bench/cli/page_markup.h"
 #include "bench/measurement.h"
+#include "browser/html/model_footprint.h"
 #include "browser/html/parser_memory.h"
 #include "browser/html/site_loader.h"
 
@@ -70,6 +71,7 @@ void LoaderMemory(benchmark::State& state) {
     options.limits.nMaxMemoryBytes = std::size_t{1} << 40;
     long long nPeak = 0;
     long long nHeld = 0;
+    std::size_t nCounted = 0;
     for (auto _ : state) {
         const AllocationMeter meter;
         double dSeconds = 0.0;
@@ -77,6 +79,13 @@ void LoaderMemory(benchmark::State& state) {
             NavmarkBrowser::LoadedSite site;
             dSeconds = Seconds([&] { site = NavmarkBrowser::LoadSite(file.Path(), options); });
             nHeld = meter.InUse();
+            // What the loader counts against its memory limit for each document it holds.
+            nCounted = 0;
+            for (const NavmarkBrowser::LoadedDocument& document : site.vecDocuments) {
+                nCounted += NavmarkBrowser::ModelFootprint(*document.pDocument) +
+                            (document.pSource ? document.pSource->capacity() : 0) +
+                            document.vecInputs.capacity() * sizeof(NavmarkBrowser::InputSource);
+            }
         }
         nPeak = meter.Peak();
         state.SetIterationTime(dSeconds);
@@ -91,6 +100,7 @@ void LoaderMemory(benchmark::State& state) {
     state.counters["loader_peak_per_byte"] = dLoaderPeak / dMarkup;
     state.counters["loader_held_per_byte"] = static_cast<double>(nHeld) / dMarkup;
     state.counters["peak_x_parser"] = dLoaderPeak / dTree;
+    state.counters["counted_x_held"] = static_cast<double>(nCounted) / static_cast<double>(nHeld);
 }
 
 } // namespace

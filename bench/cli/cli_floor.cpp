@@ -1,11 +1,12 @@
 // The command line's benchmark helper (bench/cli_scan.sh runs it):
 //
 //   navmark_cli_floor page N FILE     writes an HTML page of N items to FILE
+//   navmark_cli_floor page-mix N FILE the same, of the other mix (WriteMixedPageMarkup)
 //   navmark_cli_floor parse FILE      the parse floor: reads FILE, parses it with gumbo, counts
 //                                     the elements that can be items, prints the count
 //   navmark_cli_floor measure CMD...  runs CMD with its output thrown away and prints its wall
-//                                     time in seconds, its peak resident memory in KiB and its
-//                                     exit status
+//                                     time in seconds, its peak resident memory in KiB, its
+//                                     minor page faults and its exit status
 #include "bench/cli/page_markup.h"
 
 #include <chrono>
@@ -24,9 +25,13 @@
 
 namespace {
 
-int Page(long long nItems, const char* pszFile) {
+int Page(long long nItems, const char* pszFile, bool bMixed) {
     std::ofstream out(pszFile, std::ios::binary);
-    NavmarkBench::WritePageMarkup(out, nItems);
+    if (bMixed) {
+        NavmarkBench::WriteMixedPageMarkup(out, nItems);
+    } else {
+        NavmarkBench::WritePageMarkup(out, nItems);
+    }
     return out ? 0 : 1;
 }
 
@@ -38,6 +43,7 @@ bool CanBeItem(const GumboElement& element) {
     case GUMBO_TAG_SELECT:
     case GUMBO_TAG_EMBED:
     case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_OBJECT:
         return true;
     default:
         return false;
@@ -103,7 +109,7 @@ int Measure(char** argv) {
     }
     const double dSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.4f %ld %d\n", dSeconds, usage.ru_maxrss,
+    std::printf("%.4f %ld %ld %d\n", dSeconds, usage.ru_maxrss, usage.ru_minflt,
                 WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128);
     return 0;
 }
@@ -111,9 +117,9 @@ int Measure(char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "page") == 0) {
+    if (argc == 4 && (std::strcmp(argv[1], "page") == 0 || std::strcmp(argv[1], "page-mix") == 0)) {
         const long long nItems = std::atoll(argv[2]);
-        return nItems > 0 ? Page(nItems, argv[3]) : 2;
+        return nItems > 0 ? Page(nItems, argv[3], std::strcmp(argv[1], "page-mix") == 0) : 2;
     }
     if (argc == 3 && std::strcmp(argv[1], "parse") == 0) {
         return Parse(argv[2]);
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "measure") == 0) {
         return Measure(argv + 2);
     }
-    std::cerr << "usage: navmark_cli_floor page N FILE | parse FILE | measure CMD...\n";
+    std::cerr
+        << "usage: navmark_cli_floor page N FILE | page-mix N FILE | parse FILE | measure CMD...\n";
     return 2;
 }

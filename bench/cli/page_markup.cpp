@@ -27,20 +27,46 @@ void Block(std::ostream& out, long long n) {
     out << "<embed name=\"movie_" << n << "\"><embed><applet name=\"Clock" << n << "\"></applet>\n";
 }
 
-} // namespace
+// One block of the other mix: 10 items.
+constexpr long long kMixedItemsPerBlock = 10;
 
-void WritePageMarkup(std::ostream& out, long long nItems) {
+void MixedBlock(std::ostream& out, long long n) {
+    for (int i = 0; i < 2; ++i) {
+        out << "<a href=\"article_" << n << "_" << i << ".html\">A longer text for the link to "
+            << "article " << n << "." << i << " of the mixed page</a>\n";
+    }
+    out << "<form action=\"/send\"><input type=\"text\" name=\"q\"> <input type=\"text\" "
+           "name=\"who\" value=\"Visitor "
+        << n
+        << "\"> <input type=\"checkbox\" name=\"c\"> <input type=\"radio\" name=\"r\"> "
+           "<input type=\"submit\" value=\"Go\"> <select name=\"s\"><option>One</option>"
+           "<option>Two</option><option>Three</option></select></form>\n";
+    out << "<embed src=\"clip_" << n << ".swf\"><object data=\"movie_" << n << ".swf\"></object>\n";
+}
+
+void WriteBlocks(std::ostream& out, long long nItems, long long nItemsPerBlock,
+                 void (*fnBlock)(std::ostream&, long long)) {
     out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Generated</title></head>"
            "<body>\n";
     long long nWritten = 0;
-    for (long long n = 0; nWritten + kItemsPerBlock <= nItems; ++n) {
-        Block(out, n);
-        nWritten += kItemsPerBlock;
+    for (long long n = 0; nWritten + nItemsPerBlock <= nItems; ++n) {
+        fnBlock(out, n);
+        nWritten += nItemsPerBlock;
     }
     for (; nWritten < nItems; ++nWritten) {
         out << "<a href=\"more_" << nWritten << ".html\">More, page " << nWritten << "</a>\n";
     }
     out << "</body></html>\n";
+}
+
+} // namespace
+
+void WriteMixedPageMarkup(std::ostream& out, long long nItems) {
+    WriteBlocks(out, nItems, kMixedItemsPerBlock, &MixedBlock);
+}
+
+void WritePageMarkup(std::ostream& out, long long nItems) {
+    WriteBlocks(out, nItems, kItemsPerBlock, &Block);
 }
 
 } // namespace NavmarkBench

@@ -45,12 +45,21 @@ WideString TextAreaText(const GumboNode& textarea) {
     return NavmarkText::WideFromUtf8(strText);
 }
 
-OptionalText OptionalAttribute(const GumboNode& element, const char* pszName) {
+// The model's text of UTF-8: ASCII taken byte for byte, without a UTF-16 copy on the way.
+ModelText TextFromUtf8(std::string_view str) {
+    if (std::all_of(str.begin(), str.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        return ModelText::FromLatin1(str);
+    }
+    return ModelText(NavmarkText::WideFromUtf8(str));
+}
+
+ModelText OptionalAttribute(const GumboNode& element, const char* pszName) {
     const std::optional<std::string> optValue = AttributeValue(element, pszName);
     if (!optValue) {
         return std::nullopt;
     }
-    return NavmarkText::WideFromUtf8(*optValue);
+    return TextFromUtf8(*optValue);
 }
 
 // Where an attribute written at nNameEnd (just after its name) ends in the source, by the HTML
@@ -114,14 +123,21 @@ class DocumentBuilder {
 public:
     DocumentBuilder(const ParsedHtml& html, const std::string& strAddress,
                     const std::string& strEncoding)
-        : m_html(html), m_strBaseAddress(BaseAddress(html, strAddress, strEncoding)),
-          m_resolver(m_strBaseAddress, strEncoding) {}
+        : m_html(html), m_survey(Survey(html, strAddress, strEncoding)),
+          m_strBaseAddress(m_survey.strBaseAddress), m_resolver(m_strBaseAddress, strEncoding) {}
 
     BuiltDocument Build() {
         BuiltDocument built;
         built.pDocument = std::make_shared<DocumentNode>();
         DocumentNode& document = *built.pDocument;
         document.pBody->strTagName = u"BODY";
+        // Each collection takes the room it needs at once: grown as it fills, it would hold up
+        // to twice that, and both copies at each step, while the parser's tree is still held.
+        document.links.vecItems.reserve(m_survey.nLinks);
+        document.forms.vecItems.reserve(m_survey.nForms);
+        document.embeds.vecItems.reserve(m_survey.nEmbeds);
+        document.applets.vecItems.reserve(m_survey.nApplets);
+        built.vecInputs.reserve(m_survey.nInputs);
         ForEachElementBelow(m_html.Root(), [&](const GumboNode& element) {
             if (IsElement(element, GUMBO_TAG_FRAMESET) && element.parent == &m_html.Root()) {
                 document.pBody->strTagName = u"FRAMESET";
@@ -131,9 +147,15 @@ public:
 
         // Both walks take the elements in the same order, so the elements of a form are the
         // next ones the outer walk meets after the form: only these (and options) can be asked
-        // for twice, and only these go through the map of nodes.
+        // for twice, and only these go through the map of nodes. Once the outer walk is past
+        // them, none of them is asked for again, so the map lets its nodes go.
         std::size_t nFormElementsAhead = 0;
         ForEachElementBelow(m_html.Document(), [&](const GumboNode& element) {
+            if (nFormElementsAhead == 0 && !m_mapNodes.empty()) {
+                // A new map rather than clear(), whose time follows the buckets a large form
+                // left behind.
+                decltype(m_mapNodes)().swap(m_mapNodes);
+            }
             m_bShared = nFormElementsAhead > 0;
             nFormElementsAhead -= nFormElementsAhead > 0 ? 1 : 0;
             if ((IsElement(element, GUMBO_TAG_A) || IsElement(element, GUMBO_TAG_AREA)) &&
@@ -148,6 +170,7 @@ public:
                     ++nElements;
                     return Descend::Into;
                 });
+                pForm->all.vecItems.shrink_to_fit();
                 nFormElementsAhead = std::max(nFormElementsAhead, nElements);
                 document.forms.vecItems.push_back(std::move(pForm));
             } else if (IsElement(element, GUMBO_TAG_EMBED)) {
@@ -168,22 +191,61 @@ public:
     }
 
 private:
-    // The address of the first base element with an href, or the document's own.
-    static std::string BaseAddress(const ParsedHtml& html, const std::string& strAddress,
-                                   const std::string& strEncoding) {
-        std::string strBase = strAddress;
+    // What one walk of the tree tells before the model is built: the address of the first base
+    // element with an href (or the document's own), and how many elements each collection
+    // will hold (inputs: at most).
+    struct TreeSurvey {
+        std::string strBaseAddress;
+        std::size_t nLinks = 0;
+        std::size_t nForms = 0;
+        std::size_t nEmbeds = 0;
+        std::size_t nApplets = 0;
+        std::size_t nInputs = 0;
+    };
+
+    static TreeSurvey Survey(const ParsedHtml& html, const std::string& strAddress,
+                             const std::string& strEncoding) {
+        TreeSurvey survey;
+        survey.strBaseAddress = strAddress;
         bool bFound = false;
         ForEachElementBelow(html.Document(), [&](const GumboNode& element) {
-            if (!bFound && IsElement(element, GUMBO_TAG_BASE)) {
-                if (const std::optional<std::string> optHref = AttributeValue(element, "href")) {
-                    bFound = true;
-                    strBase =
-                        ResolveAddress(strAddress, *optHref, strEncoding).value_or(strAddress);
-                }
+            if (element.v.element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+                return Descend::Into;
             }
-            return bFound ? Descend::Over : Descend::Into;
+            switch (element.v.element.tag) {
+            case GUMBO_TAG_BASE:
+                if (!bFound) {
+                    if (const std::optional<std::string> optHref =
+                            AttributeValue(element, "href")) {
+                        bFound = true;
+                        survey.strBaseAddress =
+                            ResolveAddress(strAddress, *optHref, strEncoding).value_or(strAddress);
+                    }
+                }
+                break;
+            case GUMBO_TAG_A:
+            case GUMBO_TAG_AREA:
+                survey.nLinks += HasAttribute(element, "href") ? 1u : 0u;
+                break;
+            case GUMBO_TAG_FORM:
+                ++survey.nForms;
+                break;
+            case GUMBO_TAG_EMBED:
+                ++survey.nEmbeds;
+                break;
+            case GUMBO_TAG_APPLET:
+            case GUMBO_TAG_OBJECT:
+                ++survey.nApplets;
+                break;
+            case GUMBO_TAG_INPUT:
+                ++survey.nInputs;
+                break;
+            default:
+                break;
+            }
+            return Descend::Into;
         });
-        return strBase;
+        return survey;
     }
 
     // One model node per element, shared by every collection that holds the element; an
@@ -200,8 +262,8 @@ private:
     }
 
     std::shared_ptr<ElementNode> MakeNode(const GumboNode& element) {
-        auto pNode = std::make_shared<ElementNode>(
-            KindOf(element), NavmarkText::WideFromUtf8(UpperTagName(element)));
+        auto pNode =
+            std::make_shared<ElementNode>(KindOf(element), TextFromUtf8(UpperTagName(element)));
         Describe(element, *pNode);
         return pNode;
     }
@@ -214,7 +276,7 @@ private:
                 std::string strRestored;
                 const std::string_view strHref = RestoredView(pHref->value, strRestored);
                 const std::optional<std::string> optResolved = m_resolver.Resolve(strHref);
-                node.optHref = NavmarkText::WideFromUtf8(optResolved ? *optResolved : strHref);
+                node.optHref = TextFromUtf8(optResolved ? *optResolved : strHref);
             }
             node.optInnerText = RenderedText(element);
             return;
@@ -223,8 +285,8 @@ private:
         case ElementKind::Input: {
             const std::string strLowerType = LowerInputType(element);
             const std::string_view strType = NavmarkItems::ClassicInputType(strLowerType);
-            node.optType = NavmarkText::WideFromUtf8(strType);
-            node.optControlType = NavmarkText::WideFromUtf8(NavmarkItems::InputType(strLowerType));
+            node.optType = TextFromUtf8(strType);
+            node.optControlType = TextFromUtf8(NavmarkItems::InputType(strLowerType));
             // The value as the browser cleans it by the type the page wrote, which the
             // modelled browser may read as text.
             InputValueAttributes attributes;
@@ -236,7 +298,7 @@ private:
             const std::optional<std::string> optValue =
                 SanitizedInputValue(AttributeValue(element, "type").value_or("text"), attributes);
             if (optValue) {
-                node.optValue = NavmarkText::WideFromUtf8(*optValue);
+                node.optValue = TextFromUtf8(*optValue);
             }
             if (!node.optValue && (strType == "checkbox" || strType == "radio")) {
                 node.optValue = u"on";
@@ -252,7 +314,7 @@ private:
             DescribeControl(element, node);
             break;
         case ElementKind::Button:
-            node.optControlType = NavmarkText::WideFromUtf8(ButtonType(element));
+            node.optControlType = TextFromUtf8(ButtonType(element));
             node.optValue = OptionalAttribute(element, "value");
             node.optInnerText = RenderedText(element);
             DescribeControl(element, node);
@@ -325,6 +387,7 @@ private:
     }
 
     const ParsedHtml& m_html;
+    TreeSurvey m_survey;
     std::string m_strBaseAddress;
     AddressResolver m_resolver; // against the base address, parsed once
     std::unordered_map<const GumboNode*, std::shared_ptr<ElementNode>> m_mapNodes;

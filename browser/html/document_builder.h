@@ -23,7 +23,7 @@ struct FrameElement {
 // a copy of the document.
 struct InputSource {
     std::shared_ptr<ElementNode> pInput;
-    OptionalText optInitialValue;  // the value the document gave it
+    ModelText optInitialValue;     // the value the document gave it
     std::size_t nReplaceBegin = 0; // the value attribute (or, without one, the insertion point
     std::size_t nReplaceEnd = 0;   // just after the tag name) as a range of the source
 };

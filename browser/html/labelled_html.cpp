@@ -41,7 +41,7 @@ std::string HtmlWithCurrentValues(const LoadedDocument& document) {
     const std::string& strSource = *document.pSource;
     std::vector<Edit> vecEdits;
     for (const InputSource& input : document.vecInputs) {
-        const OptionalText& optValue = input.pInput->optValue;
+        const ModelText& optValue = input.pInput->optValue;
         if (!optValue || optValue == input.optInitialValue) {
             continue;
         }

@@ -10,31 +10,37 @@ namespace {
 // What make_shared adds to an object: the control block's counts and its table pointer.
 constexpr std::size_t kSharedBlockBytes = 2 * sizeof(long) + sizeof(void*);
 
-std::size_t TextBytes(const WideString& str) {
-    return str.capacity() * sizeof(WideString::value_type);
+// What the allocator adds to each block it hands out: its header and the rounding up to its
+// alignment, about two words. Most of the model's blocks are small, so this is a fair part of
+// what the model holds.
+constexpr std::size_t kAllocatorBytes = 2 * sizeof(void*);
+
+std::size_t Block(std::size_t nBytes) {
+    return nBytes == 0 ? 0 : nBytes + kAllocatorBytes;
 }
 
-std::size_t TextBytes(const OptionalText& optText) {
-    return optText ? TextBytes(*optText) : 0;
+// A text kept in its element's record has no block of its own.
+std::size_t TextBytes(const ModelText& text) {
+    return Block(text.HeldBytes());
 }
 
 std::size_t ArrayBytes(const CollectionNode& collection) {
-    return collection.vecItems.capacity() * sizeof(collection.vecItems[0]);
+    return Block(collection.vecItems.capacity() * sizeof(collection.vecItems[0]));
 }
 
 std::size_t ElementBytes(const ElementNode& element) {
-    return sizeof(ElementNode) + kSharedBlockBytes + TextBytes(element.strTagName) +
+    return Block(sizeof(ElementNode) + kSharedBlockBytes) + TextBytes(element.strTagName) +
            TextBytes(element.optInnerText) + TextBytes(element.optHref) +
            TextBytes(element.optType) + TextBytes(element.optValue) + TextBytes(element.optAlt) +
-           TextBytes(element.optName) + TextBytes(element.optText) + ArrayBytes(element.all) +
-           ArrayBytes(element.options);
+           TextBytes(element.optName) + TextBytes(element.optControlType) +
+           TextBytes(element.optText) + ArrayBytes(element.all) + ArrayBytes(element.options);
 }
 
 } // namespace
 
 std::size_t ModelFootprint(const DocumentNode& document) {
     std::size_t nBytes =
-        sizeof(DocumentNode) + kSharedBlockBytes + document.strAddress.capacity() +
+        Block(sizeof(DocumentNode) + kSharedBlockBytes) + document.strAddress.capacity() +
         ArrayBytes(document.links) + ArrayBytes(document.forms) + ArrayBytes(document.embeds) +
         ArrayBytes(document.applets) +
         document.frames.vecFrames.capacity() * sizeof(document.frames.vecFrames[0]) +

@@ -19,6 +19,10 @@ std::size_t& ClassOf(void* p) {
 
 } // namespace
 
+static_assert(alignof(void*) <= 8 && alignof(std::size_t) <= 8 && alignof(double) <= 8 &&
+                  alignof(long long) <= 8,
+              "the parser's blocks are aligned for its pointers, sizes and integers");
+
 ParserMemory::~ParserMemory() {
     FreeAll();
 }

@@ -35,8 +35,10 @@ public:
     void FreeAll();
 
 private:
-    static constexpr std::size_t kAlign = alignof(std::max_align_t);
-    static constexpr std::size_t kSmallClasses = 32; // blocks up to 32 * kAlign bytes
+    // The parser's blocks hold pointers, sizes and integers, no wider than 8 bytes: 8-byte
+    // alignment serves them all, and a block's header takes one such word.
+    static constexpr std::size_t kAlign = 8;
+    static constexpr std::size_t kSmallClasses = 64; // blocks up to 64 * kAlign bytes
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
     struct Large {

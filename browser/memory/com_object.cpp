@@ -53,21 +53,46 @@ HRESULT ComObject::DoQuery(REFIID riid, void** ppvObject, const FaultTable& faul
     return Answer(riid, ppvObject, answered);
 }
 
-HRESULT ComObject::PutString(const OptionalText& optText, BSTR* p,
+HRESULT ComObject::PutString(std::optional<WideStringView> optText, BSTR* p,
                              const std::optional<Fault>& fault) {
-    const HRESULT hr = NavmarkBrowser::PutString(optText, p, fault);
+    return Noting(NavmarkBrowser::PutString(optText, p, fault), fault);
+}
+
+HRESULT ComObject::PutString(const ModelText& text, BSTR* p, const std::optional<Fault>& fault) {
+    return Noting(NavmarkBrowser::PutString(text, p, fault), fault);
+}
+
+HRESULT ComObject::Noting(HRESULT hr, const std::optional<Fault>& fault) {
     if (hr == E_OUTOFMEMORY && !fault) {
         m_pState->bRanOutOfMemory = true;
     }
     return hr;
 }
 
-HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault) {
+HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
+                  const std::optional<Fault>& fault) {
     const HRESULT hr = PutObject(p, fault, [&]() -> BSTR {
         return optText ? SysAllocStringLen(optText->data(), static_cast<UINT>(optText->size()))
                        : nullptr;
     });
     if (hr == S_OK && !fault && optText && *p == nullptr) {
+        return E_OUTOFMEMORY; // the string service had no memory for it
+    }
+    return hr;
+}
+
+HRESULT PutString(const ModelText& text, BSTR* p, const std::optional<Fault>& fault) {
+    const HRESULT hr = PutObject(p, fault, [&]() -> BSTR {
+        if (!text) {
+            return nullptr;
+        }
+        BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(text.Length()));
+        if (bstr != nullptr) {
+            text.CopyTo(bstr);
+        }
+        return bstr;
+    });
+    if (hr == S_OK && !fault && text && *p == nullptr) {
         return E_OUTOFMEMORY; // the string service had no memory for it
     }
     return hr;

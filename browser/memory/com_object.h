@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/common/counted_object.h"
+#include "browser/memory/model_text.h"
 #include "browser/memory/not_implemented_base.h"
 #include "browser/memory/page_state.h"
 #include "com/browser_interfaces.h"
@@ -34,10 +35,15 @@ protected:
     PageState& State() { return *m_pState; }
 
     // PutString (below), noting in the page's state when it runs out of memory.
-    HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
+    HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
+                      const std::optional<Fault>& fault);
+    HRESULT PutString(const ModelText& text, BSTR* p, const std::optional<Fault>& fault);
     const std::shared_ptr<PageState>& StatePtr() const { return m_pState; }
 
 private:
+    // hr, noting in the page's state when the string service ran out of memory.
+    HRESULT Noting(HRESULT hr, const std::optional<Fault>& fault);
+
     std::shared_ptr<PageState> m_pState;
 };
 
@@ -76,6 +82,8 @@ HRESULT OrOutOfMemory(Work work) {
 }
 
 // Hands out a string as a new BSTR, or null when there is none, honouring a fault.
-HRESULT PutString(const OptionalText& optText, BSTR* p, const std::optional<Fault>& fault);
+HRESULT PutString(std::optional<WideStringView> optText, BSTR* p,
+                  const std::optional<Fault>& fault);
+HRESULT PutString(const ModelText& text, BSTR* p, const std::optional<Fault>& fault);
 
 } // namespace NavmarkBrowser

@@ -5,7 +5,7 @@ namespace NavmarkBrowser {
 namespace {
 
 ElementNode& Append(CollectionNode& collection, ElementKind kind, WideStringView tag) {
-    return *collection.vecItems.emplace_back(std::make_shared<ElementNode>(kind, WideString(tag)));
+    return *collection.vecItems.emplace_back(std::make_shared<ElementNode>(kind, tag));
 }
 
 std::string Narrow(WideStringView wstr) {
@@ -42,8 +42,8 @@ ElementNode& ElementNode::AddOption(WideStringView text, bool bIsSelected) {
 }
 
 std::string ElementNode::Describe() const {
-    std::string str = Narrow(strTagName);
-    for (const OptionalText* p : {&optInnerText, &optName, &optType, &optText, &optHref}) {
+    std::string str = Narrow(*strTagName);
+    for (const ModelText* p : {&optInnerText, &optName, &optType, &optText, &optHref}) {
         if (p->has_value()) {
             str += " '" + Narrow(**p) + "'";
             break;

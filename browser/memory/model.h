@@ -3,6 +3,7 @@
 #pragma once
 
 #include "browser/memory/fault.h"
+#include "browser/memory/model_text.h"
 #include "com/wide_string.h"
 
 #include <memory>
@@ -39,25 +40,26 @@ struct CollectionNode {
 };
 
 struct ElementNode {
-    explicit ElementNode(ElementKind k, WideString tag) : kind(k), strTagName(std::move(tag)) {}
+    ElementNode(ElementKind k, WideStringView tag) : kind(k), strTagName(tag) {}
+    ElementNode(ElementKind k, ModelText tag) : kind(k), strTagName(std::move(tag)) {}
 
     ElementKind kind;
-    WideString strTagName;
-    OptionalText optInnerText;
-    OptionalText optHref;  // anchors
-    OptionalText optType;  // inputs
-    OptionalText optValue; // inputs
-    OptionalText optAlt;   // inputs
-    OptionalText optName;  // embeds, objects and form controls
-    // Form controls (inputs, selects, textareas, buttons), as today's browsers show them:
-    // their type (InputType of item_rules.h; "textarea", "select-one", "select-multiple", or a
-    // button's type), and their states.
-    OptionalText optControlType;
     bool bChecked = false;
     bool bDisabled = false;
     bool bRequired = false;
-    OptionalText optText;   // options
     bool bSelected = false; // options
+    ModelText strTagName;   // always present
+    ModelText optInnerText;
+    ModelText optHref;  // anchors
+    ModelText optType;  // inputs
+    ModelText optValue; // inputs
+    ModelText optAlt;   // inputs
+    ModelText optName;  // embeds, objects and form controls
+    // Form controls (inputs, selects, textareas, buttons), as today's browsers show them:
+    // their type (InputType of item_rules.h; "textarea", "select-one", "select-multiple", or a
+    // button's type), and their states (bChecked, bDisabled, bRequired above).
+    ModelText optControlType;
+    ModelText optText;      // options
     CollectionNode all;     // forms: every element inside, in tree order
     CollectionNode options; // selects
     FaultTable faults;

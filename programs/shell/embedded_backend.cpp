@@ -17,20 +17,17 @@ using NavmarkIEHelper::LinkKind;
 
 constexpr const char* kNeedsLivePage = "needs_live_page";
 
-std::optional<WideStringView> View(const NavmarkBrowser::OptionalText& optText) {
-    if (!optText) {
-        return std::nullopt;
-    }
-    return WideStringView(*optText);
+std::optional<WideString> View(const NavmarkBrowser::ModelText& optText) {
+    return optText;
 }
 
 // The item set's rule for a form element of the in-memory page.
 NavmarkItems::ControlClass ClassOf(const ElementNode& element, NavmarkItems::ItemSet itemSet) {
     if (itemSet == NavmarkItems::ItemSet::Classic) {
         if (element.kind == ElementKind::Input) {
-            return {
-                NavmarkItems::ClassicInputKind(View(element.optType).value_or(WideStringView())),
-                true};
+            return {NavmarkItems::ClassicInputKind(
+                        WideStringView(View(element.optType).value_or(WideString()))),
+                    true};
         }
         return {element.kind == ElementKind::Select ? NavmarkItems::FieldKind::ComboBox
                                                     : NavmarkItems::FieldKind::None,
@@ -42,8 +39,8 @@ NavmarkItems::ControlClass ClassOf(const ElementNode& element, NavmarkItems::Ite
     }
     const auto optType =
         element.optControlType ? View(element.optControlType) : View(element.optType);
-    return NavmarkItems::ClassOfControl(WideStringView(element.strTagName),
-                                        optType.value_or(WideStringView()));
+    return NavmarkItems::ClassOfControl(WideStringView(*element.strTagName),
+                                        WideStringView(optType.value_or(WideString())));
 }
 
 // Whether the element is one the scan gives an item of that kind.

@@ -230,6 +230,33 @@ TEST(FormCollectionTest, OneNodePerFormElementOfEveryKind) {
     EXPECT_EQ(select.options.vecItems.at(0), form.all.vecItems[6]);
 }
 
+// Forms one after another, with elements between them: each form's elements are the nodes of
+// the other collections, whichever form came before.
+TEST(FormCollectionTest, OneNodePerElementOfFormsInTurn) {
+    const auto site = LoadPage("<form><a href=a.html>a</a><input value=x></form>"
+                               "<a href=between.html>b</a><input value=y>"
+                               "<form><select><option>o</select><a href=c.html>c</a></form>"
+                               "<form><embed name=e></form>");
+    const DocumentNode& document = Top(site);
+    ASSERT_EQ(document.forms.vecItems.size(), 3u);
+    ASSERT_EQ(document.links.vecItems.size(), 3u);
+    const auto& first = document.forms.vecItems[0]->all.vecItems;
+    const auto& second = document.forms.vecItems[1]->all.vecItems;
+    const auto& third = document.forms.vecItems[2]->all.vecItems;
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 3u);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(first[0], document.links.vecItems[0]);
+    EXPECT_EQ(second[2], document.links.vecItems[2]);
+    EXPECT_EQ(second[0]->options.vecItems.at(0), second[1]);
+    EXPECT_EQ(third[0], document.embeds.vecItems.at(0));
+    const auto& vecInputs = site.vecDocuments.at(0).vecInputs;
+    ASSERT_EQ(vecInputs.size(), 2u);
+    EXPECT_EQ(vecInputs[0].pInput, first[1]);
+    EXPECT_NE(vecInputs[1].pInput, first[1]);
+    EXPECT_TRUE(vecInputs[1].pInput->optValue == u"y");
+}
+
 // Inputs: type in lower case with "text" for a missing or unknown one; value and alt null
 // when absent, except the "on" of check boxes and radio buttons (the values as each type
 // cleans them: input_value_test.cpp).
