@@ -1,8 +1,9 @@
-// The page script finds in one pass what the page's own collections hold, in their order:
+// The page script's snapshot holds what the page's own collections hold, in their order:
 // document.links (HTML a and area elements with an href attribute), document.forms,
 // document.embeds, and the elements that the selectors 'applet, object' and 'frame, iframe'
 // match, also where foreign elements, links without an address and names in other cases
-// stand among them.
+// stand among them; on a small page, and on one with links enough that the script finds them
+// all in one pass over the tree.
 #include "browser/chromium/page_script.h"
 #include "chromium_test_support.h"
 #include "loopback_server.h"
@@ -10,7 +11,8 @@
 namespace NavmarkChromiumTest {
 namespace {
 
-class PageCollectionsTest : public ChromiumTest {};
+// Links that the page's script adds at its end.
+class PageCollectionsTest : public ChromiumTest, public testing::WithParamInterface<int> {};
 
 // Each list of the snapshot beside the same list taken from the page's own collections, as
 // texts that tell the elements apart.
@@ -28,7 +30,7 @@ return [
   [s.r.map((r) => r.u), Array.from(document.querySelectorAll('frame, iframe'), frame)],
 ];)js";
 
-TEST_F(PageCollectionsTest, SnapshotListsAreThePagesOwnCollections) {
+TEST_P(PageCollectionsTest, SnapshotListsAreThePagesOwnCollections) {
     LoopbackServer server(PageMap{
         {"/index.html",
          "<a href='/one'>One</a><a>no address</a><a name='mark'>mark</a>"
@@ -48,7 +50,10 @@ TEST_F(PageCollectionsTest, SnapshotListsAreThePagesOwnCollections) {
          "'OBJECT');"
          "document.body.appendChild(document.createElement('frame')).src = '/frame.html';"
          "document.body.appendChild(document.createElement('embed')).setAttribute('name', 'e2');"
-         "</script><a href='/last'>Last</a>"},
+         "for (let i = 0; i < " +
+             std::to_string(GetParam()) +
+             "; ++i) document.body.appendChild(document.createElement('a')).href = '/n' + i;"
+             "</script><a href='/last'>Last</a>"},
         {"/frame.html", "<p>frame</p>"},
     });
     Browser().Open(server.Address("/index.html"));
@@ -62,11 +67,18 @@ TEST_F(PageCollectionsTest, SnapshotListsAreThePagesOwnCollections) {
         EXPECT_EQ(compared[i][0], compared[i][1]) << kLists[i];
     }
     // The page has each kind the comparison is about.
-    EXPECT_EQ(compared[0][1].size(), 3u); // one, two, last
+    EXPECT_EQ(compared[0][1].size(), 3u + static_cast<std::size_t>(GetParam())); // one, two, last
     EXPECT_EQ(compared[2][1].size(), 2u);
     EXPECT_EQ(compared[3][1].size(), 5u); // svg-object, o1, a1, OBJECT and Applet of urn:x
     EXPECT_EQ(compared[4][1].size(), 3u); // the iframe, the frame, IFRAME of urn:x
 }
+
+INSTANTIATE_TEST_SUITE_P(PageCollections, PageCollectionsTest, testing::Values(0, 5000),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return param.param == 0
+                                        ? std::string("SmallPage")
+                                        : "PageOf" + std::to_string(param.param) + "MoreLinks";
+                         });
 
 } // namespace
 } // namespace NavmarkChromiumTest
