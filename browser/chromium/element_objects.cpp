@@ -117,7 +117,8 @@ public:
 
     // IHTMLInputElement
     HRESULT get_type(BSTR* p) override { return PutString(m_pElement->optType, p); }
-    // Sets the live field's value and waits until the page holds it.
+    // Sets the live field's value: the write joins the batch that goes to the page before its
+    // next read, and the model answers with the value at once.
     HRESULT put_value(BSTR v) override {
         return Guarded([&] {
             return m_pDocument->WriteValue(

@@ -26,10 +26,14 @@ const text = (el) => {
   return well(s).replace(/\r\n|\r|\n/g, '\r\n');
 };
 const attribute = (el, name) => well(el.getAttribute(name));
-// An input's value as the browser cleans it by its type (the modelled browser reads the types
-// it does not know as text): null while it has neither a value attribute nor a value of its
-// own.
-const value = (el) => (el.hasAttribute('value') || el.value !== '' ? well(el.value) : null);
+// An input's value now (well-formed), and its value as the browser cleans it by its type (the
+// modelled browser reads the types it does not know as text): null while it has neither a
+// value attribute nor a value of its own. The value is read once: each read cleans it again.
+const values = (el) => {
+  const v = el.value;
+  const now = well(v);
+  return [el.hasAttribute('value') || v !== '' ? now : null, now];
+};
 // A form control's states: checked 1, disabled 2, required 4.
 const flags = (el) => (el.checked ? 1 : 0) | (el.disabled ? 2 : 0) | (el.required ? 4 : 0);
 // An element as an array: [number, tag, foreign (1) or not (0), then by tag: A and AREA the
@@ -44,10 +48,12 @@ const describe = (entry, el, listed) => {
   if (el.namespaceURI !== html) { m[2] = 1; return m; }
   switch (t) {
     case 'A': case 'AREA': m.push(el.hasAttribute('href') ? well(el.href) : null); break;
-    case 'INPUT':
-      m.push(String(el.type).toLowerCase(), value(el), attribute(el, 'alt'), attribute(el, 'name'),
-        flags(el), well(el.value));
+    case 'INPUT': {
+      const [v, now] = values(el);
+      m.push(String(el.type).toLowerCase(), v, attribute(el, 'alt'), attribute(el, 'name'),
+        flags(el), now);
       break;
+    }
     case 'SELECT':
       m.push(Array.from(el.options, (o) => {
         const d = describe(entry, o);
@@ -77,23 +83,57 @@ const write = (key, id, v) => {
   if (!el || !el.isConnected || !('value' in el)) throw new Error('the field is gone from the page');
   el.value = v;
 };
+// The document's links, forms, embeds, applets and objects, and frames, each list what its own
+// collection holds, in tree order: links the HTML a and area elements with an href attribute
+// of no namespace (document.links), forms and embeds the HTML ones (document.forms,
+// document.embeds); applets and objects, and frames, what the selectors 'applet, object' and
+// 'frame, iframe' match (names equal to those up to ASCII case). On a large document (more
+// than onePassLinks links) one query over all the tag names finds them: each collection's own
+// pass over the tree misses the cache again there, some 12 ms a pass at 100 000 elements. On
+// a smaller one the collections' own passes are quicker than the query's matching.
+const onePassLinks = 4000;
+const gather = (doc) => {
+  const links = doc.links;
+  if (links.length <= onePassLinks) {
+    return { links: Array.from(links), forms: Array.from(doc.forms),
+      embeds: Array.from(doc.embeds), applets: Array.from(doc.querySelectorAll('applet, object')),
+      frames: Array.from(doc.querySelectorAll('frame, iframe')) };
+  }
+  const g = { links: [], forms: [], embeds: [], applets: [], frames: [] };
+  for (const el of doc.querySelectorAll('a, area, form, embed, applet, object, frame, iframe')) {
+    const n = el.localName;
+    if (el.namespaceURI === html) {
+      if (n === 'a' || n === 'area') {
+        if (el.hasAttributeNS(null, 'href')) g.links.push(el);
+        continue;
+      }
+      if (n === 'form') { g.forms.push(el); continue; }
+      if (n === 'embed') { g.embeds.push(el); continue; }
+    }
+    const lower = n.replace(/[A-Z]+/g, (s) => s.toLowerCase());
+    if (lower === 'applet' || lower === 'object') g.applets.push(el);
+    else if (lower === 'frame' || lower === 'iframe') g.frames.push(el);
+  }
+  return g;
+};
 const read = (doc, key) => {
   if (!doc) return null;
   const entry = { elements: [], frames: [] };
   docs.set(key, entry);
   const d = (el) => describe(entry, el);
+  const g = gather(doc);
   return {
     u: well(doc.URL),
     c: well(doc.characterSet),
     b: doc.body ? d(doc.body) : null,
     // A link with its rendered text: [element, text].
-    l: Array.from(doc.links, (el) => [d(el), text(el)]),
-    f: Array.from(doc.forms, (form) => {
+    l: g.links.map((el) => [d(el), text(el)]),
+    f: g.forms.map((form) => {
       // A form with every element inside: [element, elements].
       return [d(form), inside(entry, form)]; }),
-    e: Array.from(doc.embeds, d),
-    p: Array.from(doc.querySelectorAll('applet, object'), d),
-    r: Array.from(doc.querySelectorAll('frame, iframe'), (el) => {
+    e: g.embeds.map((el) => d(el)),
+    p: g.applets.map((el) => d(el)),
+    r: g.frames.map((el) => {
       entry.frames.push(el);
       const inner = el.contentDocument;
       return inner ? { a: true, u: well(inner.URL) } : { a: false, u: well(el.src) };

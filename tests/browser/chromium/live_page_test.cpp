@@ -1,9 +1,16 @@
 // Writes reach the live page: the labels a scan gives empty text boxes are in the fields
 // afterwards, and the status texts are the window's; texts come as the browser renders them.
+#include "browser/common/form_control.h"
 #include "chromium_test_support.h"
+#include "com/collection_access.h"
+#include "com/owned_bstr.h"
 #include "loopback_server.h"
 
+#include <fstream>
+
 using NavmarkEngine::ComPtr;
+using NavmarkEngine::FetchItem;
+using NavmarkEngine::OwnedBstr;
 using NavmarkEngine::QueryAs;
 
 namespace NavmarkChromiumTest {
@@ -177,6 +184,98 @@ TEST_F(LivePageTest, AFailedWriteAmongOthersStopsNone) {
     const auto vecFailures = Browser().Failures();
     ASSERT_EQ(vecFailures.size(), 1u);
     EXPECT_EQ(vecFailures[0], "a write to the page: Error: the field is gone from the page");
+}
+
+} // namespace
+} // namespace NavmarkChromiumTest
+
+namespace NavmarkChromiumTest {
+namespace {
+
+// A write waits in the batch; a read of the live page that comes after it finds the value
+// there, as the field's own object does.
+TEST_F(LivePageTest, AReadOfThePageAfterAWriteFindsTheValue) {
+    LoopbackServer server(PageMap{
+        {"/form.html", "<form><div id='box'><input id='t'></div></form>"},
+    });
+    Browser().Open(server.Address("/form.html"));
+    const ComPtr<IUnknown> pUnknown = Browser().Document();
+    const auto pDocument = QueryAs<IHTMLDocument2>(pUnknown.Get(), IID_IHTMLDocument2);
+    ASSERT_TRUE(pDocument);
+    ComPtr<IHTMLElementCollection> pForms;
+    ASSERT_EQ(pDocument->get_forms(pForms.Put()), S_OK);
+    const auto pForm = QueryAs<IHTMLElement>(FetchItem(pForms.Get(), 0).Get(), IID_IHTMLElement);
+    ASSERT_TRUE(pForm);
+    ComPtr<IDispatch> pFormAll;
+    ASSERT_EQ(pForm->get_all(pFormAll.Put()), S_OK);
+    const auto pInside =
+        QueryAs<IHTMLElementCollection>(pFormAll.Get(), IID_IHTMLElementCollection);
+    ASSERT_TRUE(pInside);
+    const auto pBox = QueryAs<IHTMLElement>(FetchItem(pInside.Get(), 0).Get(), IID_IHTMLElement);
+    const auto pInput =
+        QueryAs<IHTMLInputElement>(FetchItem(pInside.Get(), 1).Get(), IID_IHTMLInputElement);
+    ASSERT_TRUE(pBox);
+    ASSERT_TRUE(pInput);
+
+    const OwnedBstr bstrWritten = OwnedBstr::Alloc(u"written");
+    ASSERT_EQ(pInput->put_value(bstrWritten.Get()), S_OK);
+    OwnedBstr bstrValue;
+    ASSERT_EQ(pInput->get_value(bstrValue.Put()), S_OK);
+    EXPECT_EQ(Narrow(bstrValue.View()), "written");
+
+    // The box's elements are read from the live page, after the write has gone there.
+    ComPtr<IDispatch> pBoxAll;
+    ASSERT_EQ(pBox->get_all(pBoxAll.Put()), S_OK);
+    const auto pLive = QueryAs<IHTMLElementCollection>(pBoxAll.Get(), IID_IHTMLElementCollection);
+    ASSERT_TRUE(pLive);
+    const auto pLiveInput =
+        QueryAs<INavmarkFormControl>(FetchItem(pLive.Get(), 0).Get(), IID_INavmarkFormControl);
+    ASSERT_TRUE(pLiveInput);
+    OwnedBstr bstrNow;
+    ASSERT_EQ(pLiveInput->get_currentValue(bstrNow.Put()), S_OK);
+    EXPECT_EQ(Narrow(bstrNow.View()), "written");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('t').value"), "written");
+    EXPECT_EQ(Browser().Failures(), std::vector<std::string>{});
+}
+
+// File pages inside the root are read in isolated worlds of their own, one for each document:
+// the writes to each go to their own world, in order, and a failed one in the first world is
+// reported once while the others land.
+TEST_F(LivePageTest, WritesToDocumentsOfTwoWorldsLandAndAFailureInOneIsReported) {
+    const ScratchFolder folder;
+    std::ofstream(folder.Path() / "top.html")
+        << "<form><input id='a'><input id='gone'><input id='c'></form>"
+           "<iframe src='frame.html'></iframe>";
+    std::ofstream(folder.Path() / "frame.html") << "<form><input id='b'></form>";
+    Browser().Open((folder.Path() / "top.html").string());
+    const ComPtr<IUnknown> pBrowser = Browser().Browser();
+    const ComPtr<IUnknown> pDocument = Browser().Document();
+    {
+        const auto pDocument2 = QueryAs<IHTMLDocument2>(pDocument.Get(), IID_IHTMLDocument2);
+        ComPtr<IHTMLElement> pBody;
+        ASSERT_EQ(pDocument2->get_body(pBody.Put()), S_OK);
+    }
+    Browser().Evaluate("document.getElementById('gone').remove()");
+    const auto vecItems = ScanItems(pBrowser.Get(), pDocument.Get(), 4);
+    ASSERT_EQ(vecItems.size(), 4u);
+    ASSERT_EQ(Browser().Documents().size(), 2u);
+    const int nFrameWorld = Browser().Documents()[1].nWorld;
+    EXPECT_NE(nFrameWorld, Browser().Documents()[0].nWorld);
+
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('a').value"), "str_a");
+    EXPECT_EQ(Browser().Evaluate("document.getElementById('c').value"), "str_c");
+    EXPECT_EQ(Browser().CallFunction(nFrameWorld,
+                                     "function() { return document.getElementById('b').value; }",
+                                     nlohmann::json::array()),
+              "str_d");
+    std::vector<std::string> vecWritten;
+    for (const auto& written : Browser().WrittenValues()) {
+        vecWritten.push_back(Narrow(written.strValue) + " " + std::to_string(written.nDocument));
+    }
+    EXPECT_EQ(vecWritten, (std::vector<std::string>{"str_a 0", "str_b 0", "str_c 0", "str_d 1"}));
+    EXPECT_EQ(
+        Browser().Failures(),
+        std::vector<std::string>{"a write to the page: Error: the field is gone from the page"});
 }
 
 } // namespace
