@@ -64,6 +64,15 @@ ModelText TextFromUtf8(std::string_view str) {
     return ModelText(NavmarkText::WideFromUtf8(str));
 }
 
+// The element's rendered text as a model text.
+ModelText RenderedModelText(const GumboNode& element) {
+    const std::optional<std::string> optText = RenderedTextUtf8(element);
+    if (!optText) {
+        return std::nullopt;
+    }
+    return TextFromUtf8(*optText);
+}
+
 ModelText OptionalAttribute(const GumboNode& element, const char* pszName) {
     const std::optional<std::string> optValue = AttributeValue(element, pszName);
     if (!optValue) {
@@ -288,7 +297,7 @@ private:
                 const std::optional<std::string> optResolved = m_resolver.Resolve(strHref);
                 node.optHref = TextFromUtf8(optResolved ? *optResolved : strHref);
             }
-            node.optInnerText = RenderedText(element);
+            node.optInnerText = RenderedModelText(element);
             return;
         }
         switch (node.kind) {
@@ -326,7 +335,7 @@ private:
         case ElementKind::Button:
             node.optControlType = TextFromUtf8(ButtonType(element));
             node.optValue = OptionalAttribute(element, "value");
-            node.optInnerText = RenderedText(element);
+            node.optInnerText = RenderedModelText(element);
             DescribeControl(element, node);
             break;
         case ElementKind::Select:
