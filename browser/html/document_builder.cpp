@@ -3,6 +3,7 @@
 #include "browser/html/input_value.h"
 #include "browser/html/option_state.h"
 #include "browser/html/rendered_text.h"
+#include "browser/text/char_blocks.h"
 #include "browser/text/utf_text.h"
 #include "browser/url/uri_text.h"
 #include "com/item_rules.h"
@@ -46,12 +47,30 @@ WideString TextAreaText(const GumboNode& textarea) {
 }
 
 // The model's text of UTF-8: ASCII taken byte for byte, without a UTF-16 copy on the way.
+// Whether the text is ASCII, tested eight bytes at a time.
+bool IsAscii(std::string_view str) {
+    std::size_t i = 0;
+    while (i + CharBlocks::kBytes <= str.size() && CharBlocks::AllAscii(str.data() + i)) {
+        i += CharBlocks::kBytes;
+    }
+    return std::all_of(str.begin() + static_cast<std::ptrdiff_t>(i), str.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
 ModelText TextFromUtf8(std::string_view str) {
-    if (std::all_of(str.begin(), str.end(),
-                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    if (IsAscii(str)) {
         return ModelText::FromLatin1(str);
     }
     return ModelText(NavmarkText::WideFromUtf8(str));
+}
+
+// The element's rendered text as a model text.
+ModelText RenderedModelText(const GumboNode& element) {
+    const std::optional<std::string> optText = RenderedTextUtf8(element);
+    if (!optText) {
+        return std::nullopt;
+    }
+    return TextFromUtf8(*optText);
 }
 
 ModelText OptionalAttribute(const GumboNode& element, const char* pszName) {
@@ -278,7 +297,7 @@ private:
                 const std::optional<std::string> optResolved = m_resolver.Resolve(strHref);
                 node.optHref = TextFromUtf8(optResolved ? *optResolved : strHref);
             }
-            node.optInnerText = RenderedText(element);
+            node.optInnerText = RenderedModelText(element);
             return;
         }
         switch (node.kind) {
@@ -316,7 +335,7 @@ private:
         case ElementKind::Button:
             node.optControlType = TextFromUtf8(ButtonType(element));
             node.optValue = OptionalAttribute(element, "value");
-            node.optInnerText = RenderedText(element);
+            node.optInnerText = RenderedModelText(element);
             DescribeControl(element, node);
             break;
         case ElementKind::Select:

@@ -294,12 +294,12 @@ const GumboNode* OnlyTextChild(const GumboNode& element) {
     return IsText(child) ? &child : nullptr;
 }
 
-OptionalText Finished(TextLines& lines) {
+std::optional<std::string> Finished(TextLines& lines) {
     std::string strText = lines.Finish();
     if (strText.empty()) {
         return std::nullopt;
     }
-    return NavmarkText::WideFromUtf8(strText);
+    return strText;
 }
 
 } // namespace
@@ -313,6 +313,14 @@ bool IsHiddenElement(const GumboNode& element) {
 }
 
 OptionalText RenderedText(const GumboNode& element) {
+    const std::optional<std::string> optText = RenderedTextUtf8(element);
+    if (!optText) {
+        return std::nullopt;
+    }
+    return NavmarkText::WideFromUtf8(*optText);
+}
+
+std::optional<std::string> RenderedTextUtf8(const GumboNode& element) {
     struct Level {
         const GumboNode* pElement;
         unsigned int nNext;
@@ -335,7 +343,7 @@ OptionalText RenderedText(const GumboNode& element) {
             pText != nullptr && !bPreformattedHere) {
             const std::string_view strText(pText->v.text.text);
             if (!HoldsShielded(strText) && RendersAsItself(strText)) {
-                return NavmarkText::WideFromUtf8(strText);
+                return std::string(strText);
             }
         }
         const GumboVector& children = ChildrenOf(element);

@@ -4,6 +4,8 @@
 #include "browser/memory/model.h"
 
 #include <gumbo.h>
+#include <optional>
+#include <string>
 
 namespace NavmarkBrowser {
 
@@ -15,6 +17,10 @@ namespace NavmarkBrowser {
 // (one space each), as inside a line of text. Null when nothing is rendered: no text at all,
 // or white space alone.
 OptionalText RenderedText(const GumboNode& element);
+
+// The same text in UTF-8, as the parser's tree holds it (the model takes ASCII texts from it
+// without a UTF-16 copy on the way).
+std::optional<std::string> RenderedTextUtf8(const GumboNode& element);
 
 // True when the element is not rendered at all, whatever its content.
 bool IsHiddenElement(const GumboNode& element);

@@ -6,10 +6,6 @@
 
 namespace NavmarkBrowser::Markup {
 
-bool IsOneOf(std::string_view strName, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), strName) != names.end();
-}
-
 bool IsVoid(std::string_view strName) {
     static const NameSet kNames{
         "area", "base",  "basefont", "bgsound", "br",   "col",  "embed", "frame",  "hr",    "image",

@@ -9,8 +9,16 @@ namespace NavmarkBrowser::Markup {
 // The namespace an element is in.
 enum class Namespace { Html, Svg, MathMl };
 
-// True when strName is one of names (for the short lists, asked about seldom).
-bool IsOneOf(std::string_view strName, std::initializer_list<std::string_view> names);
+// True when strName is one of names (for the short lists). Inline, so that each comparison
+// with a name written in the call is one of lengths first, then of those few bytes.
+inline bool IsOneOf(std::string_view strName, std::initializer_list<std::string_view> names) {
+    for (const std::string_view strEach : names) {
+        if (strEach == strName) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Elements that have no content and no end tag.
 bool IsVoid(std::string_view strName);

@@ -1,5 +1,7 @@
 #include "browser/memory/model_text.h"
 
+#include "browser/text/char_blocks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -13,6 +15,17 @@ static_assert(alignof(std::max_align_t) >= 2);
 
 std::unique_ptr<unsigned char[]> NewBlock(std::size_t nBytes) {
     return std::make_unique_for_overwrite<unsigned char[]>(nBytes);
+}
+
+// Whether every code unit lies below U+0100, tested four at a time.
+bool AllBelow0100(WideStringView wstr) {
+    std::size_t i = 0;
+    while (i + CharBlocks::kWideUnits <= wstr.size() &&
+           CharBlocks::AllWideBelow0100(wstr.data() + i)) {
+        i += CharBlocks::kWideUnits;
+    }
+    return std::all_of(wstr.begin() + static_cast<std::ptrdiff_t>(i), wstr.end(),
+                       [](OLECHAR ch) { return ch < 0x100; });
 }
 
 } // namespace
@@ -59,13 +72,22 @@ void ModelText::AssignNarrow(std::basic_string_view<Char> str) {
     auto pBlock = NewBlock(kHeaderBytes + str.size());
     const std::uint32_t nHeader = static_cast<std::uint32_t>(str.size()) | kNarrow;
     std::memcpy(pBlock.get(), &nHeader, kHeaderBytes);
-    std::transform(str.begin(), str.end(), pBlock.get() + kHeaderBytes,
-                   [](Char ch) { return static_cast<unsigned char>(ch); });
+    unsigned char* pChars = pBlock.get() + kHeaderBytes;
+    if constexpr (sizeof(Char) == 1) {
+        std::memcpy(pChars, str.data(), str.size());
+    } else {
+        std::size_t i = 0;
+        for (; i + CharBlocks::kWideUnits <= str.size(); i += CharBlocks::kWideUnits) {
+            CharBlocks::Narrow4(str.data() + i, pChars + i);
+        }
+        std::transform(str.begin() + static_cast<std::ptrdiff_t>(i), str.end(), pChars + i,
+                       [](Char ch) { return static_cast<unsigned char>(ch); });
+    }
     m_nWord = reinterpret_cast<std::uintptr_t>(pBlock.release());
 }
 
 void ModelText::Assign(WideStringView wstr) {
-    if (std::all_of(wstr.begin(), wstr.end(), [](OLECHAR ch) { return ch < 0x100; })) {
+    if (AllBelow0100(wstr)) {
         AssignNarrow(wstr);
         return;
     }
@@ -103,7 +125,11 @@ void ModelText::CopyTo(OLECHAR* pTo) const noexcept {
     }
     const unsigned char* pChars = Block() + kHeaderBytes;
     if ((Header() & kNarrow) != 0) {
-        std::transform(pChars, pChars + nLength, pTo,
+        std::size_t i = 0;
+        for (; i + CharBlocks::kWideUnits <= nLength; i += CharBlocks::kWideUnits) {
+            CharBlocks::Widen4(pChars + i, pTo + i);
+        }
+        std::transform(pChars + i, pChars + nLength, pTo + i,
                        [](unsigned char ch) { return static_cast<OLECHAR>(ch); });
     } else if (nLength > 0) {
         std::memcpy(pTo, pChars, nLength * sizeof(OLECHAR));

@@ -1,5 +1,7 @@
 #include "browser/text/utf_text.h"
 
+#include "browser/text/char_blocks.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utf8.h>
@@ -41,8 +43,14 @@ WideString PairedSurrogatesOnly(WideStringView wstr) {
 WideString WideFromUtf8(std::string_view str) {
     // Most texts are ASCII, then well-formed: those are converted in one pass, without the
     // copy that replaces ill-formed sequences. The ASCII start is widened in place.
+    using namespace NavmarkBrowser::CharBlocks;
     WideString wstr(str.size(), OLECHAR{});
     std::size_t nAscii = 0;
+    while (nAscii + kBytes <= str.size() && AllAscii(str.data() + nAscii)) {
+        Widen4(str.data() + nAscii, wstr.data() + nAscii);
+        Widen4(str.data() + nAscii + kWideUnits, wstr.data() + nAscii + kWideUnits);
+        nAscii += kBytes;
+    }
     while (nAscii < str.size() && static_cast<unsigned char>(str[nAscii]) < 0x80) {
         wstr[nAscii] = static_cast<OLECHAR>(str[nAscii]);
         ++nAscii;
@@ -66,8 +74,13 @@ WideString WideFromUtf8(std::string_view str) {
 std::string Utf8FromWide(WideStringView wstr) {
     // The ASCII start is copied as it is (narrowed in place); the rest goes through the
     // converter, with every unpaired surrogate replaced first.
+    using namespace NavmarkBrowser::CharBlocks;
     std::string str(wstr.size(), '\0');
     std::size_t nAscii = 0;
+    while (nAscii + kWideUnits <= wstr.size() && AllWideAscii(wstr.data() + nAscii)) {
+        Narrow4(wstr.data() + nAscii, str.data() + nAscii);
+        nAscii += kWideUnits;
+    }
     while (nAscii < wstr.size() && wstr[nAscii] < 0x80) {
         str[nAscii] = static_cast<char>(wstr[nAscii]);
         ++nAscii;

@@ -5,14 +5,26 @@
 #include "browser/url/url_record.h"
 
 #include <algorithm>
+#include <array>
 
 namespace NavmarkBrowser {
 
 namespace {
 
+// Looked up in a table of the 256 byte values: every byte of every link passes this test.
+constexpr std::array<bool, 256> kPlainPathBytes = [] {
+    std::array<bool, 256> arrPlain{};
+    for (int n = 0; n < 256; ++n) {
+        const auto ch = static_cast<char>(n);
+        arrPlain[static_cast<std::size_t>(n)] =
+            (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+            ch == '-' || ch == '_' || ch == '.' || ch == '~' || ch == '/';
+    }
+    return arrPlain;
+}();
+
 bool IsPlainPathByte(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-           ch == '-' || ch == '_' || ch == '.' || ch == '~' || ch == '/';
+    return kPlainPathBytes[static_cast<unsigned char>(ch)];
 }
 
 // Whether the address parser, reading the reference against a base with a host, only replaces
@@ -22,7 +34,8 @@ bool IsPlainPathByte(char ch) {
 // "." or "..".
 bool IsPlainRelativePath(std::string_view strReference) {
     if (strReference.empty() || strReference.front() == '/' ||
-        !std::all_of(strReference.begin(), strReference.end(), IsPlainPathByte)) {
+        !std::all_of(strReference.begin(), strReference.end(),
+                     [](char ch) { return IsPlainPathByte(ch); })) {
         return false;
     }
     while (true) {
@@ -88,7 +101,7 @@ bool IsPlainWebAddress(std::string_view strAddress) {
     if (strPath.empty()) {
         return true;
     }
-    if (!std::all_of(strPath.begin(), strPath.end(), IsPlainPathByte)) {
+    if (!std::all_of(strPath.begin(), strPath.end(), [](char ch) { return IsPlainPathByte(ch); })) {
         return false;
     }
     strPath.remove_prefix(1); // the "/" after the host

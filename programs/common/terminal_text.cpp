@@ -1,5 +1,7 @@
 #include "programs/common/terminal_text.h"
 
+#include "browser/text/char_blocks.h"
+
 namespace NavmarkCli {
 
 namespace {
@@ -17,6 +19,15 @@ void AppendCodeEscape(std::string& str, unsigned int nCode) {
 // bidirectional controls and the line and paragraph separators).
 bool StandsForItself(unsigned char ch) {
     return ch >= 0x20 && ch != 0x7F && ch != '\\' && ch != 0xC2 && ch != 0xD8 && ch != 0xE2;
+}
+
+// Whether eight bytes all stand for themselves and are ASCII (a block with other bytes is
+// looked at byte by byte).
+bool BlockStandsForItself(const char* pBytes) {
+    using namespace NavmarkBrowser::CharBlocks;
+    const std::uint64_t nWord = Load(pBytes);
+    return (nWord & kHighBits) == 0 && !HasByteBelow(nWord, 0x20) && !HasByte(nWord, 0x7F) &&
+           !HasByte(nWord, '\\');
 }
 
 // The code point of the character at str[i] (in UTF-8) when it is one that is escaped beyond
@@ -57,6 +68,10 @@ void AppendEscapedText(std::string& strEscaped, std::string_view str, bool bEsca
     for (std::size_t i = 0; i < str.size(); ++i) {
         // A run that needs no escape is copied at once.
         std::size_t nRunEnd = i;
+        while (nRunEnd + NavmarkBrowser::CharBlocks::kBytes <= str.size() &&
+               BlockStandsForItself(str.data() + nRunEnd)) {
+            nRunEnd += NavmarkBrowser::CharBlocks::kBytes;
+        }
         while (nRunEnd < str.size() && StandsForItself(static_cast<unsigned char>(str[nRunEnd]))) {
             ++nRunEnd;
         }

@@ -46,7 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
                    false, "\u2014\u201c\u2026\u2027\u202f\u2065\u206a\u061b\u00e9"},
         EscapeCase{"CutOffLead", "a\xe2\x80", false, "a\xe2\x80"},
         EscapeCase{"BackslashKept", "a\\b", false, "a\\b"},
-        EscapeCase{"BackslashEscaped", "a\\b", true, "a\\\\b"}),
+        EscapeCase{"BackslashEscaped", "a\\b", true, "a\\\\b"},
+        // Plain runs are passed over eight bytes at a time: what must be escaped is found
+        // wherever it stands after them.
+        EscapeCase{"ControlPastABlock", "0123456789abcdef\x1b[0m", false,
+                   "0123456789abcdef\\u001b[0m"},
+        EscapeCase{"DeleteAtABlocksEnd",
+                   "0123456\x7f"
+                   "89",
+                   false, "0123456\\u007f89"},
+        EscapeCase{"BackslashPastABlock", "abcdefghij\\k", true, "abcdefghij\\\\k"},
+        EscapeCase{"LineBreakPastABlock", "abcdefgh\nijklmnop\r", false, "abcdefgh\\nijklmnop\\r"},
+        EscapeCase{"BidiPastABlock", "abcdefghi\u202ez", false, "abcdefghi\\u202ez"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.pszName); });
 
 bool HasControlCharacter(const std::string& str) {
