@@ -32,9 +32,11 @@ if(TARGET navmark_browser)
     install(FILES ${NAVMARK_BROWSER_HEADERS}
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser/memory
         COMPONENT Browser EXCLUDE_FROM_ALL)
-    # The reference counting below its objects.
+    # The reference counting below its objects, and the element kinds its model shares with the
+    # live browser.
     install(FILES ${PROJECT_SOURCE_DIR}/browser/common/counted_object.h
         ${PROJECT_SOURCE_DIR}/browser/common/live_object_account.h
+        ${PROJECT_SOURCE_DIR}/browser/common/element_kind.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/navmark/browser/common
         COMPONENT Browser EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/com/com_ptr.h

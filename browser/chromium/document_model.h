@@ -2,6 +2,7 @@
 // the engine's calls from, read from the live page in one round trip.
 #pragma once
 
+#include "browser/common/element_kind.h"
 #include "com/wide_string.h"
 
 #include <cstdint>
@@ -14,20 +15,7 @@ namespace NavmarkChromium {
 
 using OptionalText = std::optional<WideString>;
 
-// Which element interfaces an element answers besides IHTMLElement.
-// TextArea and Button answer only the form-control interface (form_control.h) besides it.
-enum class ElementKind {
-    Generic,
-    Anchor,
-    Form,
-    Input,
-    Select,
-    Option,
-    Embed,
-    Object,
-    TextArea,
-    Button
-};
+using NavmarkBrowser::ElementKind;
 
 struct ElementModel;
 using ElementList = std::vector<std::shared_ptr<ElementModel>>;

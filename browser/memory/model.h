@@ -2,6 +2,7 @@
 // the browser objects (objects.h) read and write. Tests build pages with the Add... helpers.
 #pragma once
 
+#include "browser/common/element_kind.h"
 #include "browser/memory/fault.h"
 #include "browser/memory/model_text.h"
 #include "com/wide_string.h"
@@ -14,22 +15,6 @@
 namespace NavmarkBrowser {
 
 using OptionalText = std::optional<WideString>;
-
-// Which element interfaces an element answers besides IHTMLElement.
-// TextArea and Button answer only the form-control interface (form_control.h) besides it: the
-// scanned browser has no interface of its own for them.
-enum class ElementKind {
-    Generic,
-    Anchor,
-    Form,
-    Input,
-    Select,
-    Option,
-    Embed,
-    Object,
-    TextArea,
-    Button
-};
 
 struct ElementNode;
 struct DocumentNode;
