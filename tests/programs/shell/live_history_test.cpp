@@ -3,11 +3,9 @@
 // an error status told, a page that opens dialogs without end never blocking the session, and
 // a page whose renderer crashed shown again in a new browser.
 #include "browser/chromium/chromium_error.h"
-#include "chromium_test_support.h"
+#include "live_shell_test.h"
 #include "loopback_server.h"
-#include "programs/shell/chromium_backend.h"
 #include "programs/shell/restarting_backend.h"
-#include "programs/shell/session.h"
 
 #include <csignal>
 #include <fstream>
@@ -22,41 +20,10 @@ using NavmarkShell::Answer;
 using NavmarkShell::Command;
 using NavmarkShell::CommandKind;
 
-class LiveHistory : public testing::Test {
+class LiveHistory : public NavmarkShellTest::LiveShellTest {
 protected:
-    void SetUp() override {
-        if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
-            GTEST_SKIP() << *optMissing;
-        }
-        m_pBackend = std::make_unique<NavmarkShell::ChromiumBackend>(
-            NavmarkChromiumTest::TestOptions(), std::filesystem::path());
-        m_pSession =
-            std::make_unique<NavmarkShell::Session>(*m_pBackend, NavmarkCli::ProgressObserver());
-    }
-
-    Answer Run(CommandKind kind, std::string strArgument = {}) {
-        Command command;
-        command.kind = kind;
-        command.strArgument = std::move(strArgument);
-        return m_pSession->Execute(command);
-    }
-    Answer Follow(int nItem) {
-        Command command;
-        command.kind = CommandKind::Act;
-        command.nItem = nItem;
-        command.action.kind = ActionKind::Follow;
-        return m_pSession->Execute(command);
-    }
-    std::string TextOf(int nItem) const {
-        return m_pSession->Current()
-            ->result.report.vecItems.at(static_cast<std::size_t>(nItem))
-            .strText;
-    }
-    std::string Address(int nDocument) const {
-        return m_pSession->Current()
-            ->result.vecDocuments.at(static_cast<std::size_t>(nDocument))
-            .strAddress;
-    }
+    Answer Follow(int nItem) { return Act(ActionKind::Follow, nItem); }
+    std::string TextOf(int nItem) const { return ItemAt(nItem).strText; }
     static std::string Joined(const std::vector<std::string>& vecTexts) {
         std::string str;
         for (const std::string& strText : vecTexts) {
@@ -64,17 +31,7 @@ protected:
         }
         return str;
     }
-
-    std::unique_ptr<NavmarkShell::ChromiumBackend> m_pBackend;
-    std::unique_ptr<NavmarkShell::Session> m_pSession;
 };
-
-#define ASSERT_DONE(answer)                                                                        \
-    do {                                                                                           \
-        const Answer done = (answer);                                                              \
-        ASSERT_FALSE(done.optError)                                                                \
-            << done.optError->strCode << ": " << done.optError->strMessage;                        \
-    } while (false)
 
 struct FramePage {
     const char* pszName;

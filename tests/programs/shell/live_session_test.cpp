@@ -2,11 +2,9 @@
 // with what was typed, chosen and checked, links followed in frames and out of them, a page
 // that changed under the session refusing a number.
 #include "acceptance_site.h"
-#include "chromium_test_support.h"
+#include "live_shell_test.h"
 #include "loopback_server.h"
-#include "programs/shell/chromium_backend.h"
 #include "programs/shell/embedded_backend.h"
-#include "programs/shell/session.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,40 +18,9 @@ using NavmarkShell::Answer;
 using NavmarkShell::Command;
 using NavmarkShell::CommandKind;
 
-class LiveSession : public testing::Test {
+class LiveSession : public NavmarkShellTest::LiveShellTest {
 protected:
-    void SetUp() override {
-        if (const auto optMissing = NavmarkChromiumTest::MissingBrowser()) {
-            GTEST_SKIP() << *optMissing;
-        }
-        m_pBackend = std::make_unique<NavmarkShell::ChromiumBackend>(
-            NavmarkChromiumTest::TestOptions(), std::filesystem::path());
-        m_pSession =
-            std::make_unique<NavmarkShell::Session>(*m_pBackend, NavmarkCli::ProgressObserver());
-    }
-
-    Answer Open(const std::string& strAddress) {
-        Command command;
-        command.kind = CommandKind::Open;
-        command.strArgument = strAddress;
-        return m_pSession->Execute(command);
-    }
-    Answer Act(ActionKind action, int nItem, std::string strText = {},
-               std::optional<int> optOption = {}) {
-        Command command;
-        command.kind = CommandKind::Act;
-        command.nItem = nItem;
-        command.action = {action, std::move(strText), optOption};
-        return m_pSession->Execute(command);
-    }
-    const NavmarkCli::ScannedItem& ItemAt(int nItem) const {
-        return m_pSession->Current()->result.report.vecItems.at(static_cast<std::size_t>(nItem));
-    }
-    std::string Address(int nDocument) const {
-        return m_pSession->Current()
-            ->result.vecDocuments.at(static_cast<std::size_t>(nDocument))
-            .strAddress;
-    }
+    Answer Open(const std::string& strAddress) { return Run(CommandKind::Open, strAddress); }
 
     // The browser's failures in the last scan, for messages.
     std::string Warnings() const {
@@ -75,17 +42,7 @@ protected:
         }
         return vecFound;
     }
-
-    std::unique_ptr<NavmarkShell::ChromiumBackend> m_pBackend;
-    std::unique_ptr<NavmarkShell::Session> m_pSession;
 };
-
-#define ASSERT_DONE(answer)                                                                        \
-    do {                                                                                           \
-        const Answer done = (answer);                                                              \
-        ASSERT_FALSE(done.optError)                                                                \
-            << done.optError->strCode << ": " << done.optError->strMessage;                        \
-    } while (false)
 
 TEST_F(LiveSession, PostsTheFormWithWhatWasTypedChosenAndChecked) {
     LoopbackServer server(NavmarkChromiumTest::PageMap{
